@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the test configuration (ASan + UBSan) out of tree and runs every test through ctest.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/deps.sh
+velkor_ensure_deps xvfb xauth
+
+BUILD_DIR="${VELKOR_TEST_BUILD:-build/test}"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+
+cmake -S . -B "$BUILD_DIR" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELKOR_SANITIZE=ON -DVELKOR_TESTS=ON -DVELKOR_BENCH=ON
+cmake --build "$BUILD_DIR" -j "$JOBS"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"

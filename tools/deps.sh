@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, or prints the line that would.
+# Sourced by play.sh, test.sh and bench.sh: `velkor_ensure_deps [extra packages...]`.
+
+VELKOR_PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  libsdl2-dev libgl-dev libegl-dev
+  libbullet-dev librecast-dev
+  nlohmann-json3-dev libsqlite3-dev
+  libstb-dev fonts-dejavu-core libglm-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+velkor_ensure_deps() {
+  local wanted=("${VELKOR_PACKAGES[@]}" "$@")
+  local missing=()
+  local p
+  for p in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq || apt-get update
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "Missing packages. Install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    return 1
+  fi
+}
