@@ -1,0 +1,458 @@
+#include "platform/store/SaveStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace velkor {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The type column; stored numbers never change meaning once players have saved data.
+enum class ValueType : int { Int = 0, Float = 1, String = 2 };
+
+constexpr const char* kFileName = "save.db";
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS kv ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " value NOT NULL"
+    ") WITHOUT ROWID";
+
+SaveStore::MessageSink& Sink() {
+    static SaveStore::MessageSink sink;
+    return sink;
+}
+
+void Report(const std::string& line) {
+    if (Sink()) {
+        Sink()(line);
+    } else {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
+// sqlite3_bind_text binds NULL for a null pointer, which an empty string_view may carry.
+const char* TextData(std::string_view s) { return s.data() != nullptr ? s.data() : ""; }
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &parts);
+    return buffer;
+}
+
+// One statement, prepared once and reset after every use.
+class Statement {
+public:
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(stmt_); }
+
+    bool Prepare(sqlite3* db, const char* sql) {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) == SQLITE_OK;
+    }
+    void Finalize() {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+    [[nodiscard]] sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Resets a statement when the scope that used it ends, whatever path it leaves by.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(sqlite3_stmt* s) : stmt_(s) {}
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+    ~ResetOnExit() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// How an open went: usable, a file that is not a sound save store (moved aside), or a failure that
+// says nothing about the file (locked, unreadable), which must leave it where it is.
+enum class OpenResult { Ok, Damaged, Failed };
+
+OpenResult Classify(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? OpenResult::Damaged : OpenResult::Failed;
+}
+
+// The whole-file check: a single row "ok", or the file is not fit to keep using.
+OpenResult IntegrityCheck(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
+    OpenResult result = OpenResult::Failed;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            const bool ok = text != nullptr && std::string_view(reinterpret_cast<const char*>(text)) == "ok";
+            result = ok && sqlite3_step(stmt) == SQLITE_DONE ? OpenResult::Ok : OpenResult::Damaged;
+        } else {
+            result = Classify(rc);
+        }
+    } else {
+        result = Classify(rc);
+    }
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+// A kv table from elsewhere (other columns, no unique key) would make every write wrong.
+bool KvTableFits(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(kv)", -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    int columns = 0;
+    bool fits = true;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        const std::string_view column = name != nullptr ? name : "";
+        const bool isKey = sqlite3_column_int(stmt, 5) == 1;
+        fits = fits && (column == "key" ? isKey : (column == "type" || column == "value") && !isKey);
+        ++columns;
+    }
+    sqlite3_finalize(stmt);
+    return columns == 0 || (fits && columns == 3);
+}
+
+// Bytes that are not an SQLite file are rejected before SQLite opens them: an open with a log file
+// beside it would otherwise touch or delete that log, and what is moved aside must stay as it was.
+bool HasDatabaseHeader(const std::string& file) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) {
+        return false;
+    }
+    char header[16] = {};
+    const std::size_t got = std::fread(header, 1, sizeof header, in);
+    std::fclose(in);
+    // An empty file is an empty database.
+    return got == 0 || (got == sizeof header && std::string_view(header, sizeof header) ==
+                                                    std::string_view("SQLite format 3\0", 16));
+}
+
+// Checks a file that is already there through a read-only connection, which never writes, folds
+// or deletes anything, so a rejected file is moved aside exactly as it was found.
+OpenResult CheckExisting(const std::string& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        return OpenResult::Failed;
+    }
+    if (!HasDatabaseHeader(file)) {
+        return OpenResult::Damaged;
+    }
+    sqlite3* db = nullptr;
+    OpenResult result = OpenResult::Failed;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        // Another copy of the game holding the file gets a moment before this open gives up on it.
+        sqlite3_busy_timeout(db, 2000);
+        result = IntegrityCheck(db);
+        if (result == OpenResult::Ok && !KvTableFits(db)) {
+            result = OpenResult::Damaged;
+        }
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+}  // namespace
+
+struct SaveStore::State {
+    sqlite3* db = nullptr;
+    Statement select;
+    Statement upsert;
+    Statement keys;
+    std::string path;
+    std::string movedAside;
+    bool persistent = false;
+    // A failing write is reported once per run of failures, not once per call.
+    bool writeFailing = false;
+
+    ~State() { Close(); }
+
+    void Close() {
+        select.Finalize();
+        upsert.Finalize();
+        keys.Finalize();
+        if (db != nullptr) {
+            if (persistent) {
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            }
+            sqlite3_close(db);
+            db = nullptr;
+        }
+    }
+
+    // Opens `file` (or memory for an empty name) and makes it ready; anything but Ok leaves nothing
+    // open. A file that was there has passed CheckExisting first.
+    OpenResult Open(const std::string& file) {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        const char* name = file.empty() ? ":memory:" : file.c_str();
+        if (sqlite3_open_v2(name, &db, flags, nullptr) != SQLITE_OK) {
+            Close();
+            return OpenResult::Failed;
+        }
+        sqlite3_busy_timeout(db, 2000);
+        const bool ok = (file.empty() || (PragmaIs("PRAGMA journal_mode=WAL", "wal") &&
+                                          Exec(db, "PRAGMA synchronous=NORMAL"))) &&
+                        Exec(db, kSchema) &&
+                        select.Prepare(db, "SELECT type, value FROM kv WHERE key = ?1") &&
+                        upsert.Prepare(db, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)") &&
+                        keys.Prepare(db, "SELECT key FROM kv ORDER BY key");
+        if (!ok) {
+            Close();
+            return OpenResult::Failed;
+        }
+        return OpenResult::Ok;
+    }
+
+    bool PragmaIs(const char* sql, std::string_view expected) const {
+        sqlite3_stmt* stmt = nullptr;
+        bool ok = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+                  sqlite3_step(stmt) == SQLITE_ROW;
+        if (ok) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            ok = text != nullptr && std::string_view(reinterpret_cast<const char*>(text)) == expected;
+        }
+        sqlite3_finalize(stmt);
+        return ok;
+    }
+
+    // Renames the file and its log companions to a name no earlier move used; false when the main
+    // file could not be moved.
+    bool MoveAside(const std::string& file) {
+        std::string target = file + ".corrupt-" + Timestamp();
+        std::error_code ec;
+        for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
+            target = file + ".corrupt-" + Timestamp() + "-" + std::to_string(n);
+        }
+        fs::rename(file, target, ec);
+        if (ec) {
+            return false;
+        }
+        for (const char* companion : {"-wal", "-shm"}) {
+            std::error_code companionError;
+            if (fs::exists(file + companion, companionError)) {
+                fs::rename(file + companion, target + companion, companionError);
+            }
+        }
+        movedAside = target;
+        return true;
+    }
+
+    void OpenMemory() {
+        path.clear();
+        persistent = false;
+        Open("");
+    }
+
+    void WriteDone(int rc, std::string_view key) {
+        if (rc == SQLITE_DONE) {
+            writeFailing = false;
+            return;
+        }
+        if (!writeFailing) {
+            writeFailing = true;
+            Report("save store: could not save '" + std::string(key) + "' in " +
+                   (path.empty() ? std::string("memory") : path) + ": " + sqlite3_errmsg(db));
+        }
+    }
+
+    template <typename Bind>
+    void Write(std::string_view key, ValueType type, Bind bindValue) {
+        if (db == nullptr) {
+            return;
+        }
+        sqlite3_stmt* s = upsert.get();
+        ResetOnExit reset(s);
+        sqlite3_bind_text(s, 1, TextData(key), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(s, 2, static_cast<int>(type));
+        bindValue(s);
+        WriteDone(sqlite3_step(s), key);
+    }
+
+    // Runs `read` on the row of `key` when it holds `type`; false when absent or of another type.
+    template <typename Read>
+    bool ReadAs(std::string_view key, ValueType type, Read read) const {
+        if (db == nullptr) {
+            return false;
+        }
+        sqlite3_stmt* s = select.get();
+        ResetOnExit reset(s);
+        sqlite3_bind_text(s, 1, TextData(key), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 0) != static_cast<int>(type)) {
+            return false;
+        }
+        read(s);
+        return true;
+    }
+};
+
+SaveStore::SaveStore(const std::string& directory) : state_(std::make_unique<State>()) {
+    State& st = *state_;
+    if (directory.empty()) {
+        st.OpenMemory();
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+    const std::string file = (fs::path(directory) / kFileName).string();
+    if (ec || !fs::is_directory(directory, ec)) {
+        Report("save store: cannot use the directory " + directory +
+               "; progress of this session will not be saved");
+        st.OpenMemory();
+        return;
+    }
+    OpenResult result = fs::exists(file, ec) ? CheckExisting(file) : OpenResult::Ok;
+    if (result == OpenResult::Damaged) {
+        if (st.MoveAside(file)) {
+            Report("save store: the save file " + file + " was damaged; it was moved to " + st.movedAside +
+                   " and a new save was started");
+            result = OpenResult::Ok;
+        } else {
+            Report("save store: the save file " + file + " is damaged and could not be moved aside");
+        }
+    }
+    if (result == OpenResult::Ok && st.Open(file) == OpenResult::Ok) {
+        st.path = file;
+        st.persistent = true;
+        return;
+    }
+    Report("save store: cannot open " + file + "; progress of this session will not be saved");
+    st.OpenMemory();
+}
+
+SaveStore::~SaveStore() = default;
+
+int SaveStore::GetInt(std::string_view key, int defaultValue) const {
+    int result = defaultValue;
+    state_->ReadAs(key, ValueType::Int, [&](sqlite3_stmt* s) { result = sqlite3_column_int(s, 1); });
+    return result;
+}
+
+float SaveStore::GetFloat(std::string_view key, float defaultValue) const {
+    float result = defaultValue;
+    state_->ReadAs(key, ValueType::Float,
+                   [&](sqlite3_stmt* s) { result = static_cast<float>(sqlite3_column_double(s, 1)); });
+    return result;
+}
+
+std::string SaveStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    std::string result(defaultValue);
+    state_->ReadAs(key, ValueType::String, [&](sqlite3_stmt* s) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        result.assign(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+    });
+    return result;
+}
+
+void SaveStore::SetInt(std::string_view key, int value) {
+    state_->Write(key, ValueType::Int, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+}
+
+void SaveStore::SetFloat(std::string_view key, float value) {
+    // A float widens to a double exactly, so it reads back to the same bits.
+    state_->Write(key, ValueType::Float,
+                  [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, static_cast<double>(value)); });
+}
+
+void SaveStore::SetString(std::string_view key, std::string_view value) {
+    state_->Write(key, ValueType::String, [&](sqlite3_stmt* s) {
+        sqlite3_bind_text(s, 3, TextData(value), static_cast<int>(value.size()), SQLITE_STATIC);
+    });
+}
+
+bool SaveStore::HasKey(std::string_view key) const {
+    const State& st = *state_;
+    if (st.db == nullptr) {
+        return false;
+    }
+    sqlite3_stmt* s = st.select.get();
+    ResetOnExit reset(s);
+    sqlite3_bind_text(s, 1, TextData(key), static_cast<int>(key.size()), SQLITE_STATIC);
+    return sqlite3_step(s) == SQLITE_ROW;
+}
+
+std::optional<StoredValue> SaveStore::Get(std::string_view key) const {
+    const State& st = *state_;
+    if (st.db == nullptr) {
+        return std::nullopt;
+    }
+    sqlite3_stmt* s = st.select.get();
+    ResetOnExit reset(s);
+    sqlite3_bind_text(s, 1, TextData(key), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (sqlite3_step(s) != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    std::optional<StoredValue> result;
+    switch (static_cast<ValueType>(sqlite3_column_int(s, 0))) {
+        case ValueType::Int:
+            result.emplace(std::in_place_type<int>, sqlite3_column_int(s, 1));
+            break;
+        case ValueType::Float:
+            result.emplace(std::in_place_type<float>, static_cast<float>(sqlite3_column_double(s, 1)));
+            break;
+        case ValueType::String: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            result.emplace(std::in_place_type<std::string>, text != nullptr ? text : "",
+                           static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+            break;
+        }
+    }
+    // A type number this build does not know leaves the result empty: nothing this build can read.
+    return result;
+}
+
+std::vector<std::string> SaveStore::Keys() const {
+    std::vector<std::string> result;
+    const State& st = *state_;
+    if (st.db == nullptr) {
+        return result;
+    }
+    sqlite3_stmt* s = st.keys.get();
+    ResetOnExit reset(s);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        result.emplace_back(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+    }
+    return result;
+}
+
+void SaveStore::Checkpoint() {
+    State& st = *state_;
+    if (st.db != nullptr && st.persistent) {
+        sqlite3_wal_checkpoint_v2(st.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+}
+
+bool SaveStore::IsPersistent() const { return state_->persistent; }
+
+const std::string& SaveStore::MovedAsidePath() const { return state_->movedAside; }
+
+const std::string& SaveStore::Path() const { return state_->path; }
+
+void SaveStore::SetMessageSink(MessageSink sink) { Sink() = std::move(sink); }
+
+}  // namespace velkor
