@@ -1,0 +1,15 @@
+#include "platform/core/Object.h"
+
+namespace velkor {
+
+namespace {
+std::int64_t gNextInstanceId = 1;
+}
+
+Object::Object() : control_(std::make_shared<ObjectControl>()), instanceId_(gNextInstanceId++) {
+    control_->object = this;
+}
+
+Object::~Object() { control_->object = nullptr; }
+
+}  // namespace velkor

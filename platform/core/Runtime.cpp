@@ -1,0 +1,702 @@
+#include "platform/core/Runtime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/FrameSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+namespace velkor {
+
+namespace {
+Runtime* gCurrent = nullptr;
+}
+
+Runtime::Runtime() : previous_(gCurrent) {
+    gCurrent = this;
+    Time::Reset();
+    RegisterCoreTypes();
+    activeScene_ = CreateScene("Untitled");
+}
+
+Runtime::~Runtime() {
+    shuttingDown_ = true;
+    routines_.Clear();
+    invokes_.Clear();
+    // Scenes go in load order, the surviving objects last, templates after everything.
+    for (Scene* s : LoadedScenes()) UnloadSceneNow(s);
+    if (persistentScene_) UnloadSceneNow(persistentScene_);
+    for (GameObject* t : std::vector<GameObject*>(templates_)) DestroyObjectNow(t);
+    templates_.clear();
+    routines_.Clear();
+    ownedSystems_.clear();
+    systems_.clear();
+    objects_.clear();
+    gCurrent = previous_;
+}
+
+Runtime& Runtime::Current() {
+    assert(gCurrent && "no runtime: construct a velkor::Runtime first");
+    return *gCurrent;
+}
+
+bool Runtime::HasCurrent() { return gCurrent != nullptr; }
+
+float Runtime::HeadlessFrameTime() {
+    return Application::targetFrameRate > 0 ? 1.0f / static_cast<float>(Application::targetFrameRate) : 1.0f / 60.0f;
+}
+
+void Runtime::StepHeadless() { Step(HeadlessFrameTime()); }
+
+long long Runtime::FrameCount() const { return Time::frameCount; }
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+void Runtime::Step(float realDeltaSeconds) {
+    ++Time::frameCount;
+    Time::realtimeSinceStartup += static_cast<double>(realDeltaSeconds);
+    const float unscaled = std::min(std::max(realDeltaSeconds, 0.0f), Time::maximumDeltaTime);
+    Time::unscaledDeltaTime = unscaled;
+    Time::unscaledTime += static_cast<double>(unscaled);
+    const float scaled = unscaled * std::max(Time::timeScale, 0.0f);
+    Time::time += static_cast<double>(scaled);
+
+    // Fixed steps catch up with game time.
+    Time::inFixedTimeStep = true;
+    Time::deltaTime = Time::fixedDeltaTime;
+    while (Time::fixedTime + static_cast<double>(Time::fixedDeltaTime) <= Time::time + 1e-9) {
+        Time::fixedTime += static_cast<double>(Time::fixedDeltaTime);
+        ++Time::fixedStepCount;
+        const size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->enabledCalled_) c->FixedUpdate();
+        }
+        for (FrameSystem* s : std::vector<FrameSystem*>(systems_)) s->FixedStep(Time::fixedDeltaTime);
+        routines_.ResumeFixedUpdate();
+    }
+    Time::inFixedTimeStep = false;
+    Time::deltaTime = scaled;
+
+    for (FrameSystem* s : std::vector<FrameSystem*>(systems_)) s->InputStep();
+
+    RunStarts();
+
+    {
+        const size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->enabledCalled_) c->Update();
+        }
+    }
+
+    routines_.ResumeFrameWaits();
+    invokes_.RunDue();
+
+    for (FrameSystem* s : std::vector<FrameSystem*>(systems_)) s->AnimationStep(Time::deltaTime);
+
+    {
+        const size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->enabledCalled_) c->LateUpdate();
+        }
+    }
+
+    for (FrameSystem* s : std::vector<FrameSystem*>(systems_)) s->PresentStep();
+
+    routines_.ResumeEndOfFrame();
+
+    RunDestructions(false);
+    // Scene switches run last; what they schedule for destruction goes with them.
+    while (!endOfFrame_.empty()) {
+        auto jobs = std::move(endOfFrame_);
+        endOfFrame_.clear();
+        for (auto& job : jobs) job();
+        RunDestructions(false);
+    }
+    CompactComponents();
+}
+
+void Runtime::RunStarts() {
+    // Starts may create objects whose Start also runs in this step.
+    for (int guard = 0; guard < 64 && !pendingStart_.empty(); ++guard) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (Component* c : batch) {
+            if (!c || c->destroyed_ || c->started_) continue;
+            if (!c->enabledCalled_) {
+                // Disabled again before its first step: it starts when next enabled.
+                continue;
+            }
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void Runtime::OnComponentAttached(Component* c) {
+    c->slot_ = components_.size();
+    components_.push_back(c);
+    GameObject* go = c->gameObject();
+    if (go->activeInHierarchy()) {
+        c->awoken_ = true;
+        c->Awake();
+        if (!c->destroyed_ && c->enabled_ && go->activeInHierarchy() && !c->enabledCalled_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+            pendingStart_.push_back(c);
+        }
+    }
+}
+
+void Runtime::Activate(GameObject* go) {
+    if (!go->activeSelf_ || go->destroyed_) return;
+    // Snapshot: hooks may add components or children.
+    std::vector<Component*> comps;
+    comps.reserve(go->components_.size());
+    for (auto& c : go->components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (c->destroyed_ || !go->activeInHierarchy()) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (!c->destroyed_ && c->enabled_ && !c->enabledCalled_ && go->activeInHierarchy()) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+            if (!c->started_) pendingStart_.push_back(c);
+        }
+    }
+    std::vector<Transform*> kids = go->transform_->children_;
+    for (Transform* k : kids)
+        if (go->activeInHierarchy()) Activate(k->gameObject());
+}
+
+void Runtime::Deactivate(GameObject* go) {
+    if (!go->activeSelf_ && go->activeInHierarchy()) return;
+    std::vector<Component*> comps;
+    for (auto& c : go->components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+        routines_.StopAll(c);
+    }
+    std::vector<Transform*> kids = go->transform_->children_;
+    for (Transform* k : kids)
+        if (k->gameObject()->activeSelf_) Deactivate(k->gameObject());
+}
+
+void Runtime::OnActiveChanged(GameObject* go, bool wasActive) {
+    const bool now = go->activeInHierarchy();
+    if (now == wasActive) return;
+    if (now) {
+        Activate(go);
+    } else {
+        // The object itself is inactive now; switch off what was on below it.
+        std::vector<Component*> comps;
+        for (auto& c : go->components_) comps.push_back(c.get());
+        for (Component* c : comps) {
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            routines_.StopAll(c);
+        }
+        std::vector<Transform*> kids = go->transform_->children_;
+        for (Transform* k : kids)
+            if (k->gameObject()->activeSelf_) Deactivate(k->gameObject());
+    }
+}
+
+void Runtime::OnEnabledChanged(Component* c) {
+    GameObject* go = c->gameObject();
+    if (!go->activeInHierarchy() || !c->awoken_) return;
+    if (c->enabled_ && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+        if (!c->started_) pendingStart_.push_back(c);
+    } else if (!c->enabled_ && c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+GameObject* Runtime::CreateGameObject(std::string_view name, Scene* scene) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* go = owned.get();
+    go->set_name(name);
+    objects_.emplace(go, std::move(owned));
+    Scene* target = scene ? scene : activeScene_;
+    go->scene_ = target;
+    target->roots.push_back(go);
+    auto t = std::make_unique<Transform>();
+    go->transform_ = t.get();
+    go->Attach(std::move(t));
+    return go;
+}
+
+GameObject* Runtime::CreateDetached(std::string_view name) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* go = owned.get();
+    go->set_name(name);
+    objects_.emplace(go, std::move(owned));
+    auto t = std::make_unique<Transform>();
+    go->transform_ = t.get();
+    go->Attach(std::move(t));
+    return go;
+}
+
+void Runtime::LinkChild(GameObject* parent, GameObject* child) {
+    child->transform_->parent_ = parent->transform_;
+    parent->transform_->children_.push_back(child->transform_);
+}
+
+void Runtime::PlaceInScene(GameObject* root, Scene* scene) {
+    root->scene_ = scene ? scene : activeScene_;
+    root->scene_->roots.push_back(root);
+}
+
+void Runtime::MakeTemplate(GameObject* root, std::string assetPath) {
+    root->isAsset_ = true;
+    root->assetPath_ = std::move(assetPath);
+    templates_.push_back(root);
+}
+
+GameObject* Runtime::CloneTree(const GameObject* src, std::unordered_map<const Object*, Object*>& map,
+                               std::vector<std::pair<const Component*, Component*>>& pairs) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* go = owned.get();
+    objects_.emplace(go, std::move(owned));
+    go->set_name(src->name());
+    go->tag_ = src->tag_;
+    go->layer_ = src->layer_;
+    go->activeSelf_ = src->activeSelf_;
+    map[src] = go;
+    // Built detached (no scene): attaching runs no hooks yet.
+    auto t = std::make_unique<Transform>();
+    go->transform_ = t.get();
+    go->Attach(std::move(t));
+    go->transform_->localPosition_ = src->transform_->localPosition_;
+    go->transform_->localRotation_ = src->transform_->localRotation_;
+    go->transform_->localScale_ = src->transform_->localScale_;
+    map[src->transform_] = go->transform_;
+    for (const auto& sc : src->components_) {
+        if (sc.get() == src->transform_ || sc->destroyed_) continue;
+        const TypeInfo* info = TypeRegistry::Of(sc.get());
+        if (!info || !info->create) {
+            Debug::LogOnce(LogLevel::Error, "Instantiate: cannot copy a component of unregistered type on \"" +
+                                                src->name() + "\"");
+            continue;
+        }
+        auto copy = info->create();
+        Component* raw = copy.get();
+        raw->enabled_ = sc->enabled_;
+        go->Attach(std::move(copy));
+        map[sc.get()] = raw;
+        pairs.emplace_back(sc.get(), raw);
+    }
+    for (Transform* child : src->transform_->children_) {
+        if (child->gameObject()->destroyed_) continue;
+        GameObject* c = CloneTree(child->gameObject(), map, pairs);
+        c->transform_->parent_ = go->transform_;
+        go->transform_->children_.push_back(c->transform_);
+    }
+    return go;
+}
+
+GameObject* Runtime::Instantiate(const GameObject* original, Transform* parent, bool instantiateInWorldSpace) {
+    if (!original) return nullptr;
+    Vector3 p = original->transform_->position();
+    Quaternion r = original->transform_->rotation();
+    if (parent && !instantiateInWorldSpace) {
+        // The copy keeps the original's local pose, now relative to the new parent.
+        p = parent->TransformPoint(original->transform_->localPosition_);
+        r = parent->rotation() * original->transform_->localRotation_;
+    }
+    return Instantiate(original, p, r, parent);
+}
+
+GameObject* Runtime::Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+    if (!original) return nullptr;
+    std::unordered_map<const Object*, Object*> map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    GameObject* root = CloneTree(original, map, pairs);
+    root->set_name(original->name() + "(Clone)");
+    // Fields after the whole tree exists, so inner references find their copies.
+    for (auto& [src, dst] : pairs) {
+        const TypeInfo* info = TypeRegistry::Of(src);
+        info->ForEachField([&](const TypeInfo::Member& m) {
+            if (m.copy) m.copy(*dst, *src, map);
+        });
+    }
+    Scene* scene = parent ? parent->gameObject()->scene() : activeScene_;
+    if (!scene) scene = activeScene_;
+    if (parent && parent->gameObject()->isAsset_) parent = nullptr;
+    if (parent) {
+        root->transform_->parent_ = parent;
+        parent->children_.push_back(root->transform_);
+    } else {
+        root->scene_ = scene;
+        scene->roots.push_back(root);
+    }
+    // Mark the tree as placed (the scene pointer lives on the root).
+    root->transform_->set_position(position);
+    root->transform_->set_rotation(rotation);
+    if (parent) root->scene_ = nullptr;
+    if (root->activeInHierarchy()) Activate(root);
+    return root;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction
+
+void Runtime::Destroy(Object* target, float delaySeconds) {
+    if (!target) return;
+    target->destroyScheduled_ = true;
+    pendingDestroy_.push_back({target->Control(), Time::time + static_cast<double>(std::max(0.0f, delaySeconds))});
+}
+
+void Runtime::DestroyImmediate(Object* target) {
+    if (!target) return;
+    if (auto* go = dynamic_cast<GameObject*>(target)) {
+        DestroyObjectNow(go);
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        if (dynamic_cast<Transform*>(c)) {
+            DestroyObjectNow(c->gameObject());
+        } else {
+            DestroyComponentNow(c);
+        }
+    }
+}
+
+void Runtime::RunDestructions(bool all) {
+    for (int guard = 0; guard < 64; ++guard) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& p : pendingDestroy_) (all || p.due <= Time::time ? due : later).push_back(p);
+        pendingDestroy_ = std::move(later);
+        if (due.empty()) return;
+        for (auto& p : due) {
+            if (p.target->object) DestroyImmediate(p.target->object);
+        }
+    }
+}
+
+void Runtime::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const {
+    out.push_back(go);
+    for (Transform* k : go->transform_->children_) CollectSubtree(k->gameObject(), out);
+}
+
+void Runtime::DestroyComponentNow(Component* c) {
+    if (c->destroyed_) return;
+    GameObject* go = c->gameObject();
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+    routines_.StopAll(c);
+    invokes_.Cancel(c);
+    if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
+    componentsDirty_ = true;
+    auto& list = go->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Runtime::DestroyObjectNow(GameObject* go) {
+    if (!go || go->destroyed_) return;
+    std::vector<GameObject*> tree;
+    CollectSubtree(go, tree);
+    for (GameObject* g : tree) g->destroyed_ = true;
+    // Everything is switched off first, then told it is going.
+    for (GameObject* g : tree)
+        for (auto& c : g->components_)
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+    for (GameObject* g : tree) {
+        for (auto& c : g->components_) {
+            if (c->awoken_ && !c->destroyed_) c->OnDestroy();
+            c->destroyed_ = true;
+            routines_.StopAll(c.get());
+            invokes_.Cancel(c.get());
+            if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) components_[c->slot_] = nullptr;
+        }
+        for (FrameSystem* s : systems_) s->OnObjectDestroyed(g);
+    }
+    componentsDirty_ = true;
+    // Detach the root from its parent or scene.
+    if (Transform* parent = go->transform_->parent_) {
+        auto& kids = parent->children_;
+        kids.erase(std::remove(kids.begin(), kids.end(), go->transform_), kids.end());
+        go->transform_->parent_ = nullptr;
+    } else if (go->scene_) {
+        auto& roots = go->scene_->roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+    }
+    if (go->isAsset_) templates_.erase(std::remove(templates_.begin(), templates_.end(), go), templates_.end());
+    // Free deepest first.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) objects_.erase(*it);
+}
+
+void Runtime::CompactComponents() {
+    if (!componentsDirty_) return;
+    componentsDirty_ = false;
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    std::erase_if(pendingStart_, [this](Component* c) {
+        return c == nullptr || c->slot_ >= components_.size() || components_[c->slot_] != c;
+    });
+}
+
+void Runtime::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    GameObject* root = go->transform_->root()->gameObject();
+    Scene* target = PersistentScene();
+    if (root->scene_ == target) return;
+    auto& roots = root->scene_->roots;
+    roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
+    root->scene_ = target;
+    target->roots.push_back(root);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hierarchy
+
+std::vector<GameObject*>& Runtime::RootsOf(GameObject* go) { return go->scene_->roots; }
+
+void Runtime::Reparent(GameObject* child, GameObject* newParent) {
+    const bool was = child->activeInHierarchy();
+    Scene* scene = child->scene();
+    Transform* t = child->transform_;
+    if (t->parent_) {
+        auto& kids = t->parent_->children_;
+        kids.erase(std::remove(kids.begin(), kids.end(), t), kids.end());
+    } else if (child->scene_) {
+        auto& roots = child->scene_->roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), child), roots.end());
+    }
+    child->scene_ = nullptr;
+    if (newParent) {
+        t->parent_ = newParent->transform_;
+        newParent->transform_->children_.push_back(t);
+    } else {
+        t->parent_ = nullptr;
+        Scene* target = scene ? scene : activeScene_;
+        child->scene_ = target;
+        target->roots.push_back(child);
+    }
+    OnActiveChanged(child, was);
+}
+
+int Runtime::RootIndexOf(const GameObject* go) const {
+    if (!go->scene_) return 0;
+    const auto& roots = go->scene_->roots;
+    auto it = std::find(roots.begin(), roots.end(), go);
+    return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+}
+
+void Runtime::SetRootIndex(GameObject* go, int index) {
+    if (!go->scene_) return;
+    auto& roots = go->scene_->roots;
+    roots.erase(std::find(roots.begin(), roots.end(), go));
+    index = std::clamp(index, 0, static_cast<int>(roots.size()));
+    roots.insert(roots.begin() + index, go);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Searches
+
+namespace {
+GameObject* FindInTree(GameObject* go, std::string_view name) {
+    if (go->name() == name && go->activeInHierarchy()) return go;
+    if (!go->activeSelf()) return nullptr;
+    for (Transform* k : go->transform()->children())
+        if (GameObject* f = FindInTree(k->gameObject(), name)) return f;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Runtime::Find(std::string_view pathOrName) const {
+    std::vector<Scene*> scenes = LoadedScenes();
+    if (persistentScene_) scenes.push_back(persistentScene_);
+    if (!pathOrName.empty() && pathOrName.front() == '/') {
+        std::string_view rest = pathOrName.substr(1);
+        size_t slash = rest.find('/');
+        std::string_view rootName = rest.substr(0, slash);
+        for (Scene* s : scenes) {
+            for (GameObject* r : s->roots) {
+                if (r->name() != rootName || r->IsDestroyScheduled()) continue;
+                if (slash == std::string_view::npos) return r;
+                if (Transform* t = r->transform_->Find(rest.substr(slash + 1))) return t->gameObject();
+            }
+        }
+        return nullptr;
+    }
+    if (pathOrName.find('/') != std::string_view::npos) {
+        // A relative path: first root or descendant whose subpath matches.
+        for (GameObject* go : AllObjects(false)) {
+            size_t slash = pathOrName.find('/');
+            if (go->name() != pathOrName.substr(0, slash)) continue;
+            if (Transform* t = go->transform_->Find(pathOrName.substr(slash + 1))) return t->gameObject();
+        }
+        return nullptr;
+    }
+    for (Scene* s : scenes)
+        for (GameObject* r : s->roots)
+            if (GameObject* f = FindInTree(r, pathOrName)) return f;
+    return nullptr;
+}
+
+Object* Runtime::ResolvePath(std::string_view path) const {
+    std::string_view objectPart = path;
+    std::string_view typePart;
+    if (size_t colon = path.rfind(':'); colon != std::string_view::npos) {
+        objectPart = path.substr(0, colon);
+        typePart = path.substr(colon + 1);
+    }
+    GameObject* go = Find(objectPart);
+    if (!go) return nullptr;
+    if (typePart.empty()) return go;
+    const TypeInfo* type = TypeRegistry::Find(typePart);
+    if (!type) return nullptr;
+    for (auto& c : go->components_)
+        if (!c->destroyed_ && type->isInstance(c.get())) return c.get();
+    return nullptr;
+}
+
+void Runtime::ForEachComponent(const std::function<void(Component*)>& fn, bool includeInactive) const {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c || c->IsTemplateOwned()) continue;
+        if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+        fn(c);
+    }
+}
+
+std::vector<GameObject*> Runtime::AllObjects(bool includeInactive) const {
+    std::vector<GameObject*> out;
+    std::vector<Scene*> scenes = LoadedScenes();
+    if (persistentScene_) scenes.push_back(persistentScene_);
+    std::function<void(GameObject*)> walk = [&](GameObject* go) {
+        if (!includeInactive && !go->activeSelf()) return;
+        out.push_back(go);
+        for (Transform* k : go->transform()->children()) walk(k->gameObject());
+    };
+    for (Scene* s : scenes)
+        for (GameObject* r : s->roots) walk(r);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+Scene* Runtime::CreateScene(std::string_view name, int buildIndex, std::string_view path) {
+    auto s = std::make_unique<Scene>();
+    s->name = std::string(name);
+    s->buildIndex = buildIndex;
+    s->path = std::string(path);
+    Scene* raw = s.get();
+    scenes_.push_back(std::move(s));
+    return raw;
+}
+
+void Runtime::SetActiveScene(Scene* s) {
+    if (s && !s->isPersistent) activeScene_ = s;
+}
+
+std::vector<Scene*> Runtime::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (const auto& s : scenes_)
+        if (!s->isPersistent && s->isLoaded) out.push_back(s.get());
+    return out;
+}
+
+Scene* Runtime::PersistentScene() {
+    if (!persistentScene_) {
+        persistentScene_ = CreateScene("DontDestroyOnLoad");
+        persistentScene_->isPersistent = true;
+    }
+    return persistentScene_;
+}
+
+void Runtime::UnloadSceneNow(Scene* scene) {
+    if (!scene) return;
+    std::vector<GameObject*> roots = scene->roots;
+    for (GameObject* r : roots) DestroyObjectNow(r);
+    scene->roots.clear();
+    scene->isLoaded = false;
+    for (FrameSystem* s : systems_) s->OnSceneUnloaded(scene);
+    if (scene == persistentScene_) persistentScene_ = nullptr;
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& p) { return p.get() == scene; });
+    std::unique_ptr<Scene> keep;
+    if (it != scenes_.end()) {
+        keep = std::move(*it);
+        scenes_.erase(it);
+    }
+    if (activeScene_ == scene) {
+        activeScene_ = nullptr;
+        for (const auto& s : scenes_)
+            if (!s->isPersistent) {
+                activeScene_ = s.get();
+                break;
+            }
+        if (!activeScene_ && !shuttingDown_) activeScene_ = CreateScene("Untitled");
+    }
+    CompactComponents();
+}
+
+void Runtime::ActivateScene(Scene* scene) {
+    std::vector<GameObject*> roots = scene->roots;
+    for (GameObject* r : roots)
+        if (r->activeInHierarchy()) Activate(r);
+}
+
+void Runtime::AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+
+// ---------------------------------------------------------------------------------------------
+// Systems
+
+void Runtime::AddSystem(FrameSystem* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void Runtime::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
+
+void Runtime::AdoptSystem(std::unique_ptr<FrameSystem> system) {
+    AddSystem(system.get());
+    ownedSystems_.push_back(std::move(system));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void Destroy(Object* target, float delaySeconds) { Runtime::Current().Destroy(target, delaySeconds); }
+
+void DontDestroyOnLoad(Object* target) {
+    if (auto* go = dynamic_cast<GameObject*>(target)) {
+        Runtime::Current().DontDestroyOnLoad(go);
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        Runtime::Current().DontDestroyOnLoad(c->gameObject());
+    }
+}
+
+}  // namespace velkor
