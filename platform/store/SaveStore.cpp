@@ -215,7 +215,11 @@ struct SaveStore::State {
             return OpenResult::Failed;
         }
         sqlite3_busy_timeout(db, 2000);
-        const bool ok = (file.empty() || (PragmaIs("PRAGMA journal_mode=WAL", "wal") &&
+        // The game is the file's only user: holding it exclusively spares the shared-memory index
+        // and the lock calls of every transaction, and keeps a second copy of the game from
+        // writing the same progress (that copy falls back to memory).
+        const bool ok = (file.empty() || (Exec(db, "PRAGMA locking_mode=EXCLUSIVE") &&
+                                          PragmaIs("PRAGMA journal_mode=WAL", "wal") &&
                                           Exec(db, "PRAGMA synchronous=NORMAL"))) &&
                         Exec(db, kSchema) &&
                         select.Prepare(db, "SELECT type, value FROM kv WHERE key = ?1") &&

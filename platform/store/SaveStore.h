@@ -26,7 +26,9 @@ public:
     // Opens (creating the directory and the file if needed) `<directory>/save.db`. An empty directory
     // string opens an in-memory store that lives as long as this object (for tests and tools). When
     // the directory or the file cannot be used at all the store falls back to memory and says so
-    // through the message sink.
+    // through the message sink. The file is held exclusively while the store is open: a second
+    // store on the same directory (a second copy of the game) waits two seconds, then falls back to
+    // memory.
     explicit SaveStore(const std::string& directory);
     // Checkpoints the write-ahead log and closes the file.
     ~SaveStore();

@@ -231,11 +231,30 @@ TEST_F(SaveStoreFile, ValuesSurviveReopenWithTheirTypes) {
     EXPECT_TRUE(sink.lines.empty());
 }
 
-TEST_F(SaveStoreFile, UsesWriteAheadLogWithNormalSync) {
-    SaveStore store(dir.Path());
-    store.SetInt("k", 1);
+TEST_F(SaveStoreFile, WritesGoThroughTheWriteAheadLog) {
+    {
+        SaveStore store(dir.Path());
+        store.SetInt("k", 1);
+        EXPECT_TRUE(fs::exists(dir.File("save.db-wal")));
+        EXPECT_GT(fs::file_size(dir.File("save.db-wal")), 0u);
+    }
     EXPECT_EQ(QueryFile(dir.File("save.db"), "PRAGMA journal_mode"), "wal");
-    EXPECT_TRUE(fs::exists(dir.File("save.db-wal")));
+}
+
+// A second copy of the game must not write the same progress behind the first one's back.
+TEST_F(SaveStoreFile, SecondStoreOnAnOpenFileFallsBackToMemory) {
+    SaveStore first(dir.Path());
+    first.SetInt("k", 1);
+    {
+        SaveStore second(dir.Path());
+        EXPECT_FALSE(second.IsPersistent());
+        EXPECT_TRUE(second.MovedAsidePath().empty());
+        second.SetInt("k", 2);
+        EXPECT_EQ(sink.lines.size(), 1u);
+    }
+    EXPECT_EQ(first.GetInt("k"), 1);
+    first.SetInt("k", 3);
+    EXPECT_EQ(first.GetInt("k"), 3);
 }
 
 TEST_F(SaveStoreFile, CheckpointFoldsTheLogIntoTheMainFile) {
