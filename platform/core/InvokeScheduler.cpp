@@ -35,7 +35,7 @@ void InvokeScheduler::RunDue() {
         // The earliest due call; calls scheduled while running wait for their own time.
         Entry* next = nullptr;
         for (auto& e : entries_) {
-            if (e.cancelled || !e.ownerControl->object || e.due > Time::time) continue;
+            if (e.cancelled || !e.ownerControl->object || e.due > Time::time + Time::kEpsilon) continue;
             if (!next || e.due < next->due || (e.due == next->due && e.order < next->order)) next = &e;
         }
         if (!next) break;

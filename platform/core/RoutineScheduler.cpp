@@ -89,8 +89,8 @@ void RoutineScheduler::ResumePhase(Phase phase) {
                 const bool later = p.waitFrame < Time::frameCount;
                 switch (p.kind) {
                     case WaitKind::NextFrame: due = later; break;
-                    case WaitKind::Seconds: due = later && Time::time >= p.until; break;
-                    case WaitKind::RealSeconds: due = later && Time::realtimeSinceStartup >= p.until; break;
+                    case WaitKind::Seconds: due = later && Time::time + Time::kEpsilon >= p.until; break;
+                    case WaitKind::RealSeconds: due = later && Time::realtimeSinceStartup + Time::kEpsilon >= p.until; break;
                     case WaitKind::Until: due = later && p.predicate && p.predicate() == p.predicateValue; break;
                     case WaitKind::Routine: due = !p.awaited || p.awaited->finished; break;
                     default: break;

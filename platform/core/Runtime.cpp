@@ -115,8 +115,9 @@ void Runtime::Step(float realDeltaSeconds) {
     routines_.ResumeEndOfFrame();
 
     RunDestructions(false);
-    // Scene switches run last; what they schedule for destruction goes with them.
-    while (!endOfFrame_.empty()) {
+    // Scene switches run last; what they schedule for destruction goes with them. Jobs queued while
+    // these run wait for the next frame.
+    if (!endOfFrame_.empty()) {
         auto jobs = std::move(endOfFrame_);
         endOfFrame_.clear();
         for (auto& job : jobs) job();
@@ -332,12 +333,10 @@ GameObject* Runtime::Instantiate(const GameObject* original, Transform* parent, 
     return Instantiate(original, p, r, parent);
 }
 
-GameObject* Runtime::Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
-    if (!original) return nullptr;
+GameObject* Runtime::CloneDetached(const GameObject* original) {
     std::unordered_map<const Object*, Object*> map;
     std::vector<std::pair<const Component*, Component*>> pairs;
     GameObject* root = CloneTree(original, map, pairs);
-    root->set_name(original->name() + "(Clone)");
     // Fields after the whole tree exists, so inner references find their copies.
     for (auto& [src, dst] : pairs) {
         const TypeInfo* info = TypeRegistry::Of(src);
@@ -345,6 +344,13 @@ GameObject* Runtime::Instantiate(const GameObject* original, Vector3 position, Q
             if (m.copy) m.copy(*dst, *src, map);
         });
     }
+    return root;
+}
+
+GameObject* Runtime::Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+    if (!original) return nullptr;
+    GameObject* root = CloneDetached(original);
+    root->set_name(original->name() + "(Clone)");
     Scene* scene = parent ? parent->gameObject()->scene() : activeScene_;
     if (!scene) scene = activeScene_;
     if (parent && parent->gameObject()->isAsset_) parent = nullptr;
@@ -389,7 +395,7 @@ void Runtime::RunDestructions(bool all) {
     for (int guard = 0; guard < 64; ++guard) {
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
-        for (auto& p : pendingDestroy_) (all || p.due <= Time::time ? due : later).push_back(p);
+        for (auto& p : pendingDestroy_) (all || p.due <= Time::time + Time::kEpsilon ? due : later).push_back(p);
         pendingDestroy_ = std::move(later);
         if (due.empty()) return;
         for (auto& p : due) {
@@ -415,6 +421,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     routines_.StopAll(c);
     invokes_.Cancel(c);
     if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
+    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
     componentsDirty_ = true;
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -440,6 +447,7 @@ void Runtime::DestroyObjectNow(GameObject* go) {
             routines_.StopAll(c.get());
             invokes_.Cancel(c.get());
             if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) components_[c->slot_] = nullptr;
+            std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
         }
         for (FrameSystem* s : systems_) s->OnObjectDestroyed(g);
     }
@@ -463,9 +471,7 @@ void Runtime::CompactComponents() {
     componentsDirty_ = false;
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
-    std::erase_if(pendingStart_, [this](Component* c) {
-        return c == nullptr || c->slot_ >= components_.size() || components_[c->slot_] != c;
-    });
+    std::erase(pendingStart_, nullptr);
 }
 
 void Runtime::DontDestroyOnLoad(GameObject* go) {

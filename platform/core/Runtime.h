@@ -56,6 +56,8 @@ public:
     void MakeTemplate(GameObject* root, std::string assetPath);
     // Deep copy of an object (with its children) or of a component's object; returns the copy's root.
     GameObject* Instantiate(const GameObject* original, Transform* parent, bool instantiateInWorldSpace);
+    // The deep copy alone, detached from every scene and not yet hooked (loaders place it later).
+    GameObject* CloneDetached(const GameObject* original);
     GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent);
     void Destroy(Object* target, float delaySeconds = 0.0f);
     // Destroys now, running OnDisable and OnDestroy (tools and shutdown; game code uses Destroy).

@@ -16,6 +16,8 @@ struct Time {
     static inline long long frameCount = 0;
     static inline long long fixedStepCount = 0;
     static inline bool inFixedTimeStep = false;
+    // Time comparisons allow this much, so a wait of N frame lengths ends after exactly N frames.
+    static constexpr double kEpsilon = 1e-5;
 
     static void Reset() {
         deltaTime = unscaledDeltaTime = 0.0f;

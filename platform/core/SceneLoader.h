@@ -1,0 +1,65 @@
+#pragma once
+// Builds scenes and prefab templates from their JSON files under the assets directory.
+//
+// A scene file:   { "objects": [ OBJECT, ... ] }
+// A prefab file:  { "object": OBJECT }
+// OBJECT:         { "name": "Player", "tag": "Player", "layer": "Player" | 8, "active": true,
+//                   "position": [x, y, z], "rotation": [ex, ey, ez], "scale": [x, y, z],
+//                   "components": [ { "type": "Player", "enabled": true, "health": 100, ... } ],
+//                   "children": [ OBJECT, ... ] }
+//              or { "prefab": "prefabs/enemy_melee", "name": ..., "position": ..., "active": ...,
+//                   "overrides": { "Model:Animator": { "speed": 2 }, ":Enemy": { "health": 3 } },
+//                   "children": [ OBJECT, ... ] }
+// References are hierarchy paths from the file's roots ("/Canvas/Play/KillText:Text") or asset paths
+// ("prefabs/arrow", "prefabs/arrow:Arrow").
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace velkor {
+
+class GameObject;
+class Scene;
+
+class LoadError : public std::runtime_error {
+public:
+    LoadError(std::string file, int line, int column, const std::string& reason)
+        : std::runtime_error(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason),
+          file(std::move(file)), line(line), column(column), reason(reason) {}
+    std::string file;
+    int line;
+    int column;
+    std::string reason;
+};
+
+class SceneLoader {
+public:
+    // Builds the scene file's objects into `scene` and activates them (Awake, OnEnable). Throws
+    // LoadError; on error nothing of the file stays behind.
+    static void LoadInto(const std::string& assetPath, Scene* scene);
+    // Builds from text (tests and tools); `label` names the text in messages.
+    static void LoadTextInto(std::string_view text, const std::string& label, Scene* scene);
+    // Builds without placing: the roots stay detached until Place() (asynchronous loads).
+    struct Built;
+    static std::shared_ptr<Built> Build(const std::string& assetPath);
+    static void Place(const std::shared_ptr<Built>& built, Scene* scene);
+    static void Discard(const std::shared_ptr<Built>& built);
+
+    // The template of a prefab file, loaded once per runtime and cached. Throws LoadError.
+    static GameObject* LoadPrefab(std::string_view assetPath);
+};
+
+// Where the content lives; set once at start-up (tests point it at the source tree).
+class AssetDatabase {
+public:
+    static void SetRoot(std::string directory);
+    [[nodiscard]] static const std::string& Root();
+    // The file of an asset path: "<root>/<path>" with ".json" added when it has no extension.
+    [[nodiscard]] static std::string FileOf(std::string_view assetPath);
+    // Reads an asset file's text; false (and a message) when it cannot be read.
+    static bool ReadText(std::string_view assetPath, std::string& out, std::string* error);
+};
+
+}  // namespace velkor
