@@ -18,7 +18,7 @@ bool smoke = false;
 
 // A fresh directory for one benchmark run, removed afterwards.
 class TempDir {
-public:
+   public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "velkor-bench-store-XXXXXX").string();
         std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -37,7 +37,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     [[nodiscard]] const std::string& Path() const { return path_; }
 
-private:
+   private:
     std::string path_;
 };
 
@@ -70,7 +70,8 @@ void SetIntLatency(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         store.SetInt("RudraCount", ++value);
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     if (micros.empty()) {
         return;
@@ -121,10 +122,11 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
 
-    for (auto [name, fn] : {std::pair{"store_write/SetInt", &SetInt}, std::pair{"store_write/SetString", &SetString},
-                            std::pair{"store_write/SetIntLatency", &SetIntLatency},
-                            std::pair{"store_read/GetInt", &GetInt}}) {
-        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
+    for (auto [name, fn] :
+         {std::pair{"store_write/SetInt", &SetInt}, std::pair{"store_write/SetString", &SetString},
+          std::pair{"store_write/SetIntLatency", &SetIntLatency}, std::pair{"store_read/GetInt", &GetInt}}) {
+        benchmark::internal::Benchmark* b =
+            benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
         if (smoke) {
             b->Iterations(8);
         }

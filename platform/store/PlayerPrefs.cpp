@@ -17,7 +17,9 @@ std::unique_ptr<SaveStore>& MemoryStore() {
 
 }  // namespace
 
-void PlayerPrefs::Install(SaveStore* store) { installed = store; }
+void PlayerPrefs::Install(SaveStore* store) {
+    installed = store;
+}
 
 SaveStore& PlayerPrefs::Current() {
     if (installed != nullptr) {
@@ -30,9 +32,13 @@ SaveStore& PlayerPrefs::Current() {
     return *memory;
 }
 
-void PlayerPrefs::ResetMemoryStore() { MemoryStore().reset(); }
+void PlayerPrefs::ResetMemoryStore() {
+    MemoryStore().reset();
+}
 
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Current().GetInt(key, defaultValue); }
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    return Current().GetInt(key, defaultValue);
+}
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return Current().GetFloat(key, defaultValue);
@@ -42,12 +48,20 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return Current().GetString(key, defaultValue);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Current().SetInt(key, value);
+}
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Current().SetFloat(key, value);
+}
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    Current().SetString(key, value);
+}
 
-bool PlayerPrefs::HasKey(std::string_view key) { return Current().HasKey(key); }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return Current().HasKey(key);
+}
 
 }  // namespace velkor

@@ -11,7 +11,7 @@ namespace velkor {
 class SaveStore;
 
 class PlayerPrefs {
-public:
+   public:
     [[nodiscard]] static int GetInt(std::string_view key, int defaultValue = 0);
     [[nodiscard]] static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     [[nodiscard]] static std::string GetString(std::string_view key, std::string_view defaultValue = "");

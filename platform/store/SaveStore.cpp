@@ -39,7 +39,9 @@ void Report(const std::string& line) {
 }
 
 // sqlite3_bind_text binds NULL for a null pointer, which an empty string_view may carry.
-const char* TextData(std::string_view s) { return s.data() != nullptr ? s.data() : ""; }
+const char* TextData(std::string_view s) {
+    return s.data() != nullptr ? s.data() : "";
+}
 
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
@@ -52,7 +54,7 @@ std::string Timestamp() {
 
 // One statement, prepared once and reset after every use.
 class Statement {
-public:
+   public:
     Statement() = default;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -67,13 +69,13 @@ public:
     }
     [[nodiscard]] sqlite3_stmt* get() const { return stmt_; }
 
-private:
+   private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
 // Resets a statement when the scope that used it ends, whatever path it leaves by.
 class ResetOnExit {
-public:
+   public:
     explicit ResetOnExit(sqlite3_stmt* s) : stmt_(s) {}
     ResetOnExit(const ResetOnExit&) = delete;
     ResetOnExit& operator=(const ResetOnExit&) = delete;
@@ -82,11 +84,13 @@ public:
         sqlite3_clear_bindings(stmt_);
     }
 
-private:
+   private:
     sqlite3_stmt* stmt_;
 };
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 // How an open went: usable, a file that is not a sound save store (moved aside), or a failure that
 // says nothing about the file (locked, unreadable), which must leave it where it is.
@@ -149,8 +153,8 @@ bool HasDatabaseHeader(const std::string& file) {
     const std::size_t got = std::fread(header, 1, sizeof header, in);
     std::fclose(in);
     // An empty file is an empty database.
-    return got == 0 || (got == sizeof header && std::string_view(header, sizeof header) ==
-                                                    std::string_view("SQLite format 3\0", 16));
+    return got == 0 || (got == sizeof header &&
+                        std::string_view(header, sizeof header) == std::string_view("SQLite format 3\0", 16));
 }
 
 // Checks a file that is already there through a read-only connection, which never writes, folds
@@ -165,7 +169,8 @@ OpenResult CheckExisting(const std::string& file) {
     }
     sqlite3* db = nullptr;
     OpenResult result = OpenResult::Failed;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
         // Another copy of the game holding the file gets a moment before this open gives up on it.
         sqlite3_busy_timeout(db, 2000);
         result = IntegrityCheck(db);
@@ -218,13 +223,13 @@ struct SaveStore::State {
         // The game is the file's only user: holding it exclusively spares the shared-memory index
         // and the lock calls of every transaction, and keeps a second copy of the game from
         // writing the same progress (that copy falls back to memory).
-        const bool ok = (file.empty() || (Exec(db, "PRAGMA locking_mode=EXCLUSIVE") &&
-                                          PragmaIs("PRAGMA journal_mode=WAL", "wal") &&
-                                          Exec(db, "PRAGMA synchronous=NORMAL"))) &&
-                        Exec(db, kSchema) &&
-                        select.Prepare(db, "SELECT type, value FROM kv WHERE key = ?1") &&
-                        upsert.Prepare(db, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)") &&
-                        keys.Prepare(db, "SELECT key FROM kv ORDER BY key");
+        const bool ok =
+            (file.empty() ||
+             (Exec(db, "PRAGMA locking_mode=EXCLUSIVE") && PragmaIs("PRAGMA journal_mode=WAL", "wal") &&
+              Exec(db, "PRAGMA synchronous=NORMAL"))) &&
+            Exec(db, kSchema) && select.Prepare(db, "SELECT type, value FROM kv WHERE key = ?1") &&
+            upsert.Prepare(db, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)") &&
+            keys.Prepare(db, "SELECT key FROM kv ORDER BY key");
         if (!ok) {
             Close();
             return OpenResult::Failed;
@@ -234,8 +239,8 @@ struct SaveStore::State {
 
     bool PragmaIs(const char* sql, std::string_view expected) const {
         sqlite3_stmt* stmt = nullptr;
-        bool ok = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
-                  sqlite3_step(stmt) == SQLITE_ROW;
+        bool ok =
+            sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW;
         if (ok) {
             const unsigned char* text = sqlite3_column_text(stmt, 0);
             ok = text != nullptr && std::string_view(reinterpret_cast<const char*>(text)) == expected;
@@ -439,7 +444,8 @@ std::vector<std::string> SaveStore::Keys() const {
     ResetOnExit reset(s);
     while (sqlite3_step(s) == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        result.emplace_back(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+        result.emplace_back(text != nullptr ? text : "",
+                            static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
     }
     return result;
 }
@@ -451,12 +457,20 @@ void SaveStore::Checkpoint() {
     }
 }
 
-bool SaveStore::IsPersistent() const { return state_->persistent; }
+bool SaveStore::IsPersistent() const {
+    return state_->persistent;
+}
 
-const std::string& SaveStore::MovedAsidePath() const { return state_->movedAside; }
+const std::string& SaveStore::MovedAsidePath() const {
+    return state_->movedAside;
+}
 
-const std::string& SaveStore::Path() const { return state_->path; }
+const std::string& SaveStore::Path() const {
+    return state_->path;
+}
 
-void SaveStore::SetMessageSink(MessageSink sink) { Sink() = std::move(sink); }
+void SaveStore::SetMessageSink(MessageSink sink) {
+    Sink() = std::move(sink);
+}
 
 }  // namespace velkor

@@ -18,7 +18,7 @@ namespace velkor {
 using StoredValue = std::variant<int, float, std::string>;
 
 class SaveStore {
-public:
+   public:
     // Receives one line for the player or the log: a moved-aside save file, a fall-back to memory, a
     // write that did not reach the disk.
     using MessageSink = std::function<void(const std::string&)>;
@@ -64,7 +64,7 @@ public:
     // restores the default. Set it before opening a store to catch the messages of the open.
     static void SetMessageSink(MessageSink sink);
 
-private:
+   private:
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -1,7 +1,6 @@
-#include "platform/store/PlayerPrefs.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/store/PlayerPrefs.h"
 #include "platform/store/SaveStore.h"
 #include "tests/platform/store/StoreTestDir.h"
 
@@ -9,7 +8,7 @@ namespace velkor {
 namespace {
 
 class PlayerPrefsTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         PlayerPrefs::Install(nullptr);
         PlayerPrefs::ResetMemoryStore();

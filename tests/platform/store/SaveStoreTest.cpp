@@ -1,5 +1,3 @@
-#include "platform/store/SaveStore.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/SaveStore.h"
 #include "tests/platform/store/StoreTestDir.h"
 
 namespace velkor {
@@ -31,7 +30,7 @@ using testing::WriteBytes;
 
 // Collects what the stores say while a test runs and restores the default sink afterwards.
 class SinkCapture {
-public:
+   public:
     SinkCapture() {
         SaveStore::SetMessageSink([this](const std::string& line) { lines.push_back(line); });
     }
@@ -41,7 +40,9 @@ public:
     std::vector<std::string> lines;
 };
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t Bits(float f) {
+    return std::bit_cast<std::uint32_t>(f);
+}
 
 // Runs one SQL query on a file outside the store and returns the first column of the first row.
 std::string QueryFile(const std::string& file, const char* sql) {
@@ -49,7 +50,8 @@ std::string QueryFile(const std::string& file, const char* sql) {
     std::string result = "<error>";
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
             const unsigned char* text = sqlite3_column_text(stmt, 0);
             result = text != nullptr ? reinterpret_cast<const char*>(text) : "<null>";
         }
@@ -63,15 +65,19 @@ std::string QueryFile(const std::string& file, const char* sql) {
 enum class Backing { Memory, File };
 
 class SaveStoreOps : public ::testing::TestWithParam<Backing> {
-protected:
-    void SetUp() override { store = std::make_unique<SaveStore>(GetParam() == Backing::File ? dir.Path() : ""); }
+   protected:
+    void SetUp() override {
+        store = std::make_unique<SaveStore>(GetParam() == Backing::File ? dir.Path() : "");
+    }
     StoreTestDir dir;
     SinkCapture sink;
     std::unique_ptr<SaveStore> store;
 };
 
 INSTANTIATE_TEST_SUITE_P(Backings, SaveStoreOps, ::testing::Values(Backing::Memory, Backing::File),
-                         [](const ::testing::TestParamInfo<Backing>& p) { return p.param == Backing::File ? "File" : "Memory"; });
+                         [](const ::testing::TestParamInfo<Backing>& p) {
+                             return p.param == Backing::File ? "File" : "Memory";
+                         });
 
 TEST_P(SaveStoreOps, OpensAsAskedWithoutMessages) {
     EXPECT_EQ(store->IsPersistent(), GetParam() == Backing::File);
@@ -101,8 +107,14 @@ TEST_P(SaveStoreOps, IntsRoundTrip) {
 }
 
 TEST_P(SaveStoreOps, FloatsRoundTripToTheBit) {
-    const float values[] = {0.0f, -0.0f, 0.1f, 1.2f, -3.75f, std::numeric_limits<float>::max(),
-                            std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity()};
+    const float values[] = {0.0f,
+                            -0.0f,
+                            0.1f,
+                            1.2f,
+                            -3.75f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::infinity()};
     for (float value : values) {
         store->SetFloat("f", value);
         EXPECT_EQ(Bits(store->GetFloat("f", 99.0f)), Bits(value)) << value;
@@ -112,7 +124,8 @@ TEST_P(SaveStoreOps, FloatsRoundTripToTheBit) {
 }
 
 TEST_P(SaveStoreOps, StringsRoundTrip) {
-    const std::string values[] = {"", "t", "false", "Brahmāstra ✓", std::string("a\0b", 3), std::string(5000, 'x')};
+    const std::string values[] = {
+        "", "t", "false", "Brahmāstra ✓", std::string("a\0b", 3), std::string(5000, 'x')};
     for (const std::string& value : values) {
         store->SetString("s", value);
         EXPECT_EQ(store->GetString("s", "default"), value);
@@ -121,7 +134,8 @@ TEST_P(SaveStoreOps, StringsRoundTrip) {
 }
 
 TEST_P(SaveStoreOps, EmptyAndUnusualKeysAreKeysLikeAnyOther) {
-    const std::string keys[] = {"", " ", "3_BP_LEVEL_KEY", "Kill 100_collected", "ключ", std::string("k\0z", 3)};
+    const std::string keys[] = {
+        "", " ", "3_BP_LEVEL_KEY", "Kill 100_collected", "ключ", std::string("k\0z", 3)};
     int n = 0;
     for (const std::string& key : keys) {
         store->SetInt(key, ++n);
@@ -142,9 +156,8 @@ struct MismatchCase {
 };
 
 TEST_P(SaveStoreOps, ReadingAnotherTypeGivesTheDefault) {
-    const MismatchCase cases[] = {{"int", StoredValue(42)},
-                                  {"float", StoredValue(0.5f)},
-                                  {"string", StoredValue(std::string("7"))}};
+    const MismatchCase cases[] = {
+        {"int", StoredValue(42)}, {"float", StoredValue(0.5f)}, {"string", StoredValue(std::string("7"))}};
     for (const MismatchCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string key = std::string("key_") + c.name;
@@ -208,7 +221,7 @@ TEST_P(SaveStoreOps, InjectionShapedKeysAndValuesAreJustText) {
 
 // Persistence and the file on disk.
 class SaveStoreFile : public ::testing::Test {
-protected:
+   protected:
     StoreTestDir dir;
     SinkCapture sink;
 };
@@ -452,8 +465,8 @@ TEST_F(SaveStoreFile, ForeignDatabaseWithAnotherTableShapeIsMovedAside) {
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(dir.File("save.db").c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv (a INTEGER); INSERT INTO kv VALUES (1);", nullptr, nullptr,
-                               nullptr),
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv (a INTEGER); INSERT INTO kv VALUES (1);", nullptr,
+                               nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
     }

@@ -13,10 +13,11 @@
 namespace velkor::testing {
 
 class StoreTestDir {
-public:
+   public:
     StoreTestDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("velkor-store-") + (info != nullptr ? info->name() : "test") + "-XXXXXX";
+        std::string name =
+            std::string("velkor-store-") + (info != nullptr ? info->name() : "test") + "-XXXXXX";
         for (char& c : name) {
             if (c == '/') {
                 c = '_';
@@ -39,7 +40,7 @@ public:
     [[nodiscard]] const std::string& Path() const { return path_; }
     [[nodiscard]] std::string File(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+   private:
     std::string path_;
 };
 
