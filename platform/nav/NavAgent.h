@@ -20,7 +20,7 @@ enum class ObstacleAvoidance { None, Low, Medium, Good, High };
 // An agent's body and motion. Lengths in world units, speeds in units per second, angular speed in
 // degrees per second.
 struct AgentParams {
-    float radius = 0.5f;   // clamped to the crowd's maxAgentRadius
+    float radius = 0.5f;  // clamped to the crowd's maxAgentRadius
     float height = 2.0f;
     float speed = 3.5f;         // top speed along the path
     float acceleration = 8.0f;  // also the braking rate when stopped
@@ -28,7 +28,8 @@ struct AgentParams {
     // halts within a few centimetres of the destination.
     float stoppingDistance = 0.0f;
     float angularSpeed = 120.0f;  // how fast Heading turns towards the direction of motion
-    ObstacleAvoidance avoidance = ObstacleAvoidance::Medium;
+    // Low keeps 500 chasing agents within about 1.6 ms an update; Medium costs about 15% more.
+    ObstacleAvoidance avoidance = ObstacleAvoidance::Low;
 };
 
 }  // namespace velkor::nav

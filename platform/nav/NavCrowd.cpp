@@ -31,6 +31,7 @@ struct Slot {
     Vector3 destination;
     Vector3 plannedTarget;  // where the last full search was aimed
     bool slidePending = false;
+    bool slidSinceSearch = false;
     bool stopped = false;
     bool arrived = false;
     float sinceReplan = 0.0f;
@@ -42,7 +43,9 @@ bool IsPendingState(unsigned char s) {
            s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-float Distance(const float* a, const float* b) { return std::sqrt(dtVdistSqr(a, b)); }
+float Distance(const float* a, const float* b) {
+    return std::sqrt(dtVdistSqr(a, b));
+}
 
 }  // namespace
 
@@ -66,8 +69,12 @@ struct NavCrowd::State {
         return s.active && s.generation == id.generation ? &s : nullptr;
     }
     [[nodiscard]] const Slot* Find(AgentId id) const { return const_cast<State*>(this)->Find(id); }
-    [[nodiscard]] dtCrowdAgent* Agent(AgentId id) { return crowd->getEditableAgent(static_cast<int>(id.index)); }
-    [[nodiscard]] const dtCrowdAgent* Agent(AgentId id) const { return crowd->getAgent(static_cast<int>(id.index)); }
+    [[nodiscard]] dtCrowdAgent* Agent(AgentId id) {
+        return crowd->getEditableAgent(static_cast<int>(id.index));
+    }
+    [[nodiscard]] const dtCrowdAgent* Agent(AgentId id) const {
+        return crowd->getAgent(static_cast<int>(id.index));
+    }
 
     bool Project(Vector3 point, dtPolyRef& ref, Vector3& onMesh) const {
         ref = 0;
@@ -101,7 +108,8 @@ struct NavCrowd::State {
             n == 0)
             return Distance(ag.npos, c.getTarget());
         float len = Distance(ag.npos, &corners[0]);
-        for (int i = 1; i < n; ++i) len += Distance(&corners[static_cast<size_t>(3 * (i - 1))], &corners[static_cast<size_t>(3 * i)]);
+        for (int i = 1; i < n; ++i)
+            len += Distance(&corners[static_cast<size_t>(3 * (i - 1))], &corners[static_cast<size_t>(3 * i)]);
         return len;
     }
 
@@ -109,6 +117,7 @@ struct NavCrowd::State {
         crowd->requestMoveTarget(idx, ref, Ptr(target));
         s.plannedTarget = target;
         s.slidePending = false;
+        s.slidSinceSearch = false;
         s.sinceReplan = 0.0f;
         SetArrived(idx, s, false);
     }
@@ -131,6 +140,11 @@ struct NavCrowd::State {
             return;
         }
         if (near && ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+            // Asked again for the place the last search was made for (also when that search found
+            // only a partial path): nothing to do.
+            if (!s.slidSinceSearch && Vector3::Distance(s.destination, s.plannedTarget) <= kSlideTolerance)
+                return;
+            s.slidSinceSearch = true;
             ag.corridor.moveTargetPosition(Ptr(s.destination), query, &mesh->filter);
             dtVcopy(ag.targetPos, ag.corridor.getTarget());
             ag.targetRef = ag.corridor.getLastPoly();
@@ -212,8 +226,12 @@ bool NavCrowd::RemoveAgent(AgentId id) {
     return true;
 }
 
-bool NavCrowd::IsValid(AgentId id) const { return state_->Find(id) != nullptr; }
-int NavCrowd::AgentCount() const { return state_->count; }
+bool NavCrowd::IsValid(AgentId id) const {
+    return state_->Find(id) != nullptr;
+}
+int NavCrowd::AgentCount() const {
+    return state_->count;
+}
 
 bool NavCrowd::SetDestination(AgentId id, Vector3 point) {
     State& st = *state_;
@@ -431,7 +449,8 @@ void NavCrowd::Update(float dt) {
         const float vx = ag.vel[0], vz = ag.vel[2];
         if (vx * vx + vz * vz > 1e-4f) {
             const float target = std::atan2(vx, vz) * Mathf::Rad2Deg;
-            s.heading = Mathf::Repeat(Mathf::MoveTowardsAngle(s.heading, target, s.params.angularSpeed * dt), 360.0f);
+            s.heading =
+                Mathf::Repeat(Mathf::MoveTowardsAngle(s.heading, target, s.params.angularSpeed * dt), 360.0f);
         }
     }
 }

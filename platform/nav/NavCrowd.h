@@ -32,7 +32,7 @@ struct NavCrowdSettings {
 };
 
 class NavCrowd {
-public:
+   public:
     explicit NavCrowd(std::shared_ptr<const NavMesh> navMesh, const NavCrowdSettings& settings = {});
     ~NavCrowd();
     NavCrowd(const NavCrowd&) = delete;
@@ -93,7 +93,7 @@ public:
 
     [[nodiscard]] const NavMesh& Mesh() const { return *navMesh_; }
 
-private:
+   private:
     struct State;
     std::shared_ptr<const NavMesh> navMesh_;
     std::unique_ptr<State> state_;

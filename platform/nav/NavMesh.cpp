@@ -68,7 +68,8 @@ std::string CheckTile(const std::uint8_t* data, size_t size) {
     for (int i = 0; i < h.polyCount; ++i) {
         dtPoly poly;
         std::memcpy(&poly, p + sizeof(dtPoly) * static_cast<size_t>(i), sizeof poly);
-        if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON) return "navmesh data has a broken polygon";
+        if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON)
+            return "navmesh data has a broken polygon";
         for (int k = 0; k < poly.vertCount; ++k) {
             if (poly.verts[k] >= h.vertCount) return "navmesh data has a broken polygon";
             const unsigned short nei = poly.neis[k];
@@ -80,7 +81,8 @@ std::string CheckTile(const std::uint8_t* data, size_t size) {
         if (static_cast<long long>(d.vertBase) + d.vertCount > h.detailVertCount ||
             static_cast<long long>(d.triBase) + d.triCount > h.detailTriCount)
             return "navmesh data has a broken detail mesh";
-        const std::uint8_t* t = data + header + verts + polys + links + dmeshes + dverts + 4 * size_t{d.triBase};
+        const std::uint8_t* t =
+            data + header + verts + polys + links + dmeshes + dverts + 4 * size_t{d.triBase};
         for (int k = 0; k < 3 * d.triCount; ++k)
             if (t[k + k / 3] >= poly.vertCount + d.vertCount) return "navmesh data has a broken detail mesh";
     }
@@ -93,7 +95,9 @@ std::string CheckTile(const std::uint8_t* data, size_t size) {
     return {};
 }
 
-float HorizontalDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float HorizontalDistance(Vector3 a, Vector3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 }  // namespace
 
@@ -119,7 +123,8 @@ NavMeshResult NavMesh::FromTileData(std::uint8_t* data, int size) {
         dtFree(data);
         return {nullptr, "navmesh: Detour rejected the tile"};
     }
-    if (dtStatusFailed(state->query->init(state->mesh, kMaxQueryNodes))) return {nullptr, "navmesh: query setup failed"};
+    if (dtStatusFailed(state->query->init(state->mesh, kMaxQueryNodes)))
+        return {nullptr, "navmesh: query setup failed"};
     state->filter.setIncludeFlags(kWalkableFlag);
     state->filter.setExcludeFlags(0);
     const dtMeshHeader& h = state->Header();
@@ -146,7 +151,8 @@ NavMeshResult NavMesh::Load(std::span<const std::uint8_t> bytes) {
         return {nullptr, payload > bytes.size() - kFileHeaderSize ? "navmesh data is truncated"
                                                                   : "navmesh data has trailing bytes"};
     const std::uint8_t* tile = bytes.data() + kFileHeaderSize;
-    if (Fnv1a(tile, payload) != GetU32(bytes.data() + 12)) return {nullptr, "navmesh data is corrupted (checksum)"};
+    if (Fnv1a(tile, payload) != GetU32(bytes.data() + 12))
+        return {nullptr, "navmesh data is corrupted (checksum)"};
     if (std::string bad = CheckTile(tile, payload); !bad.empty()) return {nullptr, bad};
     auto* data = static_cast<std::uint8_t*>(dtAlloc(static_cast<int>(payload), DT_ALLOC_PERM));
     if (data == nullptr) return {nullptr, "navmesh: out of memory"};
@@ -179,7 +185,8 @@ std::optional<Vector3> NavMesh::SamplePosition(Vector3 point, float maxDistance)
     float bestSq = maxDistance * maxDistance;
     for (int i = 0; i < count; ++i) {
         Vector3 closest;
-        if (dtStatusFailed(state_->query->closestPointOnPoly(polys[i], Ptr(point), Ptr(closest), nullptr))) continue;
+        if (dtStatusFailed(state_->query->closestPointOnPoly(polys[i], Ptr(point), Ptr(closest), nullptr)))
+            continue;
         const float d = (closest - point).sqrMagnitude();
         if (d <= bestSq) {
             if (best && d == bestSq) continue;
@@ -201,24 +208,25 @@ NavPath NavMesh::CalculatePath(Vector3 from, Vector3 to) const {
 
     std::vector<dtPolyRef> polys(kMaxPathPolys);
     int polyCount = 0;
-    const dtStatus status =
-        q.findPath(startRef, endRef, Ptr(start), Ptr(end), &state_->filter, polys.data(), &polyCount, kMaxPathPolys);
+    const dtStatus status = q.findPath(startRef, endRef, Ptr(start), Ptr(end), &state_->filter, polys.data(),
+                                       &polyCount, kMaxPathPolys);
     if (dtStatusFailed(status) || polyCount == 0) return path;
     bool complete = polys[static_cast<size_t>(polyCount - 1)] == endRef;
     if (!complete) {
         Vector3 clamped;
-        if (dtStatusFailed(q.closestPointOnPoly(polys[static_cast<size_t>(polyCount - 1)], Ptr(end), Ptr(clamped),
-                                                nullptr)))
+        if (dtStatusFailed(q.closestPointOnPoly(polys[static_cast<size_t>(polyCount - 1)], Ptr(end),
+                                                Ptr(clamped), nullptr)))
             return path;
         end = clamped;
     }
     std::vector<float> corners(3 * kMaxCorners);
     int cornerCount = 0;
-    if (dtStatusFailed(q.findStraightPath(Ptr(start), Ptr(end), polys.data(), polyCount, corners.data(), nullptr,
-                                          nullptr, &cornerCount, kMaxCorners)))
+    if (dtStatusFailed(q.findStraightPath(Ptr(start), Ptr(end), polys.data(), polyCount, corners.data(),
+                                          nullptr, nullptr, &cornerCount, kMaxCorners)))
         return path;
     path.corners.reserve(static_cast<size_t>(cornerCount));
-    for (int i = 0; i < cornerCount; ++i) path.corners.push_back(ToVector(&corners[static_cast<size_t>(3 * i)]));
+    for (int i = 0; i < cornerCount; ++i)
+        path.corners.push_back(ToVector(&corners[static_cast<size_t>(3 * i)]));
     // Paths longer than the buffers end early; that is a partial path too.
     complete = complete && !dtStatusDetail(status, DT_BUFFER_TOO_SMALL) && cornerCount < kMaxCorners;
     path.status = complete ? NavPathStatus::Complete : NavPathStatus::Partial;
@@ -241,7 +249,8 @@ NavRaycastHit NavMesh::Raycast(Vector3 from, Vector3 to) const {
     Vector3 normal;
     dtPolyRef polys[kMaxSamplePolys];
     int polyCount = 0;
-    q.raycast(startRef, Ptr(start), Ptr(end), &state_->filter, &t, Ptr(normal), polys, &polyCount, kMaxSamplePolys);
+    q.raycast(startRef, Ptr(start), Ptr(end), &state_->filter, &t, Ptr(normal), polys, &polyCount,
+              kMaxSamplePolys);
     const bool blocked = t < 1.0f;  // Detour reports FLT_MAX when the ray reaches `end`
     Vector3 stop = blocked ? Vector3::LerpUnclamped(start, end, t) : end;
     if (polyCount > 0) {
@@ -264,7 +273,8 @@ std::optional<NavEdgeHit> NavMesh::FindClosestEdge(Vector3 point, float maxDista
     if (ref == 0 || !(maxDistance > 0.0f)) return std::nullopt;
     float dist = 0.0f;
     Vector3 pos, normal;
-    if (dtStatusFailed(q.findDistanceToWall(ref, Ptr(start), maxDistance, &state_->filter, &dist, Ptr(pos), Ptr(normal))))
+    if (dtStatusFailed(q.findDistanceToWall(ref, Ptr(start), maxDistance, &state_->filter, &dist, Ptr(pos),
+                                            Ptr(normal))))
         return std::nullopt;
     if (dist >= maxDistance) return std::nullopt;
     return NavEdgeHit{pos, normal, dist};
@@ -273,7 +283,9 @@ std::optional<NavEdgeHit> NavMesh::FindClosestEdge(Vector3 point, float maxDista
 void NavMesh::SetQueryExtents(Vector3 halfExtents) {
     state_->extents = Vector3::Max(halfExtents, Vector3{1e-3f, 1e-3f, 1e-3f});
 }
-Vector3 NavMesh::QueryExtents() const { return state_->extents; }
+Vector3 NavMesh::QueryExtents() const {
+    return state_->extents;
+}
 
 std::vector<Vector3> NavMesh::Triangles() const {
     std::vector<Vector3> out;
@@ -295,11 +307,23 @@ std::vector<Vector3> NavMesh::Triangles() const {
     return out;
 }
 
-int NavMesh::PolygonCount() const { return state_->Header().polyCount; }
-Vector3 NavMesh::BoundsMin() const { return ToVector(state_->Header().bmin); }
-Vector3 NavMesh::BoundsMax() const { return ToVector(state_->Header().bmax); }
-float NavMesh::AgentRadius() const { return state_->Header().walkableRadius; }
-float NavMesh::AgentHeight() const { return state_->Header().walkableHeight; }
-float NavMesh::AgentMaxClimb() const { return state_->Header().walkableClimb; }
+int NavMesh::PolygonCount() const {
+    return state_->Header().polyCount;
+}
+Vector3 NavMesh::BoundsMin() const {
+    return ToVector(state_->Header().bmin);
+}
+Vector3 NavMesh::BoundsMax() const {
+    return ToVector(state_->Header().bmax);
+}
+float NavMesh::AgentRadius() const {
+    return state_->Header().walkableRadius;
+}
+float NavMesh::AgentHeight() const {
+    return state_->Header().walkableHeight;
+}
+float NavMesh::AgentMaxClimb() const {
+    return state_->Header().walkableClimb;
+}
 
 }  // namespace velkor::nav

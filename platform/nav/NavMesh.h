@@ -46,10 +46,10 @@ struct NavPath {
 };
 
 struct NavRaycastHit {
-    bool hit = false;   // true when a mesh border stops the ray before `to`
-    Vector3 position;   // where the ray stopped (on the mesh surface); `to` when nothing was hit
-    Vector3 normal;     // the normal of the border that was hit, horizontal; zero when nothing was hit
-    float distance = 0; // horizontal distance from the start to `position`
+    bool hit = false;    // true when a mesh border stops the ray before `to`
+    Vector3 position;    // where the ray stopped (on the mesh surface); `to` when nothing was hit
+    Vector3 normal;      // the normal of the border that was hit, horizontal; zero when nothing was hit
+    float distance = 0;  // horizontal distance from the start to `position`
 };
 
 struct NavEdgeHit {
@@ -59,7 +59,7 @@ struct NavEdgeHit {
 };
 
 class NavMesh {
-public:
+   public:
     // Runs the whole Recast pipeline over world-space triangles: `indices` holds three vertex indices
     // per triangle. Obstacles are simply more triangles (box sides and tops); anything taller than the
     // agent's climb blocks. Triangles may wind either way (see FrontFace). Errors (empty or malformed
@@ -112,7 +112,7 @@ public:
     // For the crowd: the backend state. Not part of the game-facing surface.
     [[nodiscard]] NavMeshState& State() const { return *state_; }
 
-private:
+   private:
     explicit NavMesh(std::unique_ptr<NavMeshState> state);
     static NavMeshResult FromTileData(std::uint8_t* data, int size);
 

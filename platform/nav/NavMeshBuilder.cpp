@@ -15,11 +15,11 @@ namespace {
 
 // Keeps the first error Recast reports so the caller sees why a step failed.
 class RecastContext : public rcContext {
-public:
+   public:
     RecastContext() : rcContext(true) {}
     std::string firstError;
 
-protected:
+   protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
         if (category == RC_LOG_ERROR && firstError.empty()) firstError.assign(msg, static_cast<size_t>(len));
     }
@@ -60,8 +60,10 @@ std::string CheckSettings(const NavMeshBuildSettings& s) {
     if (!nonNegative(s.agentRadius)) return "agentRadius must not be negative";
     if (!nonNegative(s.agentMaxClimb)) return "agentMaxClimb must not be negative";
     if (!(s.agentMaxSlope >= 0.0f && s.agentMaxSlope < 90.0f)) return "agentMaxSlope must be in [0, 90)";
-    if (!nonNegative(s.regionMinArea) || !nonNegative(s.regionMergeArea)) return "region areas must not be negative";
-    if (!nonNegative(s.edgeMaxLength) || !nonNegative(s.edgeMaxError)) return "edge settings must not be negative";
+    if (!nonNegative(s.regionMinArea) || !nonNegative(s.regionMergeArea))
+        return "region areas must not be negative";
+    if (!nonNegative(s.edgeMaxLength) || !nonNegative(s.edgeMaxError))
+        return "edge settings must not be negative";
     if (s.maxVerticesPerPolygon < 3 || s.maxVerticesPerPolygon > DT_VERTS_PER_POLYGON)
         return "maxVerticesPerPolygon must be in [3, 6]";
     if (!nonNegative(s.detailSampleDistance) || !nonNegative(s.detailSampleMaxError))
@@ -123,15 +125,16 @@ NavTileData BuildNavTile(std::span<const Vector3> vertices, std::span<const std:
     std::vector<int> tris(indices.begin(), indices.end());
     for (size_t i = 0; i < tris.size(); ++i)
         if (tris[i] < 0 || tris[i] >= vertexCount)
-            return Fail("navmesh triangle " + std::to_string(i / 3) + " uses vertex " + std::to_string(tris[i]) +
-                        " of " + std::to_string(vertexCount));
+            return Fail("navmesh triangle " + std::to_string(i / 3) + " uses vertex " +
+                        std::to_string(tris[i]) + " of " + std::to_string(vertexCount));
 
     // Bring every triangle to Recast's winding (clockwise seen from the front in our frame).
     bool flip = settings.frontFace == FrontFace::CounterClockwise;
     if (settings.frontFace == FrontFace::Auto) {
         double upArea = 0.0;
         for (int t = 0; t < triCount; ++t)
-            upArea += UpArea(&verts[3 * tris[3 * t]], &verts[3 * tris[3 * t + 1]], &verts[3 * tris[3 * t + 2]]);
+            upArea +=
+                UpArea(&verts[3 * tris[3 * t]], &verts[3 * tris[3 * t + 1]], &verts[3 * tris[3 * t + 2]]);
         flip = upArea < 0.0;
     }
     if (flip)
@@ -149,13 +152,15 @@ NavTileData BuildNavTile(std::span<const Vector3> vertices, std::span<const std:
     cfg.minRegionArea = static_cast<int>(settings.regionMinArea / (cfg.cs * cfg.cs));
     cfg.mergeRegionArea = static_cast<int>(settings.regionMergeArea / (cfg.cs * cfg.cs));
     cfg.maxVertsPerPoly = settings.maxVerticesPerPolygon;
-    cfg.detailSampleDist = settings.detailSampleDistance < 0.9f * cfg.cs ? 0.0f : settings.detailSampleDistance;
+    cfg.detailSampleDist =
+        settings.detailSampleDistance < 0.9f * cfg.cs ? 0.0f : settings.detailSampleDistance;
     cfg.detailSampleMaxError = settings.detailSampleMaxError;
     rcCalcBounds(verts.data(), vertexCount, cfg.bmin, cfg.bmax);
     // Room above the highest surface so a top face gets its own span.
     cfg.bmax[1] += settings.agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width <= 0 || cfg.height <= 0) return Fail("navmesh has no walkable area: the input has no horizontal extent");
+    if (cfg.width <= 0 || cfg.height <= 0)
+        return Fail("navmesh has no walkable area: the input has no horizontal extent");
     if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells)
         return Fail("navmesh grid of " + std::to_string(cfg.width) + "x" + std::to_string(cfg.height) +
                     " cells is too large; raise cellSize");
@@ -194,7 +199,8 @@ NavTileData BuildNavTile(std::span<const Vector3> vertices, std::span<const std:
     }
 
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return recastError("allocating the heightfield");
     if (!rcRasterizeTriangles(&ctx, verts.data(), vertexCount, tris.data(), areas.data(), triCount, *solid,
                               cfg.walkableClimb))
@@ -202,8 +208,8 @@ NavTileData BuildNavTile(std::span<const Vector3> vertices, std::span<const std:
 
     if (settings.removeEnclosedFloor) {
         std::unique_ptr<rcHeightfield, HeightfieldDeleter> undersides(rcAllocHeightfield());
-        if (!undersides ||
-            !rcCreateHeightfield(&ctx, *undersides, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        if (!undersides || !rcCreateHeightfield(&ctx, *undersides, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                                cfg.cs, cfg.ch))
             return recastError("allocating the heightfield");
         const int downCount = static_cast<int>(downTris.size() / 3);
         std::vector<unsigned char> downAreas(static_cast<size_t>(downCount), kUpFacingMarker);
@@ -223,7 +229,8 @@ NavTileData BuildNavTile(std::span<const Vector3> vertices, std::span<const std:
         return recastError("compacting the heightfield");
     solid.reset();
     if (chf->spanCount == 0) return Fail("navmesh has no walkable area: no surface is flat and open enough");
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return recastError("eroding by the agent radius");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+        return recastError("eroding by the agent radius");
 
     if (settings.partition == RegionPartition::Watershed) {
         if (!rcBuildDistanceField(&ctx, *chf)) return recastError("building the distance field");
@@ -242,7 +249,8 @@ NavTileData BuildNavTile(std::span<const Vector3> vertices, std::span<const std:
     if (pmesh->npolys == 0)
         return Fail("navmesh has no walkable area: nothing is left once the agent radius and height fit");
     std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return recastError("building the detail mesh");
     if (pmesh->nverts >= 0xffff) return Fail("navmesh has too many vertices for one tile; raise cellSize");
 
@@ -251,7 +259,8 @@ NavTileData BuildNavTile(std::span<const Vector3> vertices, std::span<const std:
     // puts such floors back where they are and leaves any other surface at most a cell too low.
     for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[3 * i + 1] -= cfg.ch;
 
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;
@@ -279,7 +288,8 @@ NavTileData BuildNavTile(std::span<const Vector3> vertices, std::span<const std:
 
     NavTileData out;
     unsigned char* data = nullptr;
-    if (!dtCreateNavMeshData(&params, &data, &out.size)) return Fail("navmesh build failed while packing the tile");
+    if (!dtCreateNavMeshData(&params, &data, &out.size))
+        return Fail("navmesh build failed while packing the tile");
     out.data = data;
     return out;
 }

@@ -17,7 +17,8 @@ struct NavTileData {
     std::string error;  // set when data is null
 };
 
-[[nodiscard]] NavTileData BuildNavTile(std::span<const Vector3> vertices, std::span<const std::int32_t> indices,
+[[nodiscard]] NavTileData BuildNavTile(std::span<const Vector3> vertices,
+                                       std::span<const std::int32_t> indices,
                                        const NavMeshBuildSettings& settings);
 
 }  // namespace velkor::nav

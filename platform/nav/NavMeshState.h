@@ -32,8 +32,14 @@ struct NavMeshState {
     }
 };
 
-inline const float* Ptr(const Vector3& v) { return &v.x; }
-inline float* Ptr(Vector3& v) { return &v.x; }
-inline Vector3 ToVector(const float* p) { return {p[0], p[1], p[2]}; }
+inline const float* Ptr(const Vector3& v) {
+    return &v.x;
+}
+inline float* Ptr(Vector3& v) {
+    return &v.x;
+}
+inline Vector3 ToVector(const float* p) {
+    return {p[0], p[1], p[2]};
+}
 
 }  // namespace velkor::nav

@@ -88,8 +88,7 @@ TEST(NavMesh, ObstacleFootprintCarriesNoMeshInsideOrOnTallTops) {
     ASSERT_TRUE(mesh);
     // The inside of the closed wall is solid: nothing to snap to near its middle at floor height.
     EXPECT_FALSE(mesh->SamplePosition({0, 0.1f, 0}, 0.9f));
-    for (size_t i = 0; i < mesh->Triangles().size(); ++i) {
-        const Vector3 p = mesh->Triangles()[i];
+    for (const Vector3 p : mesh->Triangles()) {
         // The top of the wall (3 high) is a separate island; nothing is inside the wall at floor level.
         if (p.y < 1.0f) {
             EXPECT_FALSE(InsideWall(p, -0.01f)) << p.x << " " << p.z;
@@ -270,7 +269,8 @@ TEST(NavMeshSave, RoundTripGivesTheSamePathsAndQueries) {
     EXPECT_FLOAT_EQ(loaded.navMesh->AgentRadius(), 0.5f);
     EXPECT_FLOAT_EQ(loaded.navMesh->AgentHeight(), 2.0f);
 
-    const Vector3 ends[][2] = {{{-18, 0, -18}, {18, 0, 18}}, {{-8, 0, -14}, {-8, 0, 14}}, {{0, 0, 0}, {12, 0, -12}}};
+    const Vector3 ends[][2] = {
+        {{-18, 0, -18}, {18, 0, 18}}, {{-8, 0, -14}, {-8, 0, 14}}, {{0, 0, 0}, {12, 0, -12}}};
     for (const auto& e : ends) {
         NavPath a = built->CalculatePath(e[0], e[1]);
         NavPath b = loaded.navMesh->CalculatePath(e[0], e[1]);
@@ -299,8 +299,12 @@ TEST(NavMeshSave, BrokenDataFailsToLoadWithAMessage) {
 
     const std::pair<const char*, const std::vector<std::uint8_t>*> cases[] = {
         {"", nullptr},  // empty span
-        {"truncated", &truncated},   {"truncated", &headerOnly}, {"corrupted", &flipped},
-        {"trailing", &trailing},     {"not a baked navmesh", &garbage}, {"format version", &otherVersion},
+        {"truncated", &truncated},
+        {"truncated", &headerOnly},
+        {"corrupted", &flipped},
+        {"trailing", &trailing},
+        {"not a baked navmesh", &garbage},
+        {"format version", &otherVersion},
     };
     for (const auto& [expected, data] : cases) {
         NavMeshResult r = data ? NavMesh::Load(*data) : NavMesh::Load({});
@@ -315,7 +319,8 @@ TEST(NavMesh, QueriesAreDeterministic) {
     auto b = BuildOrFail(Arena());
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->Save(), b->Save());
-    EXPECT_EQ(a->CalculatePath({-15, 0, 3}, {15, 0, -3}).corners, b->CalculatePath({-15, 0, 3}, {15, 0, -3}).corners);
+    EXPECT_EQ(a->CalculatePath({-15, 0, 3}, {15, 0, -3}).corners,
+              b->CalculatePath({-15, 0, 3}, {15, 0, -3}).corners);
 }
 
 }  // namespace

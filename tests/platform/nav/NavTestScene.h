@@ -28,14 +28,16 @@ struct Geometry {
 
     // A closed box: four sides, a top and (optionally) a bottom, all facing out.
     void Box(Vector3 lo, Vector3 hi, bool bottom = true) {
-        const Vector3 p000{lo.x, lo.y, lo.z}, p100{hi.x, lo.y, lo.z}, p010{lo.x, hi.y, lo.z}, p110{hi.x, hi.y, lo.z};
-        const Vector3 p001{lo.x, lo.y, hi.z}, p101{hi.x, lo.y, hi.z}, p011{lo.x, hi.y, hi.z}, p111{hi.x, hi.y, hi.z};
-        Quad(p010, p011, p111, p110);                // top, up
-        if (bottom) Quad(p000, p100, p101, p001);    // bottom, down
-        Quad(p000, p010, p110, p100);                // -z side
-        Quad(p101, p111, p011, p001);                // +z side
-        Quad(p001, p011, p010, p000);                // -x side
-        Quad(p100, p110, p111, p101);                // +x side
+        const Vector3 p000{lo.x, lo.y, lo.z}, p100{hi.x, lo.y, lo.z}, p010{lo.x, hi.y, lo.z},
+            p110{hi.x, hi.y, lo.z};
+        const Vector3 p001{lo.x, lo.y, hi.z}, p101{hi.x, lo.y, hi.z}, p011{lo.x, hi.y, hi.z},
+            p111{hi.x, hi.y, hi.z};
+        Quad(p010, p011, p111, p110);              // top, up
+        if (bottom) Quad(p000, p100, p101, p001);  // bottom, down
+        Quad(p000, p010, p110, p100);              // -z side
+        Quad(p101, p111, p011, p001);              // +z side
+        Quad(p001, p011, p010, p000);              // -x side
+        Quad(p100, p110, p111, p101);              // +x side
     }
 
     void Flip() {
