@@ -370,6 +370,13 @@ float NavCrowd::Heading(AgentId id) const {
     return s ? s->heading : 0.0f;
 }
 
+bool NavCrowd::SetHeading(AgentId id, float degrees) {
+    Slot* s = state_->Find(id);
+    if (s == nullptr) return false;
+    s->heading = Mathf::Repeat(degrees, 360.0f);
+    return true;
+}
+
 AgentParams NavCrowd::Params(AgentId id) const {
     const Slot* s = state_->Find(id);
     return s ? s->params : AgentParams{};

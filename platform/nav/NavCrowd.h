@@ -81,6 +81,8 @@ class NavCrowd {
     // Facing as a yaw in degrees about +y (0 faces +z, 90 faces +x), turned towards the direction of
     // motion at the agent's angular speed.
     [[nodiscard]] float Heading(AgentId id) const;
+    // Turns the agent at once, e.g. to match its object's rotation when it is placed (starts at 0).
+    bool SetHeading(AgentId id, float degrees);
 
     [[nodiscard]] AgentParams Params(AgentId id) const;
     bool SetParams(AgentId id, const AgentParams& params);

@@ -292,6 +292,12 @@ TEST_F(NavCrowdFixture, HeadingTurnsTowardsMotionAtTheAngularSpeed) {
     EXPECT_NEAR(crowd.Heading(a), 45.0f, 4.0f);
     Run(1.0f);
     EXPECT_NEAR(crowd.Heading(a), 90.0f, 1.0f);
+
+    // From 300 the short way to 90 runs up through 360.
+    ASSERT_TRUE(crowd.SetHeading(a, -60.0f));
+    EXPECT_FLOAT_EQ(crowd.Heading(a), 300.0f);
+    crowd.Update(kDt);
+    EXPECT_NEAR(crowd.Heading(a), 303.0f, 1e-3f);
 }
 
 TEST(NavCrowd, SameInputsGiveTheSameMotion) {
