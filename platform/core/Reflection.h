@@ -213,9 +213,14 @@ public:
         info->name = std::move(name);
         info->cppType = typeid(C);
         if constexpr (!std::is_void_v<B>) info->base = FindByCpp(typeid(B));
-        if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
-            info->create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
-        info->isInstance = [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; };
+        if constexpr (std::is_base_of_v<Component, C>) {
+            if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
+                info->create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
+            info->isInstance = [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; };
+        } else {
+            // A class of statics only (accessors over the save store): reachable as Type::name.
+            info->isInstance = [](const Component*) { return false; };
+        }
         if constexpr (Reflectable<C>) {
             TypeBuilder<C> b(*info);
             C::Reflect(b);

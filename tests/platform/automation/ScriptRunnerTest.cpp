@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/automation/ScriptRunner.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Time.h"
+#include "platform/store/PlayerPrefs.h"
+
+using namespace velkor;
+
+namespace {
+
+enum class Mood { Calm, Angry };
+
+struct Stats {
+    int hits = 0;
+    std::string label;
+    static void Reflect(RecordBuilder<Stats>& r) { r.Field("hits", &Stats::hits).Field("label", &Stats::label); }
+};
+
+}  // namespace
+
+VELKOR_ENUM_NAMES(Mood, "Calm", "Angry");
+
+namespace {
+
+class Probe : public Component {
+public:
+    static inline int created = 0;
+    static inline Probe* instance = nullptr;
+    int health = 10;
+    float speed = 1.5f;
+    Vector3 offset{1, 2, 3};
+    Mood mood = Mood::Calm;
+    Stats stats;
+    Ref<GameObject> buddy;
+
+    static void Reflect(TypeBuilder<Probe>& t) {
+        t.Field("health", &Probe::health)
+            .Field("speed", &Probe::speed)
+            .Field("offset", &Probe::offset)
+            .Field("mood", &Probe::mood)
+            .Field("stats", &Probe::stats)
+            .Field("buddy", &Probe::buddy)
+            .Static("created", &Probe::created)
+            .Static("instance", &Probe::instance, false)
+            .StaticMethod("Twice", &Probe::Twice)
+            .Method("Hurt", &Probe::Hurt);
+    }
+    static int Twice(int v) { return 2 * v; }
+    int Hurt(int amount) {
+        health -= amount;
+        return health;
+    }
+    void Awake() override {
+        ++created;
+        instance = this;
+    }
+    void Update() override { speed += 0.0f; }
+};
+
+class Scripts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TypeRegistry::Register<Probe>("Probe");
+        PlayerPrefs::ResetMemoryStore();
+        SceneLoader::LoadTextInto(R"({ "objects": [
+            { "name": "Root", "children": [ { "name": "Hero", "components": [
+                { "type": "Probe", "buddy": "/Friend" } ] } ] },
+            { "name": "Friend" } ] })",
+                                  "test", rt.ActiveScene());
+    }
+    // Runs a script; returns the exit code and fills `lines` with the printed JSON objects.
+    int Run(const std::string& script) {
+        std::istringstream in(script);
+        std::ostringstream out;
+        ScriptRunner runner(out, [this] { rt.StepHeadless(); });
+        int code = runner.Run(in);
+        lines.clear();
+        std::istringstream printed(out.str());
+        std::string line;
+        while (std::getline(printed, line)) lines.push_back(Json::parse(line));
+        return code;
+    }
+    Runtime rt;
+    std::vector<Json> lines;
+};
+
+TEST_F(Scripts, ReadsAndWritesEveryKindOfTarget) {
+    int code = Run(R"(
+get /Root/Hero:Probe.health
+set @Probe.health 4
+expect /Root/Hero:Probe.health == 4
+expect @Probe.offset.y == 2
+set @Probe.offset.z 9
+expect @Probe.offset == [1, 2, 9]
+expect @Probe.mood == "Calm"
+set @Probe.mood "Angry"
+expect @Probe.mood == "Angry"
+set @Probe.stats.label "x"
+expect @Probe.stats.label == "x"
+expect @Probe.buddy == "/Friend"
+expect @Probe.buddy.name == "Friend"
+expect Probe::instance.health == 4
+expect Probe::Twice(21) == 42
+expect @Probe.speed == 1.50001   # floats compare within 1e-4
+call @Probe.Hurt(1)
+call @Probe.Hurt 2
+expect @Probe.health == 1
+expect #Probe == 1
+expect /Root/Hero.activeSelf == true
+set /Root/Hero.activeSelf false
+expect #Probe == 0
+expect $Missing == null
+prefs set Coins int 12
+expect $Coins == 12
+prefs set Name string "a b"
+expect $Name == "a b"
+get @Probe.health
+)");
+    EXPECT_EQ(code, 2) << "the last @Probe needs an active Probe";
+    for (const auto& l : lines) {
+        if (l.contains("ok")) {
+            EXPECT_TRUE(l["ok"].get<bool>()) << l.dump();
+        }
+    }
+    EXPECT_EQ(lines.front()["value"], 10);
+    EXPECT_EQ(lines[lines.size() - 2]["line"], 30);
+}
+
+TEST_F(Scripts, FailedExpectationReportsBothValuesAndGivesExitCodeOne) {
+    int code = Run("expect @Probe.health == 11\nexpect @Probe.health >= 10\n");
+    EXPECT_EQ(code, 1);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_FALSE(lines[0]["ok"].get<bool>());
+    EXPECT_EQ(lines[0]["expected"], 11);
+    EXPECT_EQ(lines[0]["actual"], 10);
+    EXPECT_TRUE(lines[1]["ok"].get<bool>());
+    EXPECT_EQ(lines.back()["exit"], 1);
+}
+
+struct BadLine {
+    const char* script;
+    const char* reason;
+};
+
+class ScriptErrors : public Scripts, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(ScriptErrors, StopWithExitCodeTwoAndTheLineNumber) {
+    int code = Run(std::string("frames 1\n") + GetParam().script + "\nframes 1\n");
+    EXPECT_EQ(code, 2);
+    ASSERT_GE(lines.size(), 2u);
+    const Json& err = lines[1];
+    ASSERT_TRUE(err.contains("error")) << err.dump();
+    EXPECT_EQ(err["line"], 2);
+    EXPECT_NE(err["error"].get<std::string>().find(GetParam().reason), std::string::npos) << err.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptErrors,
+                         ::testing::Values(BadLine{"jump 3", "unknown command"},
+                                           BadLine{"get /Nope:Probe.health", "no object"},
+                                           BadLine{"get @Probe.wings", "no member"},
+                                           BadLine{"get @Ghost.x", "unknown type"},
+                                           BadLine{"set @Probe.health \"lots\"", "expected an integer"},
+                                           BadLine{"expect @Probe.health ~ 3", "unknown comparison"},
+                                           BadLine{"call @Probe.Hurt(1, 2)", "expects 1 argument"},
+                                           BadLine{"frames many", "expected a frame count"}));
+
+TEST_F(Scripts, UntilRunsFramesUntilTheConditionHoldsOrTimeRunsOut) {
+    int code = Run("until @Probe.health == 10 1\nuntil @Probe.health == 3 0.5\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(lines[0]["ok"].get<bool>());
+    EXPECT_FALSE(lines[1]["ok"].get<bool>());
+    EXPECT_NEAR(lines[1]["waited"].get<double>(), 0.5, 0.05);
+}
+
+TEST_F(Scripts, SecondsAdvanceRealTime) {
+    const double before = Time::realtimeSinceStartup;
+    EXPECT_EQ(Run("seconds 2\n"), 0);
+    EXPECT_NEAR(Time::realtimeSinceStartup - before, 2.0, 0.05);
+}
+
+}  // namespace
