@@ -20,7 +20,8 @@ enum class FrontFace {
 // The defaults suit a human-sized agent (radius 0.5, height 2) on floors of a few dozen units.
 struct NavMeshBuildSettings {
     // Voxel size on the ground plane and vertically. Smaller is more precise and slower; the agent
-    // radius should span at least two cells.
+    // radius should span at least two cells. The mesh follows surfaces to within a cellHeight; level
+    // floors at multiples of cellHeight come out exact.
     float cellSize = 0.25f;
     float cellHeight = 0.1f;
 

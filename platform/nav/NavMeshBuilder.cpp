@@ -156,6 +156,13 @@ NavTileData BuildNavTile(std::span<const Vector3> vertices, std::span<const std:
         settings.detailSampleDistance < 0.9f * cfg.cs ? 0.0f : settings.detailSampleDistance;
     cfg.detailSampleMaxError = settings.detailSampleMaxError;
     rcCalcBounds(verts.data(), vertexCount, cfg.bmin, cfg.bmax);
+    // Voxels on a world grid: level floors at multiples of cellHeight then come out exact (see the
+    // height correction below), and walls on multiples of cellSize erode the same in every scene. The
+    // nudge keeps such floors just inside a voxel whatever the float rounding.
+    const float nudge = 0.01f * cfg.ch;
+    cfg.bmin[0] = std::floor(cfg.bmin[0] / cfg.cs) * cfg.cs;
+    cfg.bmin[1] = std::floor(cfg.bmin[1] / cfg.ch) * cfg.ch - nudge;
+    cfg.bmin[2] = std::floor(cfg.bmin[2] / cfg.cs) * cfg.cs;
     // Room above the highest surface so a top face gets its own span.
     cfg.bmax[1] += settings.agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
@@ -255,9 +262,11 @@ NavTileData BuildNavTile(std::span<const Vector3> vertices, std::span<const std:
     if (pmesh->nverts >= 0xffff) return Fail("navmesh has too many vertices for one tile; raise cellSize");
 
     // A span's top is the first voxel boundary above the surface, so the mesh floats up to one cell
-    // high; a level floor on a cell boundary sits exactly one cell high. Lowering the mesh by a cell
-    // puts such floors back where they are and leaves any other surface at most a cell too low.
-    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[3 * i + 1] -= cfg.ch;
+    // high; a level floor on the world's cell grid sits exactly one cell (less the nudge) high.
+    // Lowering the mesh by that puts such floors back where they are and leaves any other surface at
+    // most a cell too low.
+    const float drop = cfg.ch - nudge;
+    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[3 * i + 1] -= drop;
 
     for (int i = 0; i < pmesh->npolys; ++i)
         pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
@@ -280,8 +289,8 @@ NavTileData BuildNavTile(std::span<const Vector3> vertices, std::span<const std:
     params.walkableClimb = settings.agentMaxClimb;
     rcVcopy(params.bmin, pmesh->bmin);
     rcVcopy(params.bmax, pmesh->bmax);
-    params.bmin[1] -= cfg.ch;
-    params.bmax[1] -= cfg.ch;
+    params.bmin[1] -= drop;
+    params.bmax[1] -= drop;
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;

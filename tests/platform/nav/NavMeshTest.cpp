@@ -116,6 +116,23 @@ TEST(NavMesh, FloorUnderABridgeStaysWalkable) {
     EXPECT_EQ(mesh->CalculatePath({0, 0, -8}, {0, 0, 8}).corners.size(), 2u);
 }
 
+TEST(NavMesh, LevelFloorsOnTheHeightGridComeOutExact) {
+    Geometry g;
+    g.Floor(-10, -10, 10, 10, 0.3f);
+    g.Floor(12, -1, 16, 3, -0.05f);  // a lower floor elsewhere moves the bottom of the bounds
+    g.Floor(-10, 12, 10, 16, 1.7f);
+    auto mesh = BuildOrFail(g);
+    ASSERT_TRUE(mesh);
+    const std::pair<Vector3, float> probes[] = {{{0, 1, 0}, 0.3f}, {{-3, 2, 14}, 1.7f}, {{14, 0, 1}, -0.05f}};
+    for (const auto& [probe, height] : probes) {
+        std::optional<Vector3> p = mesh->SamplePosition(probe, 2.0f);
+        ASSERT_TRUE(p);
+        // Off the grid (-0.05) is still within a cell, below.
+        EXPECT_NEAR(p->y, height, height == -0.05f ? 0.1f : 0.005f);
+        EXPECT_LE(p->y, height + 0.005f);
+    }
+}
+
 TEST(NavMesh, LowStepIsClimbedTallBoxIsNot) {
     Geometry g;
     g.Floor(-10, -10, 10, 10);
