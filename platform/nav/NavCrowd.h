@@ -61,7 +61,8 @@ class NavCrowd {
 
     // True from a SetDestination that needs a search until an Update has produced its path.
     [[nodiscard]] bool PathPending(AgentId id) const;
-    // True while the agent has a destination and a path (partial or complete) towards it.
+    // True while the agent has a destination and a planned path (partial or complete) towards it;
+    // false while that path is pending.
     [[nodiscard]] bool HasPath(AgentId id) const;
     // True when the destination cannot be reached and the path ends at the closest reachable point.
     [[nodiscard]] bool PathPartial(AgentId id) const;
