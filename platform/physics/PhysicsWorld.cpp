@@ -40,10 +40,12 @@ constexpr int kCompoundProxy = -1;
 constexpr int kEmptyProxy = -2;
 constexpr float kMinMass = 1e-4f;
 constexpr float kMaxRayDistance = 1e6f;
-// A manifold point counts as touching at or below these separations. Solid contacts get a little slack
-// so a body resting on the ground does not flicker between exit and enter.
+// A manifold point counts as touching at or below these separations. Triggers need a real overlap.
+// Solid pairs count from the first point Bullet keeps (within its contact breaking threshold, 1-2 cm for
+// bodies of a metre): the solver already acts on such a speculative point and stops the body at the
+// surface within that step, so waiting for penetration would report the impact a step late and at rest.
 constexpr float kTriggerTouch = 0.0f;
-constexpr float kCollisionTouch = 0.005f;
+constexpr float kCollisionTouch = 1e30f;
 // Bullet's defaults (0.8 m/s) would put slowly walking bodies to sleep.
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
