@@ -1162,9 +1162,9 @@ void PhysicsWorld::Step(float dt) {
     // Exactly one step of dt: a zero substep count makes Bullet take the given step as it is.
     s.world->stepSimulation(dt, 0, dt);
 
+    // Every dynamic body, also those that fell asleep at the end of this step after their last move.
     for (uint32_t slot : s.dynamicBodies) {
         BodyRec& b = s.bodies[slot];
-        if (!b.rigid->isActive()) continue;
         s.ReadBackPose(b);
         if (b.hasOwnProxies) s.SyncOwnProxies(b, false);
     }

@@ -115,7 +115,7 @@ public:
     // Shapes. AddShape returns a null id for a stale body.
     ShapeId AddShape(BodyId body, const ShapeDesc& desc);
     void RemoveShape(ShapeId shape);
-    // Shape ids of the body in the order they were added.
+    // Shape ids of the body in the order they were added; the span lasts until its shapes change.
     [[nodiscard]] std::span<const ShapeId> GetShapes(BodyId body) const;
     [[nodiscard]] bool IsValid(ShapeId shape) const;
     [[nodiscard]] BodyId GetShapeBody(ShapeId shape) const;
@@ -136,7 +136,8 @@ public:
 
     // Queries see enabled shapes of enabled bodies whose layer bit is set in layerMask. Directions need
     // not be normalised; a zero direction hits nothing. An infinite maxDistance is clamped to 1e6.
-    // A ray starting inside a shape does not report that shape.
+    // A ray starting inside a box, sphere or capsule does not report it; a mesh is a surface and is hit
+    // from either side.
     [[nodiscard]] bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
                                uint32_t layerMask = kAllLayers,
                                QueryTriggers triggers = QueryTriggers::Collide) const;

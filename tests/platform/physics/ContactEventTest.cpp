@@ -287,5 +287,21 @@ TEST_F(Contacts, EventsComeInPairOrder) {
     for (const ContactEvent& e : events) EXPECT_LT(e.shapeA, e.shapeB);
 }
 
+TEST_F(Contacts, MeshTriggerReportsConvexBodies) {
+    // A trigger made of one upright quad in the plane z = 0.
+    auto quad = std::make_shared<TriangleMesh>();
+    quad->vertices = {{-1, 0, 0}, {1, 0, 0}, {1, 2, 0}, {-1, 2, 0}};
+    quad->indices = {0, 1, 2, 0, 2, 3};
+    ShapeDesc gate = ShapeDesc::Mesh(quad);
+    gate.isTrigger = true;
+    BodyId gateBody = Body(BodyType::Static, {}, gate);
+    BodyId runner = Sphere(BodyType::Kinematic, {0, 1, -2}, 0.3f);
+    for (float z : {-2.0f, -0.1f, 0.2f, 2.0f}) {
+        MoveTo(runner, {0, 1, z});
+        StepAndRecord(FirstShape(gateBody), FirstShape(runner));
+    }
+    EXPECT_EQ(timeline, ".ESX");
+}
+
 }  // namespace
 }  // namespace velkor::physics::test
