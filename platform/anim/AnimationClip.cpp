@@ -80,7 +80,8 @@ void AnimationClip::ForEachEvent(double from, double to, bool inclusiveStart,
 }
 
 void AnimationClip::SortEvents() {
-    std::stable_sort(events.begin(), events.end(), [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
 }
 
 }  // namespace velkor::anim

@@ -58,7 +58,7 @@ struct TrackPose {
 };
 
 class AnimationClip {
-public:
+   public:
     std::string name;
     float length = 1.0f;  // seconds, > 0
     bool loop = false;
@@ -75,8 +75,8 @@ public:
     // in time order: an event at time e fires when from < e <= to, or from <= e when `inclusiveStart`.
     // Looping clips repeat their events every cycle; non-looping clips fire each event at most once.
     // At most `maxCycles` cycles are walked in one call, so a runaway step cannot hang a frame.
-    void ForEachEvent(double from, double to, bool inclusiveStart, const std::function<void(const ClipEvent&)>& fire,
-                      int maxCycles = 1000) const;
+    void ForEachEvent(double from, double to, bool inclusiveStart,
+                      const std::function<void(const ClipEvent&)>& fire, int maxCycles = 1000) const;
 
     // Sorts events by time, keeping the authored order of events at the same time.
     void SortEvents();

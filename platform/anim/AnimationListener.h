@@ -11,14 +11,15 @@
 namespace velkor::anim {
 
 class AnimationListener {
-public:
+   public:
     virtual ~AnimationListener() = default;
 
     // Once per behaviour listed on the state, in listed order. Per visit of a state: one enter, then
     // an update on every Update while the state is current or the destination of a transition, then
     // one exit. Never an update before the enter or after the exit.
     virtual void OnStateEnter(int /*layer*/, const AnimatorStateInfo& /*state*/, const StateHook& /*hook*/) {}
-    virtual void OnStateUpdate(int /*layer*/, const AnimatorStateInfo& /*state*/, const StateHook& /*hook*/) {}
+    virtual void OnStateUpdate(int /*layer*/, const AnimatorStateInfo& /*state*/, const StateHook& /*hook*/) {
+    }
     virtual void OnStateExit(int /*layer*/, const AnimatorStateInfo& /*state*/, const StateHook& /*hook*/) {}
 
     // A key-frame event crossed during the update, in time order.

@@ -35,7 +35,7 @@ std::string RenderPath(const std::vector<PathStep>& steps) {
 // Walks the text without building values, to find where the value at a path starts. Tolerates the
 // comments that the parser ignores.
 class TextCursor {
-public:
+   public:
     explicit TextCursor(std::string_view text) : t(text) {}
 
     size_t Locate(const std::vector<PathStep>& steps) {
@@ -50,7 +50,7 @@ public:
         return p;
     }
 
-private:
+   private:
     std::string_view t;
     size_t p = 0;
 
@@ -158,12 +158,15 @@ void LineColumn(std::string_view text, size_t offset, int& line, int& column) {
     }
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 // Reading state of one file: the path being read and the errors found so far.
 class Reader {
-public:
-    Reader(std::string_view text, std::string_view file, bool haveText) : text_(text), file_(file), haveText_(haveText) {}
+   public:
+    Reader(std::string_view text, std::string_view file, bool haveText)
+        : text_(text), file_(file), haveText_(haveText) {}
 
     std::vector<AnimationLoadError> errors;
 
@@ -171,14 +174,14 @@ public:
 
     // Pushes a path step for the lifetime of the scope.
     class Step {
-    public:
+       public:
         Step(Reader& r, std::string key) : r_(r) { r_.path_.push_back({std::move(key), -1}); }
         Step(Reader& r, int index) : r_(r) { r_.path_.push_back({{}, index}); }
         ~Step() { r_.path_.pop_back(); }
         Step(const Step&) = delete;
         Step& operator=(const Step&) = delete;
 
-    private:
+       private:
         Reader& r_;
     };
 
@@ -188,8 +191,9 @@ public:
         AnimationLoadError e;
         e.file = file_;
         std::string rendered = RenderPath(path_);
-        e.path = base_.empty() ? rendered
-                               : (rendered.empty() ? base_ : base_ + (rendered.front() == '[' ? "" : ".") + rendered);
+        e.path = base_.empty()
+                     ? rendered
+                     : (rendered.empty() ? base_ : base_ + (rendered.front() == '[' ? "" : ".") + rendered);
         e.reason = std::move(reason);
         if (haveText_) {
             std::vector<PathStep> where = path_;
@@ -271,7 +275,7 @@ public:
         return &*it;
     }
 
-private:
+   private:
     std::string_view text_;
     std::string file_;
     bool haveText_;
@@ -411,7 +415,8 @@ void ReadClip(Reader& r, const json& v, AnimationClip& clip) {
     clip.SortEvents();
 }
 
-bool ParseText(std::string_view text, std::string_view file, json& out, std::vector<AnimationLoadError>& errors) {
+bool ParseText(std::string_view text, std::string_view file, json& out,
+               std::vector<AnimationLoadError>& errors) {
     try {
         out = json::parse(text.begin(), text.end(), nullptr, true, true);
         return true;
@@ -455,8 +460,8 @@ std::optional<ParameterType> ParseParameterType(const std::string& s) {
 }
 
 std::optional<ConditionMode> ParseMode(const std::string& s) {
-    for (ConditionMode m : {ConditionMode::If, ConditionMode::IfNot, ConditionMode::Greater, ConditionMode::Less,
-                            ConditionMode::Equals, ConditionMode::NotEqual})
+    for (ConditionMode m : {ConditionMode::If, ConditionMode::IfNot, ConditionMode::Greater,
+                            ConditionMode::Less, ConditionMode::Equals, ConditionMode::NotEqual})
         if (s == ToString(m)) return m;
     return std::nullopt;
 }
@@ -468,7 +473,7 @@ bool ModeFits(ConditionMode mode, ParameterType type) {
 }
 
 class ControllerReader {
-public:
+   public:
     ControllerReader(Reader& r, AnimatorController& c) : r_(r), c_(c) {}
 
     void Read(const json& root) {
@@ -492,7 +497,7 @@ public:
         }
     }
 
-private:
+   private:
     Reader& r_;
     AnimatorController& c_;
     std::vector<std::pair<std::string, AnimationClip>> clips_;
@@ -528,10 +533,16 @@ private:
             if (p.contains("default")) {
                 bool ok = false;
                 switch (param.type) {
-                    case ParameterType::Float: ok = r_.Number(p, "default", param.defaultFloat); break;
-                    case ParameterType::Int: ok = r_.Integer(p, "default", param.defaultInt); break;
+                    case ParameterType::Float:
+                        ok = r_.Number(p, "default", param.defaultFloat);
+                        break;
+                    case ParameterType::Int:
+                        ok = r_.Integer(p, "default", param.defaultInt);
+                        break;
                     case ParameterType::Bool:
-                    case ParameterType::Trigger: ok = r_.Bool(p, "default", param.defaultBool); break;
+                    case ParameterType::Trigger:
+                        ok = r_.Bool(p, "default", param.defaultBool);
+                        break;
                 }
                 if (!ok) continue;
             }
@@ -571,7 +582,8 @@ private:
         r_.Number(v, "weight", layer.weight);
         const json* states = r_.Array(v, "states");
         if (!states || states->empty()) {
-            if (!states && !v.contains("states")) r_.Error("missing states");
+            if (!states && !v.contains("states"))
+                r_.Error("missing states");
             else if (states) {
                 Reader::Step s(r_, "states");
                 r_.Error("a layer needs at least one state");
@@ -615,7 +627,8 @@ private:
             for (size_t i = 0; i < any->size(); ++i) {
                 Reader::Step si(r_, static_cast<int>(i));
                 AnimatorTransition t;
-                if (ReadTransition((*any)[i], layer, true, t)) layer.anyStateTransitions.push_back(std::move(t));
+                if (ReadTransition((*any)[i], layer, true, t))
+                    layer.anyStateTransitions.push_back(std::move(t));
             }
         }
         c_.layers.push_back(std::move(layer));
@@ -624,15 +637,18 @@ private:
     void ReadState(const json& v, const AnimatorLayer& layer, AnimatorState& state) {
         if (!r_.Object(v, {"name", "clip", "speed", "speedParameter", "behaviours", "transitions"})) return;
         if (state.name.empty()) {
-            if (!v.contains("name") || v["name"].is_string()) r_.Error("missing state name");
-            else r_.String(v, "name", state.name);  // reports the wrong type
+            if (!v.contains("name") || v["name"].is_string())
+                r_.Error("missing state name");
+            else
+                r_.String(v, "name", state.name);  // reports the wrong type
         }
         auto clip = v.find("clip");
         if (clip == v.end()) {
             r_.Error("missing clip (an object with a length, or the name of an entry of \"clips\")");
         } else if (clip->is_string()) {
             const std::string ref = clip->get<std::string>();
-            auto found = std::find_if(clips_.begin(), clips_.end(), [&](const auto& c) { return c.first == ref; });
+            auto found =
+                std::find_if(clips_.begin(), clips_.end(), [&](const auto& c) { return c.first == ref; });
             if (found == clips_.end()) {
                 Reader::Step s(r_, "clip");
                 r_.Error("unknown clip " + Quote(ref));
@@ -650,7 +666,8 @@ private:
             Reader::Step s(r_, "speedParameter");
             if (state.speedParameter < 0) {
                 r_.Error("unknown parameter " + Quote(speedParam));
-            } else if (c_.parameters[static_cast<size_t>(state.speedParameter)].type != ParameterType::Float) {
+            } else if (c_.parameters[static_cast<size_t>(state.speedParameter)].type !=
+                       ParameterType::Float) {
                 r_.Error("speed parameter " + Quote(speedParam) + " must be a float");
                 state.speedParameter = -1;
             }
@@ -672,7 +689,8 @@ private:
             for (size_t i = 0; i < transitions->size(); ++i) {
                 Reader::Step si(r_, static_cast<int>(i));
                 AnimatorTransition t;
-                if (ReadTransition((*transitions)[i], layer, false, t)) state.transitions.push_back(std::move(t));
+                if (ReadTransition((*transitions)[i], layer, false, t))
+                    state.transitions.push_back(std::move(t));
             }
         }
     }
@@ -745,14 +763,16 @@ private:
         }
         std::optional<ConditionMode> parsed = ParseMode(mode);
         if (!parsed) {
-            r_.Error("unknown condition mode " + Quote(mode) + " (If, IfNot, Greater, Less, Equals, NotEqual)", "mode");
+            r_.Error(
+                "unknown condition mode " + Quote(mode) + " (If, IfNot, Greater, Less, Equals, NotEqual)",
+                "mode");
             return false;
         }
         c.mode = *parsed;
         const AnimatorParameter& p = c_.parameters[static_cast<size_t>(c.parameter)];
         if (!ModeFits(c.mode, p.type)) {
-            r_.Error("condition " + std::string(ToString(c.mode)) + " does not fit " + std::string(ToString(p.type)) +
-                         " parameter " + Quote(name),
+            r_.Error("condition " + std::string(ToString(c.mode)) + " does not fit " +
+                         std::string(ToString(p.type)) + " parameter " + Quote(name),
                      "mode");
             return false;
         }
@@ -859,7 +879,8 @@ ClipLibraryLoadResult AnimationLoader::ParseClipLibrary(std::string_view text, s
     return result;
 }
 
-ClipLibraryLoadResult AnimationLoader::LoadClipLibrary(const std::string& path, std::string_view displayName) {
+ClipLibraryLoadResult AnimationLoader::LoadClipLibrary(const std::string& path,
+                                                       std::string_view displayName) {
     std::string_view name = displayName.empty() ? std::string_view(path) : displayName;
     std::string text;
     if (!ReadFile(path, text)) {

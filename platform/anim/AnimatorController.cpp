@@ -51,22 +51,32 @@ std::uint32_t NameHash(std::string_view name) noexcept {
 
 std::string_view ToString(ParameterType type) noexcept {
     switch (type) {
-        case ParameterType::Float: return "float";
-        case ParameterType::Int: return "int";
-        case ParameterType::Bool: return "bool";
-        case ParameterType::Trigger: return "trigger";
+        case ParameterType::Float:
+            return "float";
+        case ParameterType::Int:
+            return "int";
+        case ParameterType::Bool:
+            return "bool";
+        case ParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
 
 std::string_view ToString(ConditionMode mode) noexcept {
     switch (mode) {
-        case ConditionMode::If: return "If";
-        case ConditionMode::IfNot: return "IfNot";
-        case ConditionMode::Greater: return "Greater";
-        case ConditionMode::Less: return "Less";
-        case ConditionMode::Equals: return "Equals";
-        case ConditionMode::NotEqual: return "NotEqual";
+        case ConditionMode::If:
+            return "If";
+        case ConditionMode::IfNot:
+            return "IfNot";
+        case ConditionMode::Greater:
+            return "Greater";
+        case ConditionMode::Less:
+            return "Less";
+        case ConditionMode::Equals:
+            return "Equals";
+        case ConditionMode::NotEqual:
+            return "NotEqual";
     }
     return "?";
 }

@@ -33,10 +33,10 @@ struct AnimatorTransition {
     int destination = -1;  // state index within the layer
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1.0f;      // normalised time of the source state
-    float duration = 0.0f;      // seconds, or a fraction of the source length when !fixedDuration
+    float exitTime = 1.0f;  // normalised time of the source state
+    float duration = 0.0f;  // seconds, or a fraction of the source length when !fixedDuration
     bool fixedDuration = true;
-    float offset = 0.0f;        // normalised start time of the destination
+    float offset = 0.0f;               // normalised start time of the destination
     bool canTransitionToSelf = false;  // any-state transitions only
 };
 
@@ -70,7 +70,7 @@ struct AnimatorLayer {
 };
 
 class AnimatorController {
-public:
+   public:
     std::string file;  // where it was loaded from, for messages
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorLayer> layers;
@@ -85,7 +85,7 @@ public:
     // controller by hand.
     void Finish();
 
-private:
+   private:
     int hookCount = 0;
     std::vector<std::string> trackPaths;
 };

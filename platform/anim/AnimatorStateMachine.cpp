@@ -17,7 +17,9 @@ constexpr int kHookExit = 2;
 // something loops, and the rest is dropped.
 constexpr int kMaxOwedPerDrain = 4096;
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 void BlendChannel(TrackPose& into, const TrackPose& from, float w, std::uint8_t channel) {
     bool have = (into.channels & channel) != 0;
@@ -72,7 +74,8 @@ AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorControl
     layers_.resize(controller_->layers.size());
     Reset();
     // A fresh machine owes only enters: nothing was playing before.
-    owed_.erase(std::remove_if(owed_.begin(), owed_.end(), [](const OwedHook& h) { return !h.enter; }), owed_.end());
+    owed_.erase(std::remove_if(owed_.begin(), owed_.end(), [](const OwedHook& h) { return !h.enter; }),
+                owed_.end());
 }
 
 void AnimatorStateMachine::Warn(std::string message) const {
@@ -92,7 +95,8 @@ int AnimatorStateMachine::Param(std::string_view name, ParameterType type, bool 
         return -1;
     }
     ParameterType actual = controller_->parameters[static_cast<size_t>(index)].type;
-    bool fits = actual == type || (!setter && type == ParameterType::Bool && actual == ParameterType::Trigger);
+    bool fits =
+        actual == type || (!setter && type == ParameterType::Bool && actual == ParameterType::Trigger);
     if (!fits) {
         Warn("parameter " + Quote(name) + " is a " + std::string(ToString(actual)) + ", not a " +
              std::string(ToString(type)));
@@ -199,7 +203,8 @@ bool AnimatorStateMachine::Play(std::string_view state, int layer, float normali
     LayerRun& run = layers_[static_cast<size_t>(l)];
     OweExit(l, run.current);
     OweExit(l, run.next);
-    run.current = {stateIndex, std::max(0.0f, normalizedTime) * static_cast<double>(StateOf(l, stateIndex).clip.length),
+    run.current = {stateIndex,
+                   std::max(0.0f, normalizedTime) * static_cast<double>(StateOf(l, stateIndex).clip.length),
                    true};
     run.next = {};
     run.elapsed = run.duration = 0.0;
@@ -215,7 +220,8 @@ bool AnimatorStateMachine::CrossFade(std::string_view state, float seconds, int 
     if (l < 0) return false;
     LayerRun& run = layers_[static_cast<size_t>(l)];
     OweExit(l, run.next);
-    run.next = {stateIndex, std::max(0.0f, normalizedTime) * static_cast<double>(StateOf(l, stateIndex).clip.length),
+    run.next = {stateIndex,
+                std::max(0.0f, normalizedTime) * static_cast<double>(StateOf(l, stateIndex).clip.length),
                 true};
     run.elapsed = 0.0;
     run.duration = seconds;
@@ -294,19 +300,37 @@ bool AnimatorStateMachine::ConditionsHold(const AnimatorTransition& t) const {
         if (type == ParameterType::Int) {
             int threshold = static_cast<int>(c.threshold);
             switch (c.mode) {
-                case ConditionMode::Greater: ok = v.i > threshold; break;
-                case ConditionMode::Less: ok = v.i < threshold; break;
-                case ConditionMode::Equals: ok = v.i == threshold; break;
-                case ConditionMode::NotEqual: ok = v.i != threshold; break;
-                default: break;
+                case ConditionMode::Greater:
+                    ok = v.i > threshold;
+                    break;
+                case ConditionMode::Less:
+                    ok = v.i < threshold;
+                    break;
+                case ConditionMode::Equals:
+                    ok = v.i == threshold;
+                    break;
+                case ConditionMode::NotEqual:
+                    ok = v.i != threshold;
+                    break;
+                default:
+                    break;
             }
         } else if (type == ParameterType::Float) {
             switch (c.mode) {
-                case ConditionMode::Greater: ok = v.f > c.threshold; break;
-                case ConditionMode::Less: ok = v.f < c.threshold; break;
-                case ConditionMode::Equals: ok = v.f == c.threshold; break;
-                case ConditionMode::NotEqual: ok = v.f != c.threshold; break;
-                default: break;
+                case ConditionMode::Greater:
+                    ok = v.f > c.threshold;
+                    break;
+                case ConditionMode::Less:
+                    ok = v.f < c.threshold;
+                    break;
+                case ConditionMode::Equals:
+                    ok = v.f == c.threshold;
+                    break;
+                case ConditionMode::NotEqual:
+                    ok = v.f != c.threshold;
+                    break;
+                default:
+                    break;
             }
         } else {
             ok = c.mode == ConditionMode::If ? v.b : !v.b;
@@ -316,8 +340,8 @@ bool AnimatorStateMachine::ConditionsHold(const AnimatorTransition& t) const {
     return true;
 }
 
-bool AnimatorStateMachine::ExitTimeReached(const AnimatorTransition& t, const AnimatorState& source, double from,
-                                           double to, bool inclusive) const {
+bool AnimatorStateMachine::ExitTimeReached(const AnimatorTransition& t, const AnimatorState& source,
+                                           double from, double to, bool inclusive) const {
     if (!t.hasExitTime) return true;
     const double len = source.clip.length;
     const double a = from / len, b = to / len, e = t.exitTime;
@@ -351,8 +375,10 @@ void AnimatorStateMachine::DeliverOwed(AnimationListener& listener) {
         OwedHook h = owed_[i];
         const AnimatorState& s = StateOf(h.info.layer, h.info.stateIndex);
         for (const StateHook& hook : s.hooks) {
-            if (h.enter) listener.OnStateEnter(h.info.layer, h.info, hook);
-            else listener.OnStateExit(h.info.layer, h.info, hook);
+            if (h.enter)
+                listener.OnStateEnter(h.info.layer, h.info, hook);
+            else
+                listener.OnStateExit(h.info.layer, h.info, hook);
         }
     }
     owed_.clear();
@@ -369,7 +395,8 @@ void AnimatorStateMachine::Advance(int layer, Playing& p, double step, Animation
                         [&](const ClipEvent& e) { listener.OnEvent(e.method, e.argument); });
 }
 
-void AnimatorStateMachine::StartTransition(int layer, const AnimatorTransition& t, AnimationListener& listener) {
+void AnimatorStateMachine::StartTransition(int layer, const AnimatorTransition& t,
+                                           AnimationListener& listener) {
     LayerRun& run = layers_[static_cast<size_t>(layer)];
     const unsigned serial = run.serial;
     for (const AnimatorCondition& c : t.conditions) {
@@ -436,7 +463,8 @@ void AnimatorStateMachine::UpdateLayer(int layer, double step, AnimationListener
         }
         for (size_t i = 0; !chosen && i < state.transitions.size(); ++i) {
             const AnimatorTransition& t = state.transitions[i];
-            if (ExitTimeReached(t, state, from, run.current.time, inclusive) && ConditionsHold(t)) chosen = &t;
+            if (ExitTimeReached(t, state, from, run.current.time, inclusive) && ConditionsHold(t))
+                chosen = &t;
         }
         if (chosen) {
             StartTransition(layer, *chosen, listener);
@@ -461,7 +489,8 @@ void AnimatorStateMachine::Update(float dt, AnimationListener& listener) {
     updating_ = false;
 }
 
-void AnimatorStateMachine::SetRestPose(size_t pathIndex, Vector3 position, Quaternion rotation, Vector3 scale) {
+void AnimatorStateMachine::SetRestPose(size_t pathIndex, Vector3 position, Quaternion rotation,
+                                       Vector3 scale) {
     if (pathIndex >= rest_.size()) return;
     TrackPose& r = rest_[pathIndex];
     r.position = position;

@@ -33,7 +33,7 @@
 namespace velkor::anim {
 
 class AnimatorStateMachine {
-public:
+   public:
     using LogHandler = std::function<void(std::string_view)>;
 
     // Every layer starts in its default state at time 0; its enter hooks fire on the first Update.
@@ -54,7 +54,9 @@ public:
     [[nodiscard]] float GetFloat(std::string_view name) const;
     [[nodiscard]] int GetInteger(std::string_view name) const;
     [[nodiscard]] bool GetBool(std::string_view name) const;  // also reads a trigger
-    [[nodiscard]] bool HasParameter(std::string_view name) const { return controller_->FindParameter(name) >= 0; }
+    [[nodiscard]] bool HasParameter(std::string_view name) const {
+        return controller_->FindParameter(name) >= 0;
+    }
 
     // Jumps to a state at once (short name or full path; layer -1 = the first layer that has it),
     // cancelling a transition. Playing the current state again starts a new visit. Exit and enter
@@ -92,10 +94,10 @@ public:
     // Where warnings go (default: stderr). Each distinct message is passed once.
     void SetLogHandler(LogHandler handler) { log_ = std::move(handler); }
 
-private:
+   private:
     struct Playing {
         int state = -1;
-        double time = 0.0;         // seconds of play; runs past the clip length
+        double time = 0.0;          // seconds of play; runs past the clip length
         bool startPending = false;  // events at `time` have not fired yet
     };
     struct LayerRun {
@@ -136,8 +138,8 @@ private:
     [[nodiscard]] float StateSpeed(const AnimatorState& state) const;
     [[nodiscard]] AnimatorStateInfo Info(int layer, const Playing& p) const;
     [[nodiscard]] bool ConditionsHold(const AnimatorTransition& t) const;
-    [[nodiscard]] bool ExitTimeReached(const AnimatorTransition& t, const AnimatorState& source, double from, double to,
-                                       bool inclusive) const;
+    [[nodiscard]] bool ExitTimeReached(const AnimatorTransition& t, const AnimatorState& source, double from,
+                                       double to, bool inclusive) const;
 
     void OweExit(int layer, const Playing& p);
     void OweEnter(int layer, const Playing& p);

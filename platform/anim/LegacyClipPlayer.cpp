@@ -71,7 +71,8 @@ void LegacyClipPlayer::Update(float dt, AnimationListener& listener) {
     bool inclusive = startPending_;
     startPending_ = false;
     time_ = to;
-    clip.ForEachEvent(from, to, inclusive, [&](const ClipEvent& e) { listener.OnEvent(e.method, e.argument); });
+    clip.ForEachEvent(from, to, inclusive,
+                      [&](const ClipEvent& e) { listener.OnEvent(e.method, e.argument); });
     // An event may have played another clip or stopped this one.
     if (playing_ != clipIndex || startPending_) return;
     if (!clip.loop && time_ >= clip.length) playing_ = -1;

@@ -11,7 +11,7 @@
 namespace velkor::anim {
 
 class LegacyClipPlayer {
-public:
+   public:
     LegacyClipPlayer() = default;
 
     // A clip with the name of an existing one replaces it.
@@ -19,7 +19,7 @@ public:
     [[nodiscard]] bool HasClip(std::string_view name) const { return Find(name) >= 0; }
     [[nodiscard]] int ClipCount() const { return static_cast<int>(clips_.size()); }
 
-    std::string defaultClip;        // "" = none
+    std::string defaultClip;         // "" = none
     bool playAutomatically = false;  // Start() plays defaultClip
     float speed = 1.0f;              // negative counts as 0
 
@@ -49,7 +49,7 @@ public:
     // The sampled tracks of the clip playing or last played (empty when none was).
     [[nodiscard]] const std::vector<TrackPose>& Pose();
 
-private:
+   private:
     std::vector<AnimationClip> clips_;
     int playing_ = -1;
     int last_ = -1;  // the clip whose pose is shown

@@ -16,7 +16,7 @@
 namespace velkor::anim::test {
 
 class RecordingListener : public AnimationListener {
-public:
+   public:
     // "enter Idle IdleHook", "update Idle IdleHook", "exit Idle IdleHook", "event Attack", "event Hit 3".
     std::vector<std::string> calls;
 
@@ -32,10 +32,17 @@ public:
     void OnEvent(std::string_view method, const EventArgument& a) override {
         std::string line = "event " + std::string(method);
         switch (a.kind) {
-            case EventArgument::Kind::Int: line += " " + std::to_string(a.intValue); break;
-            case EventArgument::Kind::Float: line += " f" + std::to_string(a.floatValue); break;
-            case EventArgument::Kind::String: line += " '" + a.stringValue + "'"; break;
-            case EventArgument::Kind::None: break;
+            case EventArgument::Kind::Int:
+                line += " " + std::to_string(a.intValue);
+                break;
+            case EventArgument::Kind::Float:
+                line += " f" + std::to_string(a.floatValue);
+                break;
+            case EventArgument::Kind::String:
+                line += " '" + a.stringValue + "'";
+                break;
+            case EventArgument::Kind::None:
+                break;
         }
         calls.push_back(line);
     }

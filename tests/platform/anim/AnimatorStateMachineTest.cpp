@@ -1,10 +1,9 @@
-#include "platform/anim/AnimatorStateMachine.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "platform/anim/AnimatorStateMachine.h"
 #include "tests/platform/anim/AnimTestSupport.h"
 
 namespace velkor::anim {
@@ -15,9 +14,10 @@ using test::RecordingListener;
 
 // A controller with states A and B (and C when asked) and the given transitions out of A.
 // Parameters: f (float), i (int), b (bool), t (trigger), mult (float, default 1).
-std::string Controller(std::string_view transitionsOfA, std::string_view clipA = R"({"length": 1, "loop": true})",
-                       std::string_view clipB = R"({"length": 1, "loop": true})", std::string_view anyState = "[]",
-                       std::string_view transitionsOfB = "[]") {
+std::string Controller(std::string_view transitionsOfA,
+                       std::string_view clipA = R"({"length": 1, "loop": true})",
+                       std::string_view clipB = R"({"length": 1, "loop": true})",
+                       std::string_view anyState = "[]", std::string_view transitionsOfB = "[]") {
     return R"({
       "parameters": [
         {"name": "f", "type": "float"}, {"name": "i", "type": "int"}, {"name": "b", "type": "bool"},
@@ -95,19 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
                       [](auto& s) { s.SetFloat("f", 1.25f); }, [](auto& s) { s.SetFloat("f", 1.5f); }},
         ConditionCase{"BoolIf", R"({"parameter": "b", "mode": "If"})", [](auto& s) { s.SetBool("b", false); },
                       [](auto& s) { s.SetBool("b", true); }},
-        ConditionCase{"BoolIfNot", R"({"parameter": "b", "mode": "IfNot"})", [](auto& s) { s.SetBool("b", true); },
-                      [](auto& s) { s.SetBool("b", false); }},
-        ConditionCase{"TriggerIf", R"({"parameter": "t", "mode": "If"})", [](auto& s) { s.ResetTrigger("t"); },
-                      [](auto& s) { s.SetTrigger("t"); }},
+        ConditionCase{"BoolIfNot", R"({"parameter": "b", "mode": "IfNot"})",
+                      [](auto& s) { s.SetBool("b", true); }, [](auto& s) { s.SetBool("b", false); }},
+        ConditionCase{"TriggerIf", R"({"parameter": "t", "mode": "If"})",
+                      [](auto& s) { s.ResetTrigger("t"); }, [](auto& s) { s.SetTrigger("t"); }},
         ConditionCase{"TriggerReset", R"({"parameter": "t", "mode": "If"})",
                       [](auto& s) {
                           s.SetTrigger("t");
                           s.ResetTrigger("t");
                       },
                       [](auto& s) { s.SetTrigger("t"); }},
-        ConditionCase{"AllMustHold", R"({"parameter": "b", "mode": "If"}, {"parameter": "i", "mode": "Equals", "threshold": 1})",
-                      [](auto& s) { s.SetBool("b", true); },
-                      [](auto& s) { s.SetInteger("i", 1); }}),
+        ConditionCase{
+            "AllMustHold",
+            R"({"parameter": "b", "mode": "If"}, {"parameter": "i", "mode": "Equals", "threshold": 1})",
+            [](auto& s) { s.SetBool("b", true); }, [](auto& s) { s.SetInteger("i", 1); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---- triggers ----
@@ -144,7 +145,8 @@ TEST(AnimatorTriggerTest, StaysSetUntilATransitionUsesIt) {
 }
 
 TEST(AnimatorTriggerTest, IfNotOnATriggerDoesNotConsumeIt) {
-    Machine m(Controller(R"([{"destination": "B", "conditions": [{"parameter": "b", "mode": "If"}, {"parameter": "t", "mode": "IfNot"}]}])"));
+    Machine m(Controller(
+        R"([{"destination": "B", "conditions": [{"parameter": "b", "mode": "If"}, {"parameter": "t", "mode": "IfNot"}]}])"));
     m.sm.SetBool("b", true);
     m.Step(0.125f);
     EXPECT_EQ(m.Current(), "B");
@@ -158,7 +160,8 @@ TEST(AnimatorTriggerTest, IfNotOnATriggerDoesNotConsumeIt) {
 // ---- exit times ----
 
 TEST(AnimatorExitTimeTest, WithoutConditionsFiresWhenTheTimeIsReached) {
-    Machine m(Controller(R"([{"destination": "B", "hasExitTime": true, "exitTime": 0.75}])", R"({"length": 2})"));
+    Machine m(
+        Controller(R"([{"destination": "B", "hasExitTime": true, "exitTime": 0.75}])", R"({"length": 2})"));
     m.Step(0.5f, 2);  // normalised 0.5
     EXPECT_EQ(m.Current(), "A");
     EXPECT_FLOAT_EQ(m.sm.GetCurrentStateInfo(0).normalizedTime, 0.5f);
@@ -248,9 +251,10 @@ TEST(AnimatorTransitionOrderTest, AnyStateSkipsTheCurrentStateUnlessAllowed) {
 }
 
 TEST(AnimatorTransitionOrderTest, NothingElseStartsWhileATransitionRuns) {
-    Machine m(Controller(R"([{"destination": "B", "duration": 0.5, "conditions": [{"parameter": "b", "mode": "If"}]}])",
-                         R"({"length": 1, "loop": true})", R"({"length": 1, "loop": true})",
-                         R"([{"destination": "C", "conditions": [{"parameter": "t", "mode": "If"}]}])"));
+    Machine m(Controller(
+        R"([{"destination": "B", "duration": 0.5, "conditions": [{"parameter": "b", "mode": "If"}]}])",
+        R"({"length": 1, "loop": true})", R"({"length": 1, "loop": true})",
+        R"([{"destination": "C", "conditions": [{"parameter": "t", "mode": "If"}]}])"));
     m.sm.SetBool("b", true);
     m.Step(0.125f);
     ASSERT_TRUE(m.sm.IsInTransition(0));
@@ -266,7 +270,8 @@ TEST(AnimatorTransitionOrderTest, NothingElseStartsWhileATransitionRuns) {
 // ---- transitions with a duration, and hooks per visit ----
 
 TEST(AnimatorHookTest, EachVisitGetsOneEnterThenUpdatesThenOneExit) {
-    Machine m(Controller(R"([{"destination": "B", "duration": 0.5, "conditions": [{"parameter": "t", "mode": "If"}]}])"));
+    Machine m(Controller(
+        R"([{"destination": "B", "duration": 0.5, "conditions": [{"parameter": "t", "mode": "If"}]}])"));
     m.Step(0.125f);
     EXPECT_EQ(m.listener.calls, (std::vector<std::string>{"enter A HookA", "update A HookA"}));
     m.listener.Clear();
@@ -274,7 +279,8 @@ TEST(AnimatorHookTest, EachVisitGetsOneEnterThenUpdatesThenOneExit) {
     m.sm.SetTrigger("t");
     m.Step(0.125f);
     // The destination is entered as the blend starts; the source stays current.
-    EXPECT_EQ(m.listener.calls, (std::vector<std::string>{"enter B HookB", "update A HookA", "update B HookB"}));
+    EXPECT_EQ(m.listener.calls,
+              (std::vector<std::string>{"enter B HookB", "update A HookA", "update B HookB"}));
     EXPECT_TRUE(m.sm.IsInTransition(0));
     EXPECT_EQ(m.Current(), "A");
     EXPECT_EQ(m.sm.GetNextStateInfo(0).name, "B");
@@ -314,9 +320,10 @@ TEST(AnimatorHookTest, NormalisedDurationIsAFractionOfTheSourceLength) {
 
 TEST(AnimatorHookTest, HooksThatWriteParametersDriveTheNextChecks) {
     // Like a shoot-end hook: B's exit clears the int that took A to B.
-    Machine m(Controller(R"([{"destination": "B", "conditions": [{"parameter": "i", "mode": "Equals", "threshold": 1}]}])",
-                         R"({"length": 1, "loop": true})", R"({"length": 0.5})", "[]",
-                         R"([{"destination": "A", "hasExitTime": true, "exitTime": 1}])"));
+    Machine m(Controller(
+        R"([{"destination": "B", "conditions": [{"parameter": "i", "mode": "Equals", "threshold": 1}]}])",
+        R"({"length": 1, "loop": true})", R"({"length": 0.5})", "[]",
+        R"([{"destination": "A", "hasExitTime": true, "exitTime": 1}])"));
     struct ShootEnd : RecordingListener {
         AnimatorStateMachine* sm = nullptr;
         void OnStateExit(int l, const AnimatorStateInfo& s, const StateHook& h) override {
@@ -343,7 +350,8 @@ TEST(AnimatorPlayTest, JumpsAtOnceAndOwesTheHooksToTheNextUpdate) {
     EXPECT_FLOAT_EQ(m.sm.GetCurrentStateInfo(0).normalizedTime, 0.5f);
     EXPECT_TRUE(m.listener.calls.empty());
     m.Step(0.125f);
-    EXPECT_EQ(m.listener.calls, (std::vector<std::string>{"exit A HookA", "enter B HookB", "update B HookB"}));
+    EXPECT_EQ(m.listener.calls,
+              (std::vector<std::string>{"exit A HookA", "enter B HookB", "update B HookB"}));
     EXPECT_FLOAT_EQ(m.sm.GetCurrentStateInfo(0).normalizedTime, 0.625f);
 }
 
@@ -370,7 +378,8 @@ TEST(AnimatorPlayTest, UnknownStateIsLoggedOnceAndIgnored) {
 }
 
 TEST(AnimatorPlayTest, PlayingDuringATransitionEndsBothVisits) {
-    Machine m(Controller(R"([{"destination": "B", "duration": 1, "conditions": [{"parameter": "b", "mode": "If"}]}])"));
+    Machine m(Controller(
+        R"([{"destination": "B", "duration": 1, "conditions": [{"parameter": "b", "mode": "If"}]}])"));
     m.sm.SetBool("b", true);
     m.Step(0.125f);
     ASSERT_TRUE(m.sm.IsInTransition(0));
@@ -419,8 +428,8 @@ TEST(AnimatorPlayTest, PlayFromAHookTakesEffectWithoutAnUpdateBeforeTheEnter) {
     m.sm.SetBool("b", true);
     m.sm.Update(0.125f, hooks);
     EXPECT_EQ(m.Current(), "C");
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"enter A HookA", "enter B HookB", "exit A HookA", "exit B HookB",
-                                                     "enter C HookC"}));
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"enter A HookA", "enter B HookB", "exit A HookA",
+                                                     "exit B HookB", "enter C HookC"}));
     hooks.Clear();
     m.sm.Update(0.125f, hooks);
     EXPECT_EQ(hooks.calls, (std::vector<std::string>{"update C HookC"}));
@@ -438,7 +447,8 @@ TEST(AnimatorPlayTest, ResetReturnsToDefaultsAndEndsTheVisit) {
     EXPECT_FALSE(m.sm.GetBool("t"));
     m.listener.Clear();
     m.Step(0.125f);
-    EXPECT_EQ(m.listener.calls, (std::vector<std::string>{"exit C HookC", "enter A HookA", "update A HookA"}));
+    EXPECT_EQ(m.listener.calls,
+              (std::vector<std::string>{"exit C HookC", "enter A HookA", "update A HookA"}));
 }
 
 // ---- key-frame events ----
@@ -451,8 +461,8 @@ constexpr const char* kEventClip = R"({"length": 1, "loop": true, "events": [
 TEST(AnimatorEventTest, SmallStepsFireEachEventInOrderAndAgainEveryLoop) {
     Machine m(Controller("[]", kEventClip));
     m.Step(0.125f, 9);  // to 1.125
-    EXPECT_EQ(m.listener.Only("event "), (std::vector<std::string>{"event Start", "event Quarter 7", "event Late 'x'",
-                                                                   "event Start"}));
+    EXPECT_EQ(m.listener.Only("event "),
+              (std::vector<std::string>{"event Start", "event Quarter 7", "event Late 'x'", "event Start"}));
 }
 
 TEST(AnimatorEventTest, OneHugeStepFiresEveryCrossing) {
@@ -468,7 +478,8 @@ TEST(AnimatorEventTest, OneHugeStepFiresEveryCrossing) {
 }
 
 TEST(AnimatorEventTest, OneShotClipFiresEachEventOnce) {
-    Machine m(Controller("[]", R"({"length": 1, "events": [{"time": 0, "method": "Begin"}, {"time": 1, "method": "End"}]})"));
+    Machine m(Controller(
+        "[]", R"({"length": 1, "events": [{"time": 0, "method": "Begin"}, {"time": 1, "method": "End"}]})"));
     m.Step(5.0f);
     m.Step(0.5f, 4);
     EXPECT_EQ(m.listener.Only("event "), (std::vector<std::string>{"event Begin", "event End"}));
@@ -483,9 +494,10 @@ TEST(AnimatorEventTest, AnEventAtTheExactStepBoundaryFiresOnce) {
 }
 
 TEST(AnimatorEventTest, BothSidesOfATransitionFireSourceFirst) {
-    Machine m(Controller(R"([{"destination": "B", "duration": 1, "conditions": [{"parameter": "b", "mode": "If"}]}])",
-                         R"({"length": 1, "loop": true, "events": [{"time": 0.5, "method": "SourceHalf"}]})",
-                         R"({"length": 1, "loop": true, "events": [{"time": 0, "method": "DestStart"},
+    Machine m(Controller(
+        R"([{"destination": "B", "duration": 1, "conditions": [{"parameter": "b", "mode": "If"}]}])",
+        R"({"length": 1, "loop": true, "events": [{"time": 0.5, "method": "SourceHalf"}]})",
+        R"({"length": 1, "loop": true, "events": [{"time": 0, "method": "DestStart"},
                                                                     {"time": 0.25, "method": "DestQuarter"}]})"));
     m.Step(0.25f);
     m.sm.SetBool("b", true);
@@ -497,8 +509,9 @@ TEST(AnimatorEventTest, BothSidesOfATransitionFireSourceFirst) {
 }
 
 TEST(AnimatorEventTest, EventAtTimeZeroFiresWhenPlayedEvenFrozen) {
-    Machine m(Controller("[]", R"({"length": 1, "loop": true})",
-                         R"({"length": 1, "events": [{"time": 0, "method": "Open"}, {"time": 0.5, "method": "Half"}]})"));
+    Machine m(Controller(
+        "[]", R"({"length": 1, "loop": true})",
+        R"({"length": 1, "events": [{"time": 0, "method": "Open"}, {"time": 0.5, "method": "Half"}]})"));
     m.sm.speed = 0.0f;
     m.sm.Play("B");
     m.Step(0.125f, 10);
@@ -521,8 +534,9 @@ TEST_P(AnimatorSpeedTest, ScalesTheTimeToReachTheExit) {
     const SpeedCase& c = GetParam();
     std::string clip = R"({"length": 1})";
     std::string json = Controller(R"([{"destination": "B", "hasExitTime": true, "exitTime": 1}])", clip);
-    json = test::Replace(json, R"("name": "A",)",
-                         R"("name": "A", "speedParameter": "mult", "speed": )" + std::to_string(c.stateSpeed) + ",");
+    json = test::Replace(
+        json, R"("name": "A",)",
+        R"("name": "A", "speedParameter": "mult", "speed": )" + std::to_string(c.stateSpeed) + ",");
     Machine m(json);
     m.sm.speed = c.animatorSpeed;
     m.sm.SetFloat("mult", c.multiplier);
@@ -533,7 +547,8 @@ TEST_P(AnimatorSpeedTest, ScalesTheTimeToReachTheExit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, AnimatorSpeedTest,
-                         ::testing::Values(SpeedCase{"Normal", 1, 1, 1, 8}, SpeedCase{"AnimatorDouble", 2, 1, 1, 4},
+                         ::testing::Values(SpeedCase{"Normal", 1, 1, 1, 8},
+                                           SpeedCase{"AnimatorDouble", 2, 1, 1, 4},
                                            SpeedCase{"StateDouble", 1, 2, 1, 4},
                                            SpeedCase{"MultiplierHalf", 1, 1, 0.5f, 16},
                                            SpeedCase{"AllCombined", 2, 2, 0.5f, 4}),
@@ -557,7 +572,8 @@ TEST(AnimatorSpeedFreezeTest, SpeedZeroStopsTimeEventsAndTransitions) {
 }
 
 TEST(AnimatorSpeedFreezeTest, FrozenTransitionDoesNotProgress) {
-    Machine m(Controller(R"([{"destination": "B", "duration": 0.5, "conditions": [{"parameter": "b", "mode": "If"}]}])"));
+    Machine m(Controller(
+        R"([{"destination": "B", "duration": 0.5, "conditions": [{"parameter": "b", "mode": "If"}]}])"));
     m.sm.SetBool("b", true);
     m.Step(0.125f);
     m.Step(0.125f);
