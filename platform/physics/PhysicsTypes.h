@@ -58,6 +58,9 @@ enum class QueryTriggers : uint8_t { Ignore, Collide };
 
 // Triangle soup shared by every shape that uses it. Indices are three per triangle, into vertices,
 // which are in the shape's local frame (before the shape's center and the body's scale are applied).
+// Solid meshes are meant for static and kinematic bodies. A mesh never touches another mesh; on a
+// dynamic body it collides with boxes, spheres and capsules and has the inertia of its bounding box.
+// A body holding several solid meshes may name the first of them in contacts with any of them.
 struct TriangleMesh {
     std::vector<Vector3> vertices;
     std::vector<uint32_t> indices;

@@ -22,6 +22,9 @@
 //     pairs neither collide nor report, as a kinematic body cannot be pushed).
 // Triggers report against any enabled shape, trigger or solid, as long as one of the two bodies is a
 // rigidbody (dynamic or kinematic). Two triggers report to each other.
+// A trigger pair touches when the shapes overlap. A solid pair touches from the first contact point
+// Bullet keeps, within its contact threshold (about 1 cm for bodies of a metre): the solver already
+// stops the body on such a point, so the enter carries the impact velocity, not a body at rest.
 //
 // Determinism: no threads; the same sequence of calls gives bit-identical poses, events and hits.
 // Everything here is single-threaded; call it from the game thread only.
@@ -62,6 +65,8 @@ public:
     [[nodiscard]] bool IsValid(BodyId body) const;
     [[nodiscard]] size_t BodyCount() const;
 
+    // Teleports. For a kinematic body the move since the last Step also counts as its velocity during
+    // the next Step, which is how it pushes dynamic bodies. A change of scale rebuilds the shapes.
     void SetPose(BodyId body, const Pose& pose);
     [[nodiscard]] Pose GetPose(BodyId body) const;
 
