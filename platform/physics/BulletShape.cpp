@@ -1,9 +1,9 @@
 #include "platform/physics/BulletShape.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <btBulletCollisionCommon.h>
 
 #include "platform/physics/BulletConvert.h"
 
@@ -18,9 +18,13 @@ constexpr float kMinDimension = 1e-4f;
 
 static_assert(sizeof(Vector3) == 3 * sizeof(float), "meshes hand Vector3 arrays straight to Bullet");
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 std::string CheckMesh(const TriangleMesh* mesh) {
     if (mesh == nullptr) return "mesh shape without a mesh";
@@ -29,8 +33,8 @@ std::string CheckMesh(const TriangleMesh* mesh) {
                std::to_string(mesh->indices.size()) + " indices)";
     for (uint32_t i : mesh->indices)
         if (i >= mesh->vertices.size())
-            return "mesh index " + std::to_string(i) + " out of range (" + std::to_string(mesh->vertices.size()) +
-                   " vertices)";
+            return "mesh index " + std::to_string(i) + " out of range (" +
+                   std::to_string(mesh->vertices.size()) + " vertices)";
     for (const Vector3& v : mesh->vertices)
         if (!Finite(v)) return "mesh vertex is not a finite number";
     return {};
@@ -117,8 +121,9 @@ std::string BulletShape::Build(const ShapeDesc& desc, Vector3 scale) {
                 auto* indices = reinterpret_cast<int*>(const_cast<uint32_t*>(mesh.indices.data()));
                 auto* vertices = const_cast<float*>(&mesh.vertices.data()->x);
                 meshInterface_ = std::make_unique<btTriangleIndexVertexArray>(
-                    static_cast<int>(mesh.indices.size() / 3), indices, static_cast<int>(3 * sizeof(uint32_t)),
-                    static_cast<int>(mesh.vertices.size()), vertices, static_cast<int>(sizeof(Vector3)));
+                    static_cast<int>(mesh.indices.size() / 3), indices,
+                    static_cast<int>(3 * sizeof(uint32_t)), static_cast<int>(mesh.vertices.size()), vertices,
+                    static_cast<int>(sizeof(Vector3)));
                 bvh_ = std::make_unique<btBvhTriangleMeshShape>(meshInterface_.get(), true, true);
                 bvhMesh_ = desc.mesh;
                 meshMin_ = meshMax_ = mesh.vertices[mesh.indices[0]];

@@ -23,7 +23,7 @@ struct LocalBox {
 };
 
 class BulletShape {
-public:
+   public:
     BulletShape();
     ~BulletShape();
     BulletShape(BulletShape&&) noexcept;
@@ -41,12 +41,12 @@ public:
     [[nodiscard]] const LocalBox& Bounds() const { return bounds_; }
     [[nodiscard]] Vector3 BuiltScale() const { return scale_; }
 
-private:
+   private:
     std::unique_ptr<btCollisionShape> owned_;  // primitive, or the scaled view of bvh_
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface_;
     std::unique_ptr<btBvhTriangleMeshShape> bvh_;
     std::shared_ptr<const TriangleMesh> bvhMesh_;  // what bvh_ was built from (kept alive: Bullet reads it)
-    Vector3 meshMin_{}, meshMax_{};                 // unscaled bounds of bvhMesh_
+    Vector3 meshMin_{}, meshMax_{};                // unscaled bounds of bvhMesh_
     btCollisionShape* shape_ = nullptr;
     Vector3 offset_{};
     Vector3 scale_{1, 1, 1};

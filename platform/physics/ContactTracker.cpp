@@ -15,7 +15,9 @@ bool ContactTracker::SamePair(const ContactEvent& a, const ContactEvent& b) {
     return a.shapeA == b.shapeA && a.shapeB == b.shapeB && a.kind == b.kind;
 }
 
-void ContactTracker::Begin() { current_.clear(); }
+void ContactTracker::Begin() {
+    current_.clear();
+}
 
 void ContactTracker::Add(const ContactEvent& pair, float depth) {
     assert(pair.shapeA < pair.shapeB && "contact pairs are stored in ShapeId order");

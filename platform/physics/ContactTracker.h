@@ -14,7 +14,7 @@
 namespace velkor::physics::detail {
 
 class ContactTracker {
-public:
+   public:
     // Starts collecting the pairs of a new step.
     void Begin();
     // A touching pair; phase is ignored. shapeA must be less than shapeB. depth ranks duplicates:
@@ -25,7 +25,7 @@ public:
     // Forgets every pair without reporting exits.
     void Clear();
 
-private:
+   private:
     struct Entry {
         ContactEvent pair;
         float depth = 0.0f;

@@ -68,15 +68,15 @@ struct TriangleMesh {
 
 struct ShapeDesc {
     ShapeType type = ShapeType::Box;
-    Vector3 center{};            // local; offsets the shape from the body origin
-    Vector3 size{1, 1, 1};       // box: full edge lengths along the local axes
-    float radius = 0.5f;         // sphere, capsule
-    float height = 2.0f;         // capsule: full length including both caps (clamped to >= 2 * radius)
-    int direction = 1;           // capsule: local axis it runs along, 0 = x, 1 = y, 2 = z
+    Vector3 center{};       // local; offsets the shape from the body origin
+    Vector3 size{1, 1, 1};  // box: full edge lengths along the local axes
+    float radius = 0.5f;    // sphere, capsule
+    float height = 2.0f;    // capsule: full length including both caps (clamped to >= 2 * radius)
+    int direction = 1;      // capsule: local axis it runs along, 0 = x, 1 = y, 2 = z
     std::shared_ptr<const TriangleMesh> mesh;  // mesh shapes only; the world keeps a reference
-    bool enabled = true;         // a disabled shape takes part in nothing: no contacts, no queries
-    bool isTrigger = false;      // reports overlaps, never pushes
-    uint64_t userData = 0;       // handed back in contacts and query hits (e.g. the owning collider)
+    bool enabled = true;     // a disabled shape takes part in nothing: no contacts, no queries
+    bool isTrigger = false;  // reports overlaps, never pushes
+    uint64_t userData = 0;   // handed back in contacts and query hits (e.g. the owning collider)
 
     static ShapeDesc Box(Vector3 center, Vector3 size) {
         ShapeDesc d;
@@ -143,14 +143,14 @@ struct ConstantForce {
 struct BodyDesc {
     BodyType type = BodyType::Static;
     Pose pose;
-    int layer = 0;             // 0..31
-    uint64_t userData = 0;     // handed back in contacts and query hits (e.g. the owning object)
-    bool enabled = true;       // a disabled body is out of the world entirely but keeps its state
+    int layer = 0;          // 0..31
+    uint64_t userData = 0;  // handed back in contacts and query hits (e.g. the owning object)
+    bool enabled = true;    // a disabled body is out of the world entirely but keeps its state
 
     // Rigidbody settings; kept but unused while the body is static.
-    float mass = 1.0f;         // kilograms, at least 1e-4
-    float drag = 0.0f;         // per step: v *= 1 / (1 + drag * dt)
-    float angularDrag = 0.05f; // the same for the angular velocity
+    float mass = 1.0f;          // kilograms, at least 1e-4
+    float drag = 0.0f;          // per step: v *= 1 / (1 + drag * dt)
+    float angularDrag = 0.05f;  // the same for the angular velocity
     bool useGravity = true;
     AxisLocks freezePosition;
     AxisLocks freezeRotation;
@@ -165,8 +165,8 @@ struct RaycastHit {
     uint64_t bodyUserData = 0;
     uint64_t shapeUserData = 0;
     Vector3 point{};
-    Vector3 normal{};      // surface normal at the hit, facing the ray's origin side
-    float distance = 0.0f; // from the ray origin along its (normalised) direction
+    Vector3 normal{};       // surface normal at the hit, facing the ray's origin side
+    float distance = 0.0f;  // from the ray origin along its (normalised) direction
 };
 
 struct OverlapHit {

@@ -86,7 +86,7 @@ struct ShapeRec {
     uint32_t body = kNone;
     ShapeDesc desc;
     detail::BulletShape geom;
-    bool geomDirty = true;  // desc changed since geom was built
+    bool geomDirty = true;                      // desc changed since geom was built
     std::unique_ptr<btCollisionObject> object;  // own proxy; kept for reuse when not in the world
     bool wantsOwnProxy = false;
     bool objectInWorld = false;
@@ -402,11 +402,12 @@ struct PhysicsWorld::State {
         rb.setUserIndex(static_cast<int>(slot));
         rb.setUserIndex2(tag);
 
-        int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                               btCollisionObject::CF_KINEMATIC_OBJECT |
-                                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        int flags = rb.getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (b.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        if (!carried.empty() && shapes[carried[0]].desc.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (!carried.empty() && shapes[carried[0]].desc.isTrigger)
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         rb.setCollisionFlags(flags);
         // Gravity is ours to set (per body, also for sleeping bodies); no gyroscopic term, which would
         // turn bodies about locked axes.
@@ -583,9 +584,9 @@ struct PhysicsWorld::State {
             }
             const uint32_t slot = state.ResolveShape(r.m_collisionObject, part, index);
             if (slot == kNone) return m_closestHitFraction;
-            const btVector3 n = normalInWorldSpace
-                                    ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            const btVector3 n =
+                normalInWorldSpace ? r.m_hitNormalLocal
+                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             RaycastHit hit;
             state.FillHit(hit, slot);
             hit.point = FromBt(from.lerp(to, r.m_hitFraction));
@@ -617,11 +618,13 @@ struct PhysicsWorld::State {
                                       triggers);
         }
 
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
-                                 const btCollisionObjectWrapper* w1, int part1, int index1) override {
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
+                                 int index0, const btCollisionObjectWrapper* w1, int part1,
+                                 int index1) override {
             if (cp.getDistance() > 0.0f) return 0.0f;
             const bool zeroIsQuery = w0->getCollisionObject() == query;
-            const btCollisionObject* other = zeroIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
+            const btCollisionObject* other =
+                zeroIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
             const uint32_t slot =
                 state.ResolveShape(other, zeroIsQuery ? part1 : part0, zeroIsQuery ? index1 : index0);
             if (slot != kNone) found.push_back(slot);
@@ -635,7 +638,9 @@ struct PhysicsWorld::State {
 PhysicsWorld::PhysicsWorld() : state_(std::make_unique<State>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::SetLogger(std::function<void(const std::string&)> logger) { state_->logger = std::move(logger); }
+void PhysicsWorld::SetLogger(std::function<void(const std::string&)> logger) {
+    state_->logger = std::move(logger);
+}
 
 // World settings.
 
@@ -651,7 +656,9 @@ void PhysicsWorld::SetGravity(Vector3 gravity) {
     }
 }
 
-Vector3 PhysicsWorld::GetGravity() const { return state_->gravity; }
+Vector3 PhysicsWorld::GetGravity() const {
+    return state_->gravity;
+}
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     State& s = *state_;
@@ -758,8 +765,12 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     --s.bodyCount;
 }
 
-bool PhysicsWorld::IsValid(BodyId body) const { return state_->Body(body) != nullptr; }
-size_t PhysicsWorld::BodyCount() const { return state_->bodyCount; }
+bool PhysicsWorld::IsValid(BodyId body) const {
+    return state_->Body(body) != nullptr;
+}
+size_t PhysicsWorld::BodyCount() const {
+    return state_->bodyCount;
+}
 
 void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
     State& s = *state_;
@@ -972,10 +983,18 @@ void PhysicsWorld::AddForce(BodyId id, Vector3 force, ForceMode mode) {
     const float mass = std::max(b->mass, kMinMass);
     rb.activate(true);
     switch (mode) {
-        case ForceMode::Force: rb.applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: rb.applyCentralForce(ToBt(force) * mass); break;
-        case ForceMode::Impulse: rb.applyCentralImpulse(ToBt(force)); break;
-        case ForceMode::VelocityChange: rb.applyCentralImpulse(ToBt(force) * mass); break;
+        case ForceMode::Force:
+            rb.applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            rb.applyCentralForce(ToBt(force) * mass);
+            break;
+        case ForceMode::Impulse:
+            rb.applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            rb.applyCentralImpulse(ToBt(force) * mass);
+            break;
     }
 }
 
@@ -987,10 +1006,18 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, Vector3 force, Vector3 worldPoi
     const btVector3 arm = ToBt(worldPoint) - rb.getCenterOfMassPosition();
     rb.activate(true);
     switch (mode) {
-        case ForceMode::Force: rb.applyForce(ToBt(force), arm); break;
-        case ForceMode::Acceleration: rb.applyForce(ToBt(force) * mass, arm); break;
-        case ForceMode::Impulse: rb.applyImpulse(ToBt(force), arm); break;
-        case ForceMode::VelocityChange: rb.applyImpulse(ToBt(force) * mass, arm); break;
+        case ForceMode::Force:
+            rb.applyForce(ToBt(force), arm);
+            break;
+        case ForceMode::Acceleration:
+            rb.applyForce(ToBt(force) * mass, arm);
+            break;
+        case ForceMode::Impulse:
+            rb.applyImpulse(ToBt(force), arm);
+            break;
+        case ForceMode::VelocityChange:
+            rb.applyImpulse(ToBt(force) * mass, arm);
+            break;
     }
 }
 
@@ -1000,9 +1027,15 @@ void PhysicsWorld::AddTorque(BodyId id, Vector3 torque, ForceMode mode) {
     btRigidBody& rb = *b->rigid;
     rb.activate(true);
     switch (mode) {
-        case ForceMode::Force: rb.applyTorque(ToBt(torque)); break;
-        case ForceMode::Acceleration: b->pendingAngularAcceleration += torque; break;
-        case ForceMode::Impulse: rb.applyTorqueImpulse(ToBt(torque)); break;
+        case ForceMode::Force:
+            rb.applyTorque(ToBt(torque));
+            break;
+        case ForceMode::Acceleration:
+            b->pendingAngularAcceleration += torque;
+            break;
+        case ForceMode::Impulse:
+            rb.applyTorqueImpulse(ToBt(torque));
+            break;
         case ForceMode::VelocityChange:
             rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(torque) * rb.getAngularFactor());
             break;
@@ -1076,7 +1109,9 @@ std::span<const ShapeId> PhysicsWorld::GetShapes(BodyId id) const {
     return b->shapes;
 }
 
-bool PhysicsWorld::IsValid(ShapeId shape) const { return state_->Shape(shape) != nullptr; }
+bool PhysicsWorld::IsValid(ShapeId shape) const {
+    return state_->Shape(shape) != nullptr;
+}
 
 BodyId PhysicsWorld::GetShapeBody(ShapeId id) const {
     const ShapeRec* sh = state_->Shape(id);
@@ -1145,7 +1180,8 @@ void PhysicsWorld::Step(float dt) {
         if (pushed || spun) rb.activate(true);
         if (!rb.isActive()) continue;
         if (b.drag > 0.0f) rb.setLinearVelocity(rb.getLinearVelocity() / (1.0f + b.drag * dt));
-        if (b.angularDrag > 0.0f) rb.setAngularVelocity(rb.getAngularVelocity() / (1.0f + b.angularDrag * dt));
+        if (b.angularDrag > 0.0f)
+            rb.setAngularVelocity(rb.getAngularVelocity() / (1.0f + b.angularDrag * dt));
         if (pushed) {
             const btMatrix3x3& basis = rb.getWorldTransform().getBasis();
             const ConstantForce& f = b.constantForce;
@@ -1173,7 +1209,9 @@ void PhysicsWorld::Step(float dt) {
     s.CollectContacts();
 }
 
-const std::vector<ContactEvent>& PhysicsWorld::Events() const { return state_->events; }
+const std::vector<ContactEvent>& PhysicsWorld::Events() const {
+    return state_->events;
+}
 
 // Queries.
 
@@ -1229,7 +1267,8 @@ std::vector<OverlapHit> PhysicsWorld::OverlapSphere(Vector3 center, float radius
     result.reserve(collector.found.size());
     for (uint32_t slot : collector.found) {
         const ShapeRec& sh = s.shapes[slot];
-        result.push_back({s.BodyIdOf(sh.body), s.ShapeIdOf(slot), s.bodies[sh.body].userData, sh.desc.userData});
+        result.push_back(
+            {s.BodyIdOf(sh.body), s.ShapeIdOf(slot), s.bodies[sh.body].userData, sh.desc.userData});
     }
     return result;
 }

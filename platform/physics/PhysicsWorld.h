@@ -40,7 +40,7 @@
 namespace velkor::physics {
 
 class PhysicsWorld {
-public:
+   public:
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -109,7 +109,8 @@ public:
     // Forces act on dynamic bodies only and wake them. Force and Acceleration are accumulated for the
     // next Step and then cleared; Impulse and VelocityChange change the velocity at once.
     void AddForce(BodyId body, Vector3 force, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(BodyId body, Vector3 force, Vector3 worldPoint, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(BodyId body, Vector3 force, Vector3 worldPoint,
+                            ForceMode mode = ForceMode::Force);
     void AddTorque(BodyId body, Vector3 torque, ForceMode mode = ForceMode::Force);
 
     // Bodies that rest long enough fall asleep and wake when touched, pushed or moved.
@@ -151,9 +152,9 @@ public:
                                                      uint32_t layerMask = kAllLayers,
                                                      QueryTriggers triggers = QueryTriggers::Collide) const;
     // Shapes touching or inside the sphere, ordered by ShapeId.
-    [[nodiscard]] std::vector<OverlapHit> OverlapSphere(Vector3 center, float radius,
-                                                        uint32_t layerMask = kAllLayers,
-                                                        QueryTriggers triggers = QueryTriggers::Collide) const;
+    [[nodiscard]] std::vector<OverlapHit> OverlapSphere(
+        Vector3 center, float radius, uint32_t layerMask = kAllLayers,
+        QueryTriggers triggers = QueryTriggers::Collide) const;
 
     // World-space axis-aligned bounds of a shape, or of all enabled shapes of a body.
     [[nodiscard]] Bounds GetBounds(ShapeId shape) const;
@@ -162,7 +163,7 @@ public:
     [[nodiscard]] Vector3 ClosestPointOnBounds(ShapeId shape, Vector3 point) const;
     [[nodiscard]] Vector3 ClosestPointOnBounds(BodyId body, Vector3 point) const;
 
-private:
+   private:
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -8,7 +8,7 @@ namespace {
 
 // One character per step for a pair: '.' nothing, 'E' enter, 'S' stay, 'X' exit.
 class Contacts : public PhysicsFixture {
-protected:
+   protected:
     std::string timeline;
 
     void Record(ShapeId a, ShapeId b, ContactKind kind) {
@@ -224,7 +224,8 @@ TEST_F(Contacts, CompoundBodiesNameTheColliderThatTouched) {
     for (int i = 0; i < 100 && touched == 0; ++i) {
         world.Step(kDt);
         for (const ContactEvent& e : world.Events())
-            if (e.phase == ContactPhase::Enter) touched = e.bodyA == column ? e.shapeUserDataA : e.shapeUserDataB;
+            if (e.phase == ContactPhase::Enter)
+                touched = e.bodyA == column ? e.shapeUserDataA : e.shapeUserDataB;
     }
     // The lowest sphere is the one at local x = -1.
     EXPECT_EQ(touched, 100u);
@@ -281,9 +282,10 @@ TEST_F(Contacts, EventsComeInPairOrder) {
     world.Step(kDt);
     const std::vector<ContactEvent>& events = world.Events();
     ASSERT_EQ(events.size(), 6u);
-    EXPECT_TRUE(std::is_sorted(events.begin(), events.end(), [](const ContactEvent& a, const ContactEvent& b) {
-        return a.shapeA != b.shapeA ? a.shapeA < b.shapeA : a.shapeB < b.shapeB;
-    }));
+    EXPECT_TRUE(
+        std::is_sorted(events.begin(), events.end(), [](const ContactEvent& a, const ContactEvent& b) {
+            return a.shapeA != b.shapeA ? a.shapeA < b.shapeA : a.shapeB < b.shapeB;
+        }));
     for (const ContactEvent& e : events) EXPECT_LT(e.shapeA, e.shapeB);
 }
 

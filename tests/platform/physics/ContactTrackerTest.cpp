@@ -33,7 +33,7 @@ TEST(ContactTracker, OrdersMergesAndKeepsTheDeepestDuplicate) {
     tracker.Add(Pair(3, 4), 0.0f);
     tracker.Add(Pair(1, 2, ContactKind::Collision, 5.0f), -0.01f);
     tracker.Add(Pair(1, 2, ContactKind::Collision, 7.0f), -0.03f);  // deeper: this one is kept
-    tracker.Add(Pair(1, 2, ContactKind::Trigger), 0.0f);             // same shapes, other kind
+    tracker.Add(Pair(1, 2, ContactKind::Trigger), 0.0f);            // same shapes, other kind
     tracker.End(events);
     EXPECT_EQ(Describe(events), "E12t E12c E34t ");
     EXPECT_EQ(events[1].point.x, 7.0f);

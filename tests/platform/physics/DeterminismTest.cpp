@@ -58,7 +58,9 @@ Trace RunScene() {
     return trace;
 }
 
-bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+bool SameBits(const void* a, const void* b, size_t n) {
+    return std::memcmp(a, b, n) == 0;
+}
 
 TEST(PhysicsDeterminism, SameCallsGiveIdenticalResults) {
     const Trace first = RunScene();
@@ -71,7 +73,8 @@ TEST(PhysicsDeterminism, SameCallsGiveIdenticalResults) {
     ASSERT_EQ(first.events.size(), second.events.size());
     for (size_t i = 0; i < first.events.size(); ++i) {
         const ContactEvent &a = first.events[i], &b = second.events[i];
-        EXPECT_TRUE(a.shapeA == b.shapeA && a.shapeB == b.shapeB && a.phase == b.phase && a.kind == b.kind) << i;
+        EXPECT_TRUE(a.shapeA == b.shapeA && a.shapeB == b.shapeB && a.phase == b.phase && a.kind == b.kind)
+            << i;
         EXPECT_TRUE(SameBits(&a.point, &b.point, sizeof(Vector3))) << i;
     }
     // The scene did something worth comparing.

@@ -18,7 +18,7 @@ inline void ExpectNear(Vector3 actual, Vector3 expected, float tolerance) {
 }
 
 class PhysicsFixture : public ::testing::Test {
-protected:
+   protected:
     PhysicsWorld world;
 
     // A static slab whose top face is y = 0.
@@ -40,7 +40,8 @@ protected:
         return world.CreateBody(d);
     }
 
-    BodyId Sphere(BodyType type, Vector3 position, float radius = 0.5f, int layer = 0, uint64_t userData = 0) {
+    BodyId Sphere(BodyType type, Vector3 position, float radius = 0.5f, int layer = 0,
+                  uint64_t userData = 0) {
         return Body(type, position, ShapeDesc::Sphere({}, radius), layer, userData);
     }
 

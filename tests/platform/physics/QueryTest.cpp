@@ -7,7 +7,7 @@ namespace velkor::physics::test {
 namespace {
 
 class Queries : public PhysicsFixture {
-protected:
+   protected:
     // Along +z from the origin: a near box (layer 3) with its face at z = 4.5 and a far one (layer 4) with
     // its face at z = 9.5.
     BodyId near, far;
@@ -148,10 +148,10 @@ TEST_F(Queries, BrokenMeshIsReportedAndLeftOut) {
 }
 
 TEST_F(Queries, OverlapSphereFindsTheRightSet) {
-    BodyId touching = Box(BodyType::Static, {1.4f, 0, 0}, {1, 1, 1}, 0, 1);     // face at 0.9, inside r = 1
-    BodyId inside = Sphere(BodyType::Dynamic, {0, 0, 0.2f}, 0.1f, 0, 2);         // fully inside
-    BodyId outside = Box(BodyType::Static, {0, 1.8f, 0}, {1, 1, 1}, 0, 3);       // face at 1.3
-    BodyId diagonal = Sphere(BodyType::Static, {1.0f, 1.0f, 0}, 0.35f, 0, 4);    // 1.414 - 0.35 > 1
+    BodyId touching = Box(BodyType::Static, {1.4f, 0, 0}, {1, 1, 1}, 0, 1);    // face at 0.9, inside r = 1
+    BodyId inside = Sphere(BodyType::Dynamic, {0, 0, 0.2f}, 0.1f, 0, 2);       // fully inside
+    BodyId outside = Box(BodyType::Static, {0, 1.8f, 0}, {1, 1, 1}, 0, 3);     // face at 1.3
+    BodyId diagonal = Sphere(BodyType::Static, {1.0f, 1.0f, 0}, 0.35f, 0, 4);  // 1.414 - 0.35 > 1
     BodyId otherLayer = Sphere(BodyType::Static, {0, -1, 0}, 0.5f, 6, 5);
     ShapeDesc sensor = ShapeDesc::Sphere({}, 0.3f);
     sensor.isTrigger = true;
@@ -169,7 +169,8 @@ TEST_F(Queries, OverlapSphereFindsTheRightSet) {
         }
         return out;
     };
-    EXPECT_EQ(bodies(kAllLayers, QueryTriggers::Collide), (std::vector<BodyId>{touching, inside, otherLayer, trigger}));
+    EXPECT_EQ(bodies(kAllLayers, QueryTriggers::Collide),
+              (std::vector<BodyId>{touching, inside, otherLayer, trigger}));
     EXPECT_EQ(bodies(kAllLayers, QueryTriggers::Ignore), (std::vector<BodyId>{touching, inside, otherLayer}));
     EXPECT_EQ(bodies(~(1u << 6), QueryTriggers::Ignore), (std::vector<BodyId>{touching, inside}));
 }
@@ -220,8 +221,8 @@ TEST_F(Queries, ClosestPointOnBoundsClampsToTheBox) {
         Vector3 point, expected;
     };
     const Case cases[] = {
-        {{5, 1, 0}, {1, 1, 0}},          // beside a face
-        {{-3, 5, 9}, {-1, 2, 2}},        // beyond a corner
+        {{5, 1, 0}, {1, 1, 0}},                // beside a face
+        {{-3, 5, 9}, {-1, 2, 2}},              // beyond a corner
         {{0.5f, 1.5f, -1}, {0.5f, 1.5f, -1}},  // inside: the point itself
     };
     for (const Case& c : cases) {

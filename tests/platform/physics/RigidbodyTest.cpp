@@ -6,7 +6,7 @@ namespace velkor::physics::test {
 namespace {
 
 class Rigidbody : public PhysicsFixture {
-protected:
+   protected:
     BodyId Floating(float mass, Vector3 position = {}) {
         BodyDesc d;
         d.type = BodyType::Dynamic;
@@ -44,10 +44,11 @@ TEST_P(ForceModes, GiveTheExpectedSpeedAndTravelInOneStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ForceModes,
-    ::testing::Values(ForceCase{"ImpulseIsJOverMass", ForceMode::Impulse, 2.0f, {10, 0, 0}, {5, 0, 0}},
-                      ForceCase{"VelocityChangeIgnoresMass", ForceMode::VelocityChange, 7.0f, {0, 3, 0}, {0, 3, 0}},
-                      ForceCase{"ForceActsOverTheStep", ForceMode::Force, 2.0f, {100, 0, 0}, {1, 0, 0}},
-                      ForceCase{"AccelerationIgnoresMass", ForceMode::Acceleration, 5.0f, {0, 0, 50}, {0, 0, 1}}),
+    ::testing::Values(
+        ForceCase{"ImpulseIsJOverMass", ForceMode::Impulse, 2.0f, {10, 0, 0}, {5, 0, 0}},
+        ForceCase{"VelocityChangeIgnoresMass", ForceMode::VelocityChange, 7.0f, {0, 3, 0}, {0, 3, 0}},
+        ForceCase{"ForceActsOverTheStep", ForceMode::Force, 2.0f, {100, 0, 0}, {1, 0, 0}},
+        ForceCase{"AccelerationIgnoresMass", ForceMode::Acceleration, 5.0f, {0, 0, 50}, {0, 0, 1}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Rigidbody, ImpulseSetsTheVelocityBeforeTheStep) {
