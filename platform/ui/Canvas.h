@@ -1,0 +1,47 @@
+#pragma once
+// A screen-space overlay canvas: the root of a UI tree. A canvas with no canvas above it covers the
+// whole screen; its scale factor maps the 1920x1080 reference layout onto the real screen size.
+//
+// Scale factor: the width ratio and the height ratio are blended in log space by matchWidthOrHeight
+// (0 = follow the width, 1 = follow the height, the default; 0.5 = the geometric mean), so at
+// 1280x720 every canvas unit is 2/3 of a pixel and at 2560x1440 it is 4/3 of a pixel. On screens
+// wider than 16:9 the default keeps heights and gives the extra room to the sides.
+//
+// A canvas inside another canvas is laid out like any child element; it draws on its own layer with
+// its own sortingOrder only when overrideSorting is set, otherwise as part of its parent canvas.
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+#include "platform/math/Vector2.h"
+#include "platform/ui/Rect.h"
+
+namespace velkor {
+
+class Canvas : public Component {
+public:
+    // Higher orders draw on top and receive the pointer first.
+    int sortingOrder = 0;
+    // The resolution the layout is authored for.
+    Vector2 referenceResolution{1920.0f, 1080.0f};
+    // 0 = scale with the screen width, 1 = with the height; values between blend in log space.
+    float matchWidthOrHeight = 1.0f;
+    // Nested canvases only: draw and hit-test on a layer of their own with their own sortingOrder.
+    bool overrideSorting = false;
+
+    // Screen pixels per canvas unit (of the root canvas for nested ones).
+    [[nodiscard]] float scaleFactor() const;
+    // The topmost enabled canvas above this one, or this one.
+    [[nodiscard]] Canvas* rootCanvas() const;
+    [[nodiscard]] bool isRootCanvas() const { return rootCanvas() == this; }
+    // Root canvases: the whole screen in canvas units (origin bottom-left).
+    [[nodiscard]] Rect canvasRect() const;
+    // The sort order this canvas draws with: its own when it is a layer, else its parent layer's.
+    [[nodiscard]] int renderOrder() const;
+
+    // The scale factor a canvas with these settings has on a screen of this size.
+    [[nodiscard]] static float ScaleFactorFor(Vector2 screen, Vector2 reference, float match);
+
+    static void Reflect(TypeBuilder<Canvas>& t);
+};
+
+}  // namespace velkor
