@@ -10,7 +10,7 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKOR_TESTS=OF
 cmake --build "$BUILD_DIR" -j "$(nproc 2>/dev/null || echo 2)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: running the headless autoplay for 120 seconds of game time."
-  exec "$BUILD_DIR/velkor" --headless --autoplay 120 --seed 1 "$@"
+  echo "No display found: playing a short headless run of the main map."
+  exec "$BUILD_DIR/velkor" --headless --seed 1 --script tools/demo_run.vks "$@"
 fi
 exec "$BUILD_DIR/velkor" "$@"

@@ -1,14 +1,251 @@
+// velkor: the game in a window, or headless for automation scripts and the autoplay bot.
+
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "game/GameTypes.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/SceneManager.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
+
+namespace fs = std::filesystem;
+using namespace velkor;
+
+namespace {
+
+const char* kUsage =
+    "usage: velkor [options]\n"
+    "  (no mode)                the game in a window, starting at build index 0\n"
+    "  --headless --script FILE run an automation script without window or sound ('-' = stdin)\n"
+    "  --script FILE            the same script with the window and renderer\n"
+    "  --headless --autoplay S  a bot plays the main map for S seconds of game time\n"
+    "  --scene N|NAME           start at this scene instead of build index 0\n"
+    "  --data-dir DIR           where the save store lives\n"
+    "  --fresh-data             start from an empty save store (moves nothing aside: deletes save.db)\n"
+    "  --assets DIR             where the content is\n"
+    "  --dev                    development build (higher start balances for absent keys)\n"
+    "  --seed N                 seed the random generator (headless runs repeat exactly)\n"
+    "  --help, --version\n";
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> script;
+    std::optional<double> autoplay;
+    std::optional<std::string> scene;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assets;
+    bool freshData = false;
+    bool dev = false;
+    std::optional<std::uint32_t> seed;
+};
+
+[[noreturn]] void Fail(const std::string& message, int code = 2) {
+    std::fprintf(stderr, "velkor: %s\n", message.c_str());
+    std::exit(code);
+}
+
+double ParseNumber(const std::string& flag, const std::string& text) {
+    try {
+        size_t used = 0;
+        double v = std::stod(text, &used);
+        if (used == text.size()) return v;
+    } catch (const std::exception&) {
+    }
+    Fail(flag + " expects a number, got \"" + text + "\"");
+}
+
+Options Parse(int argc, char** argv) {
+    Options o;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) Fail(a + " needs a value (see --help)");
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (a == "--version") {
+            std::printf("velkor %s\n", VELKOR_VERSION);
+            std::exit(0);
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--script") {
+            o.script = value();
+        } else if (a == "--autoplay") {
+            double s = ParseNumber(a, value());
+            if (s <= 0) Fail("--autoplay expects a positive number of seconds");
+            o.autoplay = s;
+        } else if (a == "--scene") {
+            o.scene = value();
+        } else if (a == "--data-dir") {
+            o.dataDir = value();
+        } else if (a == "--assets") {
+            o.assets = value();
+        } else if (a == "--fresh-data") {
+            o.freshData = true;
+        } else if (a == "--dev") {
+            o.dev = true;
+        } else if (a == "--seed") {
+            double s = ParseNumber(a, value());
+            if (s < 0 || s > 4294967295.0 || s != static_cast<double>(static_cast<long long>(s)))
+                Fail("--seed expects a whole number from 0 to 4294967295");
+            o.seed = static_cast<std::uint32_t>(static_cast<long long>(s));
+        } else {
+            Fail("unknown option \"" + a + "\" (see --help)");
+        }
+    }
+    if (o.script && o.autoplay) Fail("--script and --autoplay cannot be combined");
+    if (o.autoplay && !o.headless) Fail("--autoplay runs headless: add --headless");
+    return o;
+}
+
+std::string FindAssets(const Options& o, const char* argv0) {
+    std::vector<fs::path> candidates;
+    if (o.assets) {
+        candidates.push_back(*o.assets);
+    } else {
+        std::error_code ec;
+        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (ec) exe = fs::absolute(argv0);
+        fs::path dir = exe.parent_path();
+        for (int up = 0; up < 4 && !dir.empty(); ++up) {
+            candidates.push_back(dir / "assets");
+            dir = dir.parent_path();
+        }
+        candidates.push_back(fs::path(VELKOR_SOURCE_DIR) / "assets");
+    }
+    for (const auto& c : candidates)
+        if (fs::exists(c / "build.json")) return fs::absolute(c).string();
+    if (o.assets) Fail("no content at " + *o.assets + " (its build.json is missing)");
+    Fail("cannot find the assets directory; pass --assets DIR");
+}
+
+std::string DataDir(const Options& o) {
+    if (o.dataDir) return *o.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/velkor";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/velkor";
+    return ".velkor";
+}
+
+void LoadLayerNames() {
+    std::string text;
+    if (!AssetDatabase::ReadText("config/layers.json", text, nullptr)) return;
+    Json doc;
+    try {
+        doc = Json::parse(text, nullptr, true, true);
+    } catch (const Json::parse_error& e) {
+        Fail(AssetDatabase::FileOf("config/layers.json") + ": " + e.what());
+    }
+    if (!doc.is_object()) Fail(AssetDatabase::FileOf("config/layers.json") + ": expected { \"8\": \"Player\", ... }");
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        int layer = -1;
+        try {
+            layer = std::stoi(it.key());
+        } catch (const std::exception&) {
+        }
+        if (layer < 0 || layer > 31 || !it.value().is_string())
+            Fail(AssetDatabase::FileOf("config/layers.json") + ": bad layer entry \"" + it.key() + "\"");
+        LayerMask::SetLayerName(layer, it.value().get<std::string>());
+    }
+}
+
+const BuildEntry& StartEntry(const Options& o) {
+    if (!o.scene) {
+        if (const BuildEntry* e = SceneManager::FindBuildEntry(0)) return *e;
+        Fail("the build list is empty");
+    }
+    const std::string& s = *o.scene;
+    const BuildEntry* e = nullptr;
+    if (!s.empty() && std::all_of(s.begin(), s.end(), ::isdigit)) e = SceneManager::FindBuildEntry(std::stoi(s));
+    if (!e) e = SceneManager::FindBuildEntry(s);
+    if (!e) Fail("no scene \"" + s + "\" in the build list");
+    return *e;
+}
+
+int RunScript(const Options& o, Runtime& rt) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (*o.script != "-") {
+        file.open(*o.script);
+        if (!file) Fail("cannot read script " + *o.script);
+        in = &file;
+    }
+    ScriptRunner runner(std::cout, [&rt] { rt.StepHeadless(); });
+    return runner.Run(*in);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--version") {
-      std::printf("velkor %s\n", VELKOR_VERSION);
-      return 0;
+    Options o = Parse(argc, argv);
+    Application::isHeadless = o.headless;
+    Application::isDevelopmentBuild = o.dev;
+    Application::assetsPath = FindAssets(o, argv[0]);
+    Application::persistentDataPath = DataDir(o);
+    AssetDatabase::SetRoot(Application::assetsPath);
+
+    Random::InitState(o.seed ? *o.seed : std::random_device{}());
+
+    if (o.freshData) {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(fs::path(Application::persistentDataPath) / (std::string("save.db") + suffix), ec);
     }
-  }
-  std::printf("velkor: the game runtime is being assembled\n");
-  return 0;
+    SaveStore::SetMessageSink([](const std::string& line) { Debug::LogWarning(line); });
+    SaveStore store(Application::persistentDataPath);
+    PlayerPrefs::Install(&store);
+
+    int code = 0;
+    {
+        Runtime rt;
+        VelkorProject::RegisterGameTypes();
+        LoadLayerNames();
+        std::string error;
+        if (!SceneManager::LoadBuildList(&error)) Fail(error);
+
+        if (!o.headless && !o.script) {
+            std::fputs("velkor: the window and renderer are not built yet; run headless, e.g.\n"
+                       "  velkor --headless --script FILE\n",
+                       stderr);
+            code = 3;
+        } else if (o.autoplay) {
+            std::fputs("velkor: the autoplay bot is not built yet\n", stderr);
+            code = 3;
+        } else if (o.script) {
+            if (o.scene) {
+                try {
+                    SceneManager::LoadSceneNow(StartEntry(o));
+                } catch (const LoadError& e) {
+                    Fail(e.what());
+                }
+            }
+            // Scripts read the log themselves; keep stderr for problems only.
+            code = RunScript(o, rt);
+        } else {
+            Fail("--headless needs --script FILE or --autoplay SECONDS");
+        }
+        SceneManager::Reset();
+    }
+    PlayerPrefs::Install(nullptr);
+    store.Checkpoint();
+    return code;
 }

@@ -1,0 +1,85 @@
+#include "game/GameTypes.h"
+
+#include "game/enemies/Enemy.h"
+#include "game/progression/AbilityDataController.h"
+#include "game/progression/AchievementData.h"
+#include "game/progression/BowDataController.h"
+#include "game/run/GameManager.h"
+#include "platform/core/Reflection.h"
+#include "platform/ui/UiTypes.h"
+
+namespace VelkorProject {
+
+using velkor::TypeBuilder;
+using velkor::TypeInfo;
+using velkor::TypeRegistry;
+
+namespace {
+
+// Classes of statics only: reachable by name as Type::member from scripts.
+template <typename C, typename Describe>
+void RegisterStatics(const char* name, Describe describe) {
+    if (TypeRegistry::FindByCpp(typeid(C))) return;
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->cppType = typeid(C);
+    info->isInstance = [](const velkor::Component*) { return false; };
+    TypeBuilder<C> b(*info);
+    describe(b);
+    TypeRegistry::Add(std::move(info));
+}
+
+void RegisterProgression() {
+    using A = AchievementData;
+    RegisterStatics<A>("AchievementData", [](TypeBuilder<A>& t) {
+        t.StaticProperty("KillCount", &A::KillCount, &A::set_KillCount)
+            .StaticProperty("HighestKillCount", &A::HighestKillCount, &A::set_HighestKillCount)
+            .StaticProperty("BossKillCount", &A::BossKillCount, &A::set_BossKillCount)
+            .StaticProperty("HighestBossKillCount", &A::HighestBossKillCount, &A::set_HighestBossKillCount)
+            .StaticProperty("RuneCount", &A::RuneCount, &A::set_RuneCount)
+            .StaticProperty("HighestRuneCount", &A::HighestRuneCount, &A::set_HighestRuneCount)
+            .StaticProperty("CompleteCount", &A::CompleteCount, &A::set_CompleteCount)
+            .StaticProperty("PlayTime", &A::PlayTime, &A::set_PlayTime)
+            .StaticProperty("GarudaKill", &A::GarudaKill, &A::set_GarudaKill);
+    });
+    using B = BowDataController;
+    RegisterStatics<B>("BowDataController", [](TypeBuilder<B>& t) {
+        t.Static("originalBowPower", &B::originalBowPower)
+            .Static("maxBowPower", &B::maxBowPower)
+            .Static("originalBowAttackSpeed", &B::originalBowAttackSpeed)
+            .Static("maxBowAttackSpeed", &B::maxBowAttackSpeed)
+            .StaticProperty("SelectedBowID", &B::SelectedBowID, &B::set_SelectedBowID)
+            .StaticMethod("IsBought", static_cast<bool (*)(int, int)>(&B::IsBought))
+            .StaticMethod("Buy", &B::Buy)
+            .StaticMethod("Get_BP_Level", &B::Get_BP_Level)
+            .StaticMethod("Get_BAS_Level", &B::Get_BAS_Level)
+            .StaticMethod("Increase_BP_Level", &B::Increase_BP_Level)
+            .StaticMethod("Increase_BAS_Level", &B::Increase_BAS_Level)
+            .StaticMethod("GetBowPower", &B::GetBowPower)
+            .StaticMethod("GetBowAttackSpeed", &B::GetBowAttackSpeed);
+    });
+    using D = AbilityDataController;
+    RegisterStatics<D>("AbilityDataController", [](TypeBuilder<D>& t) {
+        t.StaticMethod("Get_SB_Level", &D::Get_SB_Level)
+            .StaticMethod("Get_TS_Level", &D::Get_TS_Level)
+            .StaticMethod("Get_PS_Level", &D::Get_PS_Level)
+            .StaticMethod("Increase_SB_Level", &D::Increase_SB_Level)
+            .StaticMethod("Increase_TS_Level", &D::Increase_TS_Level)
+            .StaticMethod("Increase_PS_Level", &D::Increase_PS_Level)
+            .StaticMethod("GetSpeedBoostSpeed", &D::GetSpeedBoostSpeed)
+            .StaticMethod("GetTripleShotDamage", &D::GetTripleShotDamage)
+            .StaticMethod("GetPowerShotDamage", &D::GetPowerShotDamage);
+    });
+}
+
+}  // namespace
+
+void RegisterGameTypes() {
+    velkor::RegisterCoreTypes();
+    velkor::RegisterUiTypes();
+    RegisterProgression();
+    TypeRegistry::Register<GameManager>("GameManager");
+    TypeRegistry::Register<Enemy>("Enemy");
+}
+
+}  // namespace VelkorProject
