@@ -37,17 +37,25 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
     if (!handle.State()) return;
     for (auto& e : entries_)
         if (e->state == handle.State()) e->state->stopRequested = true;
+    needsSweep_ = true;
     Sweep();
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
+    bool any = false;
     for (auto& e : entries_)
-        if (e->owner == owner) e->state->stopRequested = true;
+        if (e->owner == owner) {
+            e->state->stopRequested = true;
+            any = true;
+        }
+    if (!any) return;
+    needsSweep_ = true;
     Sweep();
 }
 
 void RoutineScheduler::Clear() {
     for (auto& e : entries_) e->state->stopRequested = true;
+    needsSweep_ = true;
     Sweep();
 }
 
@@ -64,16 +72,32 @@ void RoutineScheduler::ResumeEntry(Entry& e) {
     e.handle.resume();
     --depth_;
     e.running = false;
-    if (e.handle.done()) e.state->finished = true;
+    if (e.handle.done()) {
+        e.state->finished = true;
+        needsSweep_ = true;
+        return;
+    }
+    const WaitKind k = e.handle.promise().kind;
+    if (k == WaitKind::EndOfFrame) endOfFrameWaiters_ = true;
+    if (k == WaitKind::FixedUpdate) fixedWaiters_ = true;
 }
 
 void RoutineScheduler::ResumePhase(Phase phase) {
+    if (phase == Phase::EndOfFrame) {
+        if (!endOfFrameWaiters_) return;
+        endOfFrameWaiters_ = false;  // set again by every routine that waits for it anew
+    }
+    if (phase == Phase::Fixed) {
+        if (!fixedWaiters_) return;
+        fixedWaiters_ = false;
+    }
     const size_t n = entries_.size();
     for (size_t i = 0; i < n && i < entries_.size(); ++i) {
         Entry& e = *entries_[i];
         if (e.state->finished || e.state->stopRequested) continue;
         if (OwnerGone(e)) {
             e.state->stopRequested = true;
+            needsSweep_ = true;
             continue;
         }
         auto& p = e.handle.promise();
@@ -102,6 +126,10 @@ void RoutineScheduler::ResumePhase(Phase phase) {
             p.predicate = nullptr;
             p.awaited.reset();
             ResumeEntry(e);
+        } else if (p.kind == WaitKind::EndOfFrame) {
+            endOfFrameWaiters_ = true;
+        } else if (p.kind == WaitKind::FixedUpdate) {
+            fixedWaiters_ = true;
         }
     }
     Sweep();
@@ -112,7 +140,8 @@ void RoutineScheduler::ResumeEndOfFrame() { ResumePhase(Phase::EndOfFrame); }
 void RoutineScheduler::ResumeFixedUpdate() { ResumePhase(Phase::Fixed); }
 
 void RoutineScheduler::Sweep() {
-    if (depth_ > 0) return;
+    if (depth_ > 0 || !needsSweep_) return;
+    needsSweep_ = false;
     // Frames are destroyed only here, never while one of them runs.
     std::vector<std::unique_ptr<Entry>> dead;
     auto it = std::stable_partition(entries_.begin(), entries_.end(), [](const std::unique_ptr<Entry>& e) {

@@ -46,7 +46,10 @@ private:
     [[nodiscard]] bool OwnerGone(const Entry& e) const;
 
     std::vector<std::unique_ptr<Entry>> entries_;
-    int depth_ = 0;  // > 0 while some routine runs: finished entries are freed afterwards
+    int depth_ = 0;
+    bool needsSweep_ = false;       // some entry finished or was stopped
+    bool endOfFrameWaiters_ = false;  // some entry may wait for the end of the frame
+    bool fixedWaiters_ = false;       // some entry may wait for a fixed step  // > 0 while some routine runs: finished entries are freed afterwards
 };
 
 }  // namespace velkor
