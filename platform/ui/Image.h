@@ -21,7 +21,7 @@ enum class Origin360 { Bottom, Right, Top, Left };
 class Image : public Graphic {
 public:
     std::string sprite;  // a sprite name under assets/ui; empty draws the colour alone
-    ImageType type = ImageType::Simple;
+    ImageType type = ImageType::Simple;  // "imageType" in files, where "type" names the component
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     bool fillClockwise = true;

@@ -1,0 +1,119 @@
+#include "UiFixture.h"
+
+using namespace velkor;
+using namespace velkor::testing;
+
+namespace {
+
+void ExpectRect(const Rect& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.x, x, 1e-3f);
+    EXPECT_NEAR(r.y, y, 1e-3f);
+    EXPECT_NEAR(r.width, w, 1e-3f);
+    EXPECT_NEAR(r.height, h, 1e-3f);
+}
+
+class Layout : public UiFixture {};
+
+TEST_F(Layout, ScaleFactorFollowsTheHeightByDefaultAndTheWidthWhenMatchIsZero) {
+    struct Case {
+        int w, h;
+        float match;
+        float scale;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1.0f, 1.0f},  {1280, 720, 1.0f, 2.0f / 3.0f}, {2560, 1440, 1.0f, 4.0f / 3.0f},
+        {2400, 1080, 1.0f, 1.0f},  {2400, 1080, 0.0f, 1.25f},      {1440, 1080, 0.0f, 0.75f},
+        {2400, 1080, 0.5f, std::sqrt(1.25f)},
+    };
+    GameObject* canvasObject = MakeCanvas();
+    Canvas* canvas = canvasObject->GetComponent<Canvas>();
+    for (const Case& c : cases) {
+        Screen::SetResolution(c.w, c.h);
+        canvas->matchWidthOrHeight = c.match;
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f) << c.w << "x" << c.h << " match " << c.match;
+        // The root canvas covers the screen whatever the scale.
+        ExpectRect(canvasObject->GetComponent<RectTransform>()->GetScreenRect(), 0, 0, static_cast<float>(c.w),
+                   static_cast<float>(c.h));
+    }
+}
+
+// An element anchored to a corner or an edge keeps its distance (in canvas units) to that corner on
+// every screen; in pixels the distance scales with the canvas.
+TEST_F(Layout, AnchoredElementsKeepTheirPlaceAcrossScreenSizes) {
+    GameObject* canvas = MakeCanvas();
+    // Pause button: 20 units from the right edge, 30 from the top.
+    auto* topRight = MakeBox(canvas, "TopRight", {{-20, -30}, {100, 50}, {1, 1}, {1, 1}, {1, 1}})->GetComponent<RectTransform>();
+    // A stick area in the lower-left quarter.
+    auto* lowerLeft = MakeBox(canvas, "LowerLeft", {{40, 40}, {300, 300}, {0, 0}, {0, 0}, {0, 0}})->GetComponent<RectTransform>();
+    // A bar stretched along the bottom with 10 units of margin left and right.
+    auto* bottomBar = MakeBox(canvas, "Bar", {{0, 0}, {-20, 60}, {0, 0}, {1, 0}, {0.5f, 0}})->GetComponent<RectTransform>();
+
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}, std::pair{2560, 1440}, std::pair{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::SetResolution(w, h);
+        const float s = static_cast<float>(h) / 1080.0f;  // matched by height
+        const float W = static_cast<float>(w), H = static_cast<float>(h);
+        const Rect tr = topRight->GetScreenRect();
+        EXPECT_NEAR(W - tr.max().x, 20 * s, 1e-3f);
+        EXPECT_NEAR(H - tr.max().y, 30 * s, 1e-3f);
+        EXPECT_NEAR(tr.width, 100 * s, 1e-3f);
+        ExpectRect(topRight->GetCanvasRect(), W / s - 120, H / s - 80, 100, 50);
+        ExpectRect(lowerLeft->GetScreenRect(), 40 * s, 40 * s, 300 * s, 300 * s);
+        ExpectRect(bottomBar->GetScreenRect(), 10 * s, 0, W - 20 * s, 60 * s);
+    }
+}
+
+TEST_F(Layout, ChildrenArePlacedInTheirParentsBoxWithPivotAndScale) {
+    GameObject* canvas = MakeCanvas();
+    // A 400x200 panel centred on the screen.
+    GameObject* panel = MakeBox(canvas, "Panel", {{0, 0}, {400, 200}});
+    ExpectRect(panel->GetComponent<RectTransform>()->GetCanvasRect(), 760, 440, 400, 200);
+    // Anchored to the panel's top-left, pivot at its own top-left, 10 units in.
+    auto* icon = MakeBox(panel, "Icon", {{10, -10}, {50, 40}, {0, 1}, {0, 1}, {0, 1}})->GetComponent<RectTransform>();
+    ExpectRect(icon->GetCanvasRect(), 770, 590, 50, 40);
+    // A child stretched over the icon's right half.
+    auto* half = MakeBox(icon->gameObject(), "Half", {{0, 0}, {0, 0}, {0.5f, 0}, {1, 1}})->GetComponent<RectTransform>();
+    ExpectRect(half->GetCanvasRect(), 795, 590, 25, 40);
+    EXPECT_FLOAT_EQ(half->rect().width, 25);
+    // Scaling the panel by 2 about its centre scales everything inside it.
+    panel->transform()->set_localScale({2, 2, 1});
+    ExpectRect(panel->GetComponent<RectTransform>()->GetCanvasRect(), 560, 340, 800, 400);
+    ExpectRect(icon->GetCanvasRect(), 580, 640, 100, 80);
+    ExpectRect(half->GetCanvasRect(), 630, 640, 50, 80);
+    // An object without a RectTransform in between passes its parent's box through.
+    GameObject* plain = GameObject::Create("Plain");
+    plain->transform()->SetParent(canvas->transform(), false);
+    auto* inPlain = MakeBox(plain, "InPlain", {{0, 0}, {10, 10}, {1, 1}, {1, 1}, {1, 1}})->GetComponent<RectTransform>();
+    ExpectRect(inPlain->GetCanvasRect(), 1910, 1070, 10, 10);
+}
+
+TEST_F(Layout, ScreenPointsConvertToLocalPointsAndPivotsCanBeMovedToThem) {
+    Screen::SetResolution(1280, 720);
+    GameObject* canvas = MakeCanvas();
+    GameObject* area = MakeBox(canvas, "Area", {{100, 100}, {600, 400}, {0, 0}, {0, 0}, {0, 0}});
+    auto* knob = MakeBox(area, "Knob", {{0, 0}, {50, 50}, {0.5f, 0.5f}, {0.5f, 0.5f}})->GetComponent<RectTransform>();
+    const Vector2 target{300, 250};
+    knob->SetScreenPivot(target);
+    const Vector2 pivot = knob->GetScreenPivot();
+    EXPECT_NEAR(pivot.x, target.x, 1e-3f);
+    EXPECT_NEAR(pivot.y, target.y, 1e-3f);
+    Vector2 local;
+    ASSERT_TRUE(knob->ScreenPointToLocal(target + Vector2{20, -10}, local));
+    // 20 pixels at 2/3 pixel per unit are 30 units.
+    EXPECT_NEAR(local.x, 30, 1e-3f);
+    EXPECT_NEAR(local.y, -15, 1e-3f);
+}
+
+TEST_F(Layout, NestedCanvasesFollowTheirParentAndSortOnlyWhenOverriding) {
+    GameObject* root = MakeCanvas("Root", 5);
+    GameObject* inner = MakeBox(root, "Inner", {{0, 0}, {200, 200}, {0, 0}, {0, 0}, {0, 0}});
+    auto* innerCanvas = inner->AddComponent<Canvas>();
+    innerCanvas->sortingOrder = 50;
+    EXPECT_EQ(innerCanvas->rootCanvas(), root->GetComponent<Canvas>());
+    EXPECT_EQ(innerCanvas->renderOrder(), 5);
+    ExpectRect(inner->GetComponent<RectTransform>()->GetCanvasRect(), 0, 0, 200, 200);
+    innerCanvas->overrideSorting = true;
+    EXPECT_EQ(innerCanvas->renderOrder(), 50);
+}
+
+}  // namespace
