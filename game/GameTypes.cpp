@@ -5,6 +5,7 @@
 #include "game/progression/AchievementData.h"
 #include "game/progression/BowDataController.h"
 #include "game/run/GameManager.h"
+#include "game/run/RelicManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/UiTypes.h"
 
@@ -80,6 +81,7 @@ void RegisterGameTypes() {
     RegisterProgression();
     TypeRegistry::Register<GameManager>("GameManager");
     TypeRegistry::Register<Enemy>("Enemy");
+    TypeRegistry::Register<RelicManager>("RelicManager");
 }
 
 }  // namespace VelkorProject

@@ -5,6 +5,8 @@
 
 #include "game/enemies/Enemy.h"
 #include "game/progression/AchievementData.h"
+#include "game/progression/SavedKeys.h"
+#include "game/run/RelicManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -35,7 +37,27 @@ void GameManager::Reflect(TypeBuilder<GameManager>& t) {
         .Method("ScoreScreen", &GameManager::ScoreScreen)
         .Method("ReviveClick", &GameManager::ReviveClick)
         .Method("SkipClick", &GameManager::SkipClick)
-        .Method("GetNearestEnemy", &GameManager::GetNearestEnemy);
+        .Method("GetNearestEnemy", &GameManager::GetNearestEnemy)
+        .Field("enemyPrefabs", &GameManager::enemyPrefabs)
+        .Field("maxSpawnedEnemy", &GameManager::maxSpawnedEnemy)
+        .Field("bossSpawnThreshold", &GameManager::bossSpawnThreshold)
+        .Field("boss", &GameManager::boss)
+        .Field("bossLevel", &GameManager::bossLevel)
+        .Field("bossSpawnPlatform", &GameManager::bossSpawnPlatform)
+        .Field("bossGameObject", &GameManager::bossGameObject)
+        .Field("pickupPrefabs", &GameManager::pickupPrefabs)
+        .Field("Health_Mana_drop_Chance", &GameManager::Health_Mana_drop_Chance)
+        .Field("rudraDrop", &GameManager::rudraDrop)
+        .Field("runesSpawnParent", &GameManager::runesSpawnParent)
+        .Field("runesPrefabs", &GameManager::runesPrefabs)
+        .Field("runeSpawnTime", &GameManager::runeSpawnTime)
+        .Field("trapActivationThresold", &GameManager::trapActivationThresold)
+        .Property("spawnedEnemies", &GameManager::get_spawnedEnemies)
+        .Property("runeSpotCount", &GameManager::runeSpotCount)
+        .Method("SpawnEnemies", &GameManager::SpawnEnemies)
+        .Method("UpdateScore", &GameManager::UpdateScore)
+        .Method("SpawnPickup", &GameManager::SpawnPickup)
+        .Method("SpawnRudraDrop", &GameManager::SpawnRudraDrop);
 }
 
 void GameManager::set_GameState(GameState value) {
@@ -52,7 +74,12 @@ void GameManager::Awake() {
     bossDeathCount = 0;
     runeCollectCount = 0;
     gamePlayTime = 0;
+    bossLevel = 0;
     set_GameState(GameState::Initialized);
+    runesSpawnPoints.clear();
+    if (runesSpawnParent) {
+        for (Transform* spot : runesSpawnParent->transform()->children()) runesSpawnPoints.emplace_back(spot->gameObject());
+    }
 }
 
 void GameManager::Start() {
@@ -68,6 +95,9 @@ void GameManager::StartGame() {
     startTime = static_cast<float>(Time::time);
     set_GameState(GameState::GameStart);
     StartCoroutine(IntroRoutine());
+    SpawnEnemies();
+    if (RelicManager::instance) RelicManager::instance->SpawnRelics();
+    runeRoutines.push_back(StartCoroutine(RuneRoutine()));
 }
 
 Routine GameManager::IntroRoutine() {
@@ -96,6 +126,8 @@ void GameManager::ReviveScreen() {
 void GameManager::ScoreScreen() {
     isAlreadyRevived = false;
     set_GameState(GameState::GameOver);
+    for (const RoutineHandle& h : runeRoutines) StopCoroutine(h);
+    runeRoutines.clear();
 }
 
 void GameManager::ReviveClick() {
@@ -115,6 +147,85 @@ Enemy* GameManager::GetNearestEnemy() const {
         }
     }
     return best;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Spawning and drops
+
+void GameManager::SpawnEnemies() {
+    if (bossGameObject) return;  // nothing is spawned while a boss lives
+    if (enemyDeathCount > 0 && bossSpawnThreshold > 0 && enemyDeathCount % bossSpawnThreshold == 0 &&
+        bossSpawnPlatform && !boss.empty()) {
+        bossEntry = true;
+        spawnedEnemies += 1;
+        StartCoroutine(BossRoutine());
+        return;
+    }
+    std::vector<Transform*> points(transform()->children().begin(), transform()->children().end());
+    std::vector<GameObject*> templates;
+    for (const auto& e : enemyPrefabs)
+        if (e) templates.push_back(e.get());
+    if (templates.empty() || points.empty()) return;
+    while (spawnedEnemies < maxSpawnedEnemy) {
+        spawnedEnemies += 1;
+        GameObject* templ = templates[static_cast<size_t>(Random::Range(0, static_cast<int>(templates.size())))];
+        Transform* point = points[static_cast<size_t>(Random::Range(0, static_cast<int>(points.size())))];
+        Instantiate(templ, point->position(), Quaternion::identity());
+    }
+}
+
+Routine GameManager::BossRoutine() {
+    co_await WaitForSeconds(2.0f);
+    if (!boss.empty() && bossSpawnPlatform) {
+        const size_t level = static_cast<size_t>(std::clamp(bossLevel, 0, static_cast<int>(boss.size()) - 1));
+        if (GameObject* templ = boss[level].get()) {
+            bossGameObject = Instantiate(templ, bossSpawnPlatform->transform()->position(), templ->transform()->rotation());
+        }
+        if (bossLevel < static_cast<int>(boss.size()) - 1) bossLevel += 1;
+    }
+    co_await WaitForSeconds(2.0f);
+    // The camera returns from the boss view here once the screens exist.
+    co_await WaitForSeconds(2.0f);
+    bossEntry = false;
+}
+
+void GameManager::UpdateScore() {
+    enemyDeathCount += 1;
+    if (SavedKeys::HighScore.GetInt() < enemyDeathCount) SavedKeys::HighScore.SetInt(enemyDeathCount);
+    AchievementData::set_KillCount(AchievementData::KillCount() + 1);
+    AchievementData::set_HighestKillCount(enemyDeathCount);
+    spawnedEnemies -= 1;
+    if (killScoreText) killScoreText->set_text(std::to_string(enemyDeathCount));
+    // At trapActivationThresold kills the trap announcement runs, once the traps exist.
+    if (enemyDeathCount % 25 == 0) maxSpawnedEnemy += 1;
+}
+
+void GameManager::SpawnPickup(Vector3 pos) {
+    std::vector<GameObject*> templates;
+    for (const auto& p : pickupPrefabs)
+        if (p) templates.push_back(p.get());
+    if (templates.empty()) return;
+    Instantiate(templates[static_cast<size_t>(Random::Range(0, static_cast<int>(templates.size())))], pos,
+                Quaternion::identity());
+}
+
+void GameManager::SpawnRudraDrop(Vector3 pos, int /*value*/, float life) {
+    if (!rudraDrop) return;
+    GameObject* drop = Instantiate(rudraDrop.get(), pos, Quaternion::identity());
+    Destroy(drop, life);
+}
+
+Routine GameManager::RuneRoutine() {
+    for (;;) {
+        co_await WaitForSeconds(runeSpawnTime);
+        Shuffle(runesSpawnPoints);
+        if (!runesPrefabs) continue;
+        for (const auto& spot : runesSpawnPoints) {
+            if (!spot || spot->transform()->childCount() > 0) continue;
+            Instantiate(runesPrefabs.get(), spot->transform(), false);
+            break;
+        }
+    }
 }
 
 std::string GameManager::FormatPlayTime(int seconds) {

@@ -4,9 +4,11 @@
 // restarting runs, the nearest-enemy question of the attack modes, and the frame rate.
 
 #include <string>
+#include <vector>
 
 #include "game/run/GameState.h"
 #include "platform/core/Event.h"
+#include "platform/core/Random.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Text.h"
 
@@ -31,13 +33,29 @@ public:
     // True once the revive offer was shown in this run; not reset at creation.
     static inline bool isAlreadyRevived = false;
 
-    // Scene fields.
+    // Scene fields: run control.
     GameState _gameState = GameState::Initialized;
     bool bossEntry = false;
     velkor::Ref<velkor::Text> killScoreText;
     velkor::Ref<velkor::GameObject> backgroundMusic;
     float startTime = 0.0f;
     float endTime = 0.0f;
+
+    // Scene fields: spawning and drops.
+    std::vector<velkor::Ref<velkor::GameObject>> enemyPrefabs;
+    int maxSpawnedEnemy = 2;
+    int bossSpawnThreshold = 5;
+    std::vector<velkor::Ref<velkor::GameObject>> boss;
+    int bossLevel = 0;
+    velkor::Ref<velkor::GameObject> bossSpawnPlatform;
+    velkor::Ref<velkor::GameObject> bossGameObject;
+    std::vector<velkor::Ref<velkor::GameObject>> pickupPrefabs;
+    float Health_Mana_drop_Chance = 0.3f;
+    velkor::Ref<velkor::GameObject> rudraDrop;
+    velkor::Ref<velkor::GameObject> runesSpawnParent;
+    velkor::Ref<velkor::GameObject> runesPrefabs;
+    float runeSpawnTime = 60.0f;
+    float trapActivationThresold = 5.0f;
 
     [[nodiscard]] GameState get_GameState() const { return _gameState; }
     void set_GameState(GameState value);
@@ -50,6 +68,18 @@ public:
     void SkipClick();
     [[nodiscard]] Enemy* GetNearestEnemy() const;
 
+    // Spawning and kill accounting.
+    void SpawnEnemies();
+    void UpdateScore();
+    void SpawnPickup(velkor::Vector3 pos);
+    void SpawnRudraDrop(velkor::Vector3 pos, int value, float life);
+    [[nodiscard]] int get_spawnedEnemies() const { return spawnedEnemies; }
+    [[nodiscard]] int runeSpotCount() const { return static_cast<int>(runesSpawnPoints.size()); }
+
+    // The shuffle used for rune and relic spots: for i from 0 to n-1, swap i with a uniform j in [i, n-1].
+    template <typename T>
+    static void Shuffle(std::vector<T>& items);
+
     // The play time as the score table shows it: "hh:mm:ss", prefixed by "d." from a day on.
     [[nodiscard]] static std::string FormatPlayTime(int seconds);
     [[nodiscard]] std::string playTimeText() const { return FormatPlayTime(gamePlayTime); }
@@ -60,6 +90,21 @@ public:
 
 private:
     velkor::Routine IntroRoutine();
+    velkor::Routine BossRoutine();
+    velkor::Routine RuneRoutine();
+
+    int spawnedEnemies = 0;
+    std::vector<velkor::Ref<velkor::GameObject>> runesSpawnPoints;
+    std::vector<velkor::RoutineHandle> runeRoutines;
 };
+
+template <typename T>
+void GameManager::Shuffle(std::vector<T>& items) {
+    const int n = static_cast<int>(items.size());
+    for (int i = 0; i < n; ++i) {
+        const int j = velkor::Random::Range(i, n);
+        std::swap(items[static_cast<size_t>(i)], items[static_cast<size_t>(j)]);
+    }
+}
 
 }  // namespace VelkorProject

@@ -63,9 +63,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }  // NOLINT(google-explicit-constructor)
 
-    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
-    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
-    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+    // Comparisons go through the pointer conversion: a reference to a destroyed object equals null.
 
 private:
     std::shared_ptr<ObjectControl> control_;

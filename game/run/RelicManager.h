@@ -1,0 +1,35 @@
+#pragma once
+// Scatters relics over the free relic spots (the manager's active children) at the start of a run
+// and counts the ones the hero picks up.
+
+#include <vector>
+
+#include "platform/core/Reflection.h"
+#include "platform/ui/Text.h"
+
+namespace VelkorProject {
+
+class RelicManager : public velkor::Component {
+public:
+    static void Reflect(velkor::TypeBuilder<RelicManager>& t);
+
+    static inline RelicManager* instance = nullptr;
+
+    int minRelicCount = 2;
+    int maxRelicCount = 3;
+    int relicOnMap = 0;
+    int relicCollected = 0;
+    velkor::Ref<velkor::GameObject> relicPrefab;
+    velkor::Ref<velkor::Text> relicCountText;
+    std::vector<velkor::Ref<velkor::Transform>> spawnTransforms;
+
+    void SpawnRelics();
+    void CollectRelic();
+    void UpdateCountText();
+    void SuffleSpawnPoints();
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace VelkorProject
