@@ -11,7 +11,7 @@ namespace velkor {
 using ButtonClickedEvent = UiEvent<>;
 
 class Button : public Selectable, public IPointerClickHandler {
-public:
+   public:
     ButtonClickedEvent onClick;
 
     void OnPointerClick(PointerEventData& eventData) override;

@@ -18,7 +18,7 @@
 namespace velkor {
 
 class Canvas : public Component {
-public:
+   public:
     // Higher orders draw on top and receive the pointer first.
     int sortingOrder = 0;
     // The resolution the layout is authored for.

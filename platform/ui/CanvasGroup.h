@@ -9,10 +9,10 @@
 namespace velkor {
 
 class CanvasGroup : public Component {
-public:
-    float alpha = 1.0f;           // 0..1, multiplies the colour alpha of everything below
-    bool interactable = true;     // false: selectables below ignore clicks (and show disabled)
-    bool blocksRaycasts = true;   // false: the pointer passes through everything below
+   public:
+    float alpha = 1.0f;          // 0..1, multiplies the colour alpha of everything below
+    bool interactable = true;    // false: selectables below ignore clicks (and show disabled)
+    bool blocksRaycasts = true;  // false: the pointer passes through everything below
     bool ignoreParentGroups = false;
 
     // The combined values of the groups on and above an object.

@@ -31,7 +31,8 @@ void DynamicJoystick::HandleInput(float magnitude, Vector2 normalised, Vector2 r
     if (magnitude > threshold) {
         if (RectTransform* b = background.get()) {
             const float beyond = magnitude - threshold;
-            b->anchoredPosition += Vector2{normalised.x * beyond * radius.x, normalised.y * beyond * radius.y};
+            b->anchoredPosition +=
+                Vector2{normalised.x * beyond * radius.x, normalised.y * beyond * radius.y};
         }
     }
     Joystick::HandleInput(magnitude, normalised, radius);

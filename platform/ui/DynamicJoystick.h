@@ -9,7 +9,7 @@
 namespace velkor {
 
 class DynamicJoystick : public Joystick {
-public:
+   public:
     // In base radii; values below 0 count as 0.
     float moveThreshold = 1.0f;
 
@@ -19,7 +19,7 @@ public:
 
     static void Reflect(TypeBuilder<DynamicJoystick>& t);
 
-protected:
+   protected:
     void HandleInput(float magnitude, Vector2 normalised, Vector2 radius) override;
     [[nodiscard]] Vector2 PressPoint() const override;
 };

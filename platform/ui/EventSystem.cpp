@@ -17,12 +17,18 @@ namespace {
 
 bool Implements(Component* c, PointerEventKind kind) {
     switch (kind) {
-        case PointerEventKind::Down: return dynamic_cast<IPointerDownHandler*>(c) != nullptr;
-        case PointerEventKind::Up: return dynamic_cast<IPointerUpHandler*>(c) != nullptr;
-        case PointerEventKind::Click: return dynamic_cast<IPointerClickHandler*>(c) != nullptr;
-        case PointerEventKind::BeginDrag: return dynamic_cast<IBeginDragHandler*>(c) != nullptr;
-        case PointerEventKind::Drag: return dynamic_cast<IDragHandler*>(c) != nullptr;
-        case PointerEventKind::EndDrag: return dynamic_cast<IEndDragHandler*>(c) != nullptr;
+        case PointerEventKind::Down:
+            return dynamic_cast<IPointerDownHandler*>(c) != nullptr;
+        case PointerEventKind::Up:
+            return dynamic_cast<IPointerUpHandler*>(c) != nullptr;
+        case PointerEventKind::Click:
+            return dynamic_cast<IPointerClickHandler*>(c) != nullptr;
+        case PointerEventKind::BeginDrag:
+            return dynamic_cast<IBeginDragHandler*>(c) != nullptr;
+        case PointerEventKind::Drag:
+            return dynamic_cast<IDragHandler*>(c) != nullptr;
+        case PointerEventKind::EndDrag:
+            return dynamic_cast<IEndDragHandler*>(c) != nullptr;
     }
     return false;
 }
@@ -35,12 +41,24 @@ bool Handles(Component* c, PointerEventKind kind, const PointerEventData& data) 
 
 void Deliver(Component* c, PointerEventKind kind, PointerEventData& data) {
     switch (kind) {
-        case PointerEventKind::Down: dynamic_cast<IPointerDownHandler*>(c)->OnPointerDown(data); break;
-        case PointerEventKind::Up: dynamic_cast<IPointerUpHandler*>(c)->OnPointerUp(data); break;
-        case PointerEventKind::Click: dynamic_cast<IPointerClickHandler*>(c)->OnPointerClick(data); break;
-        case PointerEventKind::BeginDrag: dynamic_cast<IBeginDragHandler*>(c)->OnBeginDrag(data); break;
-        case PointerEventKind::Drag: dynamic_cast<IDragHandler*>(c)->OnDrag(data); break;
-        case PointerEventKind::EndDrag: dynamic_cast<IEndDragHandler*>(c)->OnEndDrag(data); break;
+        case PointerEventKind::Down:
+            dynamic_cast<IPointerDownHandler*>(c)->OnPointerDown(data);
+            break;
+        case PointerEventKind::Up:
+            dynamic_cast<IPointerUpHandler*>(c)->OnPointerUp(data);
+            break;
+        case PointerEventKind::Click:
+            dynamic_cast<IPointerClickHandler*>(c)->OnPointerClick(data);
+            break;
+        case PointerEventKind::BeginDrag:
+            dynamic_cast<IBeginDragHandler*>(c)->OnBeginDrag(data);
+            break;
+        case PointerEventKind::Drag:
+            dynamic_cast<IDragHandler*>(c)->OnDrag(data);
+            break;
+        case PointerEventKind::EndDrag:
+            dynamic_cast<IEndDragHandler*>(c)->OnEndDrag(data);
+            break;
     }
 }
 
@@ -88,9 +106,15 @@ EventSystem& EventSystem::Current() {
     return *raw;
 }
 
-void EventSystem::PointerDown(int pointerId, Vector2 p) { queue_.push_back({PointerEventKind::Down, pointerId, p}); }
-void EventSystem::PointerMove(int pointerId, Vector2 p) { queue_.push_back({PointerEventKind::Drag, pointerId, p}); }
-void EventSystem::PointerUp(int pointerId, Vector2 p) { queue_.push_back({PointerEventKind::Up, pointerId, p}); }
+void EventSystem::PointerDown(int pointerId, Vector2 p) {
+    queue_.push_back({PointerEventKind::Down, pointerId, p});
+}
+void EventSystem::PointerMove(int pointerId, Vector2 p) {
+    queue_.push_back({PointerEventKind::Drag, pointerId, p});
+}
+void EventSystem::PointerUp(int pointerId, Vector2 p) {
+    queue_.push_back({PointerEventKind::Up, pointerId, p});
+}
 
 bool EventSystem::ClickCentre(const GameObject* element, int pointerId) {
     if (!element || !element->activeInHierarchy()) return false;
@@ -108,9 +132,15 @@ void EventSystem::InputStep() {
     batch.swap(queue_);
     for (const Queued& q : batch) {
         switch (q.kind) {
-            case PointerEventKind::Down: HandleDown(q.pointerId, q.position); break;
-            case PointerEventKind::Up: HandleUp(q.pointerId, q.position); break;
-            default: HandleMove(q.pointerId, q.position); break;
+            case PointerEventKind::Down:
+                HandleDown(q.pointerId, q.position);
+                break;
+            case PointerEventKind::Up:
+                HandleUp(q.pointerId, q.position);
+                break;
+            default:
+                HandleMove(q.pointerId, q.position);
+                break;
         }
     }
 }
@@ -169,8 +199,10 @@ void EventSystem::HandleDown(int pointerId, Vector2 position) {
     d.pointerEnter = hit;
     d.rawPointerPress = hit;
     GameObject* press = HandlerObject(hit, PointerEventKind::Down, d);
-    if (press) Execute(press, PointerEventKind::Down, d);
-    else press = HandlerObject(hit, PointerEventKind::Click, d);
+    if (press)
+        Execute(press, PointerEventKind::Down, d);
+    else
+        press = HandlerObject(hit, PointerEventKind::Click, d);
     d.pointerPress = press;
     st.pressed = true;
     st.eligibleForClick = true;

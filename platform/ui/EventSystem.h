@@ -31,7 +31,7 @@ struct RaycastResult {
 };
 
 class EventSystem final : public FrameSystem {
-public:
+   public:
     static constexpr int kMousePointerId = 0;
     // The pointer ClickCentre uses unless told otherwise (kept apart from mouse and fingers).
     static constexpr int kScriptPointerId = 100;
@@ -64,7 +64,7 @@ public:
 
     void InputStep() override;
 
-private:
+   private:
     struct Queued {
         PointerEventKind kind;  // Down, Drag (a move) or Up
         int pointerId;

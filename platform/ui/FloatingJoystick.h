@@ -7,7 +7,7 @@
 namespace velkor {
 
 class FloatingJoystick : public Joystick {
-public:
+   public:
     // Hides the base, after the base set-up.
     void Start() override;
     // Moves the base under the finger and shows it, then the stick's press handling.
@@ -17,7 +17,7 @@ public:
 
     static void Reflect(TypeBuilder<FloatingJoystick>& /*t*/) {}
 
-protected:
+   protected:
     [[nodiscard]] Vector2 PressPoint() const override;
 };
 

@@ -12,7 +12,7 @@ class Canvas;
 class RectTransform;
 
 class Graphic : public Component {
-public:
+   public:
     Color color = Color::white();
     bool raycastTarget = true;
     // Set by a Selectable that uses this graphic for its state colours (not saved, not copied).

@@ -5,11 +5,17 @@
 
 namespace velkor {
 
-float Image::fillAmount() const { return Mathf::Clamp01(fillAmount_); }
+float Image::fillAmount() const {
+    return Mathf::Clamp01(fillAmount_);
+}
 
-void Image::set_fillAmount(float value) { fillAmount_ = Mathf::Clamp01(value); }
+void Image::set_fillAmount(float value) {
+    fillAmount_ = Mathf::Clamp01(value);
+}
 
-void Image::Awake() { fillAmount_ = Mathf::Clamp01(fillAmount_); }
+void Image::Awake() {
+    fillAmount_ = Mathf::Clamp01(fillAmount_);
+}
 
 Rect Image::FilledScreenRect() const {
     RectTransform* rt = rectTransform();

@@ -19,8 +19,8 @@ enum class OriginVertical { Bottom, Top };
 enum class Origin360 { Bottom, Right, Top, Left };
 
 class Image : public Graphic {
-public:
-    std::string sprite;  // a sprite name under assets/ui; empty draws the colour alone
+   public:
+    std::string sprite;                  // a sprite name under assets/ui; empty draws the colour alone
     ImageType type = ImageType::Simple;  // "imageType" in files, where "type" names the component
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
@@ -39,7 +39,7 @@ public:
 
     static void Reflect(TypeBuilder<Image>& t);
 
-private:
+   private:
     float fillAmount_ = 1.0f;
 };
 

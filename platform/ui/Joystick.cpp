@@ -23,9 +23,13 @@ float Snap(float value, bool horizontalAxis, AxisOptions options, Vector2 input)
 
 }  // namespace
 
-float Joystick::Horizontal() const { return snapX ? Snap(input_.x, true, axisOptions, input_) : input_.x; }
+float Joystick::Horizontal() const {
+    return snapX ? Snap(input_.x, true, axisOptions, input_) : input_.x;
+}
 
-float Joystick::Vertical() const { return snapY ? Snap(input_.y, false, axisOptions, input_) : input_.y; }
+float Joystick::Vertical() const {
+    return snapY ? Snap(input_.y, false, axisOptions, input_) : input_.y;
+}
 
 bool Joystick::AcceptsPointer(PointerEventKind kind, const PointerEventData& eventData) const {
     if (kind == PointerEventKind::Down) return pointerId_ < 0 || pointerId_ == eventData.pointerId;
@@ -67,13 +71,17 @@ void Joystick::OnDrag(PointerEventData& eventData) {
     const Rect local = b->rect();
     const Vector2 radius = local.size() * 0.5f;
     HandleInput(raw.magnitude(), raw.normalized(), radius);
-    if (RectTransform* h = handle.get()) h->anchoredPosition = {input_.x * radius.x * handleRange, input_.y * radius.y * handleRange};
+    if (RectTransform* h = handle.get())
+        h->anchoredPosition = {input_.x * radius.x * handleRange, input_.y * radius.y * handleRange};
 }
 
 void Joystick::HandleInput(float magnitude, Vector2 normalised, Vector2 /*radius*/) {
-    if (magnitude <= deadZone) input_ = {};
-    else if (magnitude > 1.0f) input_ = normalised;
-    else input_ = normalised * magnitude;
+    if (magnitude <= deadZone)
+        input_ = {};
+    else if (magnitude > 1.0f)
+        input_ = normalised;
+    else
+        input_ = normalised * magnitude;
 }
 
 void Joystick::OnPointerUp(PointerEventData& eventData) {
@@ -88,7 +96,9 @@ void Joystick::ResetInput() {
     if (RectTransform* h = handle.get()) h->anchoredPosition = {};
 }
 
-void Joystick::OnDisable() { ResetInput(); }
+void Joystick::OnDisable() {
+    ResetInput();
+}
 
 Vector2 Joystick::PressPoint() const {
     if (RectTransform* b = background.get()) return b->GetScreenPivot();

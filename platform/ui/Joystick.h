@@ -46,7 +46,7 @@ class Joystick : public Component,
                  public IDragHandler,
                  public IPointerUpHandler,
                  public IPointerFilter {
-public:
+   public:
     float handleRange = 1.0f;
     float deadZone = 0.0f;
     AxisOptions axisOptions = AxisOptions::Both;
@@ -72,14 +72,15 @@ public:
     void OnPointerDown(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
-    [[nodiscard]] bool AcceptsPointer(PointerEventKind kind, const PointerEventData& eventData) const override;
+    [[nodiscard]] bool AcceptsPointer(PointerEventKind kind,
+                                      const PointerEventData& eventData) const override;
 
     void Start() override;
     void OnDisable() override;
 
     static void Reflect(TypeBuilder<Joystick>& t);
 
-protected:
+   protected:
     // `magnitude` and `normalised` describe the raw offset in base radii; `radius` is the base radius
     // in the base's own units. Sets input_.
     virtual void HandleInput(float magnitude, Vector2 normalised, Vector2 radius);

@@ -16,37 +16,37 @@
 namespace velkor {
 
 class IPointerDownHandler {
-public:
+   public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& eventData) = 0;
 };
 
 class IPointerUpHandler {
-public:
+   public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& eventData) = 0;
 };
 
 class IPointerClickHandler {
-public:
+   public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& eventData) = 0;
 };
 
 class IBeginDragHandler {
-public:
+   public:
     virtual ~IBeginDragHandler() = default;
     virtual void OnBeginDrag(PointerEventData& eventData) = 0;
 };
 
 class IDragHandler {
-public:
+   public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(PointerEventData& eventData) = 0;
 };
 
 class IEndDragHandler {
-public:
+   public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& eventData) = 0;
 };
@@ -54,9 +54,10 @@ public:
 // A component that takes events only from some pointers (a stick held by one finger). When it
 // refuses an event it counts as having no handler for it, so the search goes on to its parents.
 class IPointerFilter {
-public:
+   public:
     virtual ~IPointerFilter() = default;
-    [[nodiscard]] virtual bool AcceptsPointer(PointerEventKind kind, const PointerEventData& eventData) const = 0;
+    [[nodiscard]] virtual bool AcceptsPointer(PointerEventKind kind,
+                                              const PointerEventData& eventData) const = 0;
 };
 
 }  // namespace velkor

@@ -27,7 +27,10 @@ struct Rect {
     }
 
     static void Reflect(RecordBuilder<Rect>& r) {
-        r.Field("x", &Rect::x).Field("y", &Rect::y).Field("width", &Rect::width).Field("height", &Rect::height);
+        r.Field("x", &Rect::x)
+            .Field("y", &Rect::y)
+            .Field("width", &Rect::width)
+            .Field("height", &Rect::height);
     }
 };
 

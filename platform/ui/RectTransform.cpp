@@ -11,8 +11,12 @@ namespace velkor {
 
 namespace {
 
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) {
+    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
 
 Canvas* EnabledCanvas(const GameObject* go) {
     auto* c = go->GetComponent<Canvas>();
@@ -25,7 +29,8 @@ bool IsRootCanvasObject(const GameObject* go) {
 }
 
 RectTransform::Frame ScreenFrame() {
-    return {{0.0f, 0.0f}, {static_cast<float>(Screen::width), static_cast<float>(Screen::height)}, {1.0f, 1.0f}};
+    return {
+        {0.0f, 0.0f}, {static_cast<float>(Screen::width), static_cast<float>(Screen::height)}, {1.0f, 1.0f}};
 }
 
 }  // namespace
@@ -77,7 +82,9 @@ Rect RectTransform::rect() const {
     return {-pivot.x * f.size.x, -pivot.y * f.size.y, f.size.x, f.size.y};
 }
 
-Rect RectTransform::GetCanvasRect() const { return FrameOf(gameObject()).ToRect(); }
+Rect RectTransform::GetCanvasRect() const {
+    return FrameOf(gameObject()).ToRect();
+}
 
 Rect RectTransform::GetScreenRect() const {
     const Rect r = GetCanvasRect();

@@ -22,7 +22,7 @@ namespace velkor {
 class Canvas;
 
 class RectTransform : public Component {
-public:
+   public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -36,7 +36,9 @@ public:
     [[nodiscard]] Rect GetScreenRect() const;
     // Where the pivot is, in screen pixels.
     [[nodiscard]] Vector2 GetScreenPivot() const;
-    [[nodiscard]] bool ContainsScreenPoint(Vector2 screenPoint) const { return GetScreenRect().Contains(screenPoint); }
+    [[nodiscard]] bool ContainsScreenPoint(Vector2 screenPoint) const {
+        return GetScreenRect().Contains(screenPoint);
+    }
     // A screen point in this box's own units relative to its pivot; false when the box is scaled to 0.
     bool ScreenPointToLocal(Vector2 screenPoint, Vector2& local) const;
     // Moves the element (through anchoredPosition) so that its pivot lands on the screen point.
@@ -66,7 +68,7 @@ public:
     // This box placed in a parent box.
     [[nodiscard]] Frame PlaceIn(const Frame& parent) const;
 
-private:
+   private:
     [[nodiscard]] Frame ParentFrame() const;
 };
 

@@ -8,7 +8,9 @@
 
 namespace velkor {
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
@@ -17,7 +19,8 @@ SelectionState Selectable::currentSelectionState() const {
 }
 
 void Selectable::OnPointerDown(PointerEventData& eventData) {
-    if (std::find(pressingPointers_.begin(), pressingPointers_.end(), eventData.pointerId) == pressingPointers_.end())
+    if (std::find(pressingPointers_.begin(), pressingPointers_.end(), eventData.pointerId) ==
+        pressingPointers_.end())
         pressingPointers_.push_back(eventData.pointerId);
     ApplyTint();
 }
@@ -28,7 +31,6 @@ void Selectable::OnPointerUp(PointerEventData& eventData) {
 }
 
 void Selectable::Awake() {
-    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
     ApplyTint();
 }
 
@@ -37,15 +39,28 @@ void Selectable::OnDisable() {
     ApplyTint();
 }
 
-void Selectable::LateUpdate() { ApplyTint(); }
+void Selectable::LateUpdate() {
+    ApplyTint();
+}
 
 void Selectable::ApplyTint() {
+    // A selectable made in code may get its graphic after it woke.
+    if (!targetGraphic && !targetGraphicLooked_) {
+        targetGraphic = GetComponent<Graphic>();
+        targetGraphicLooked_ = targetGraphic != nullptr;
+    }
     Graphic* g = targetGraphic.get();
     if (!g) return;
     switch (currentSelectionState()) {
-        case SelectionState::Normal: g->tintColor = colors.normalColor; break;
-        case SelectionState::Pressed: g->tintColor = colors.pressedColor; break;
-        case SelectionState::Disabled: g->tintColor = colors.disabledColor; break;
+        case SelectionState::Normal:
+            g->tintColor = colors.normalColor;
+            break;
+        case SelectionState::Pressed:
+            g->tintColor = colors.pressedColor;
+            break;
+        case SelectionState::Disabled:
+            g->tintColor = colors.disabledColor;
+            break;
     }
 }
 

@@ -29,10 +29,11 @@ struct ColorBlock {
 enum class SelectionState { Normal, Pressed, Disabled };
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
-public:
+   public:
     bool interactable = true;
     ColorBlock colors;
-    // The graphic the state colours tint; the Graphic on the same object when left empty.
+    // The graphic the state colours tint; when left empty, the first Graphic found on the same object
+    // (looked up once one exists; clearing it afterwards leaves the selectable untinted).
     Ref<Graphic> targetGraphic;
 
     // interactable, and every canvas group above allows interaction.
@@ -50,11 +51,12 @@ public:
 
     static void Reflect(TypeBuilder<Selectable>& t);
 
-protected:
+   protected:
     void ApplyTint();
 
-private:
+   private:
     std::vector<int> pressingPointers_;
+    bool targetGraphicLooked_ = false;
 };
 
 }  // namespace velkor

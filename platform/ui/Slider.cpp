@@ -12,8 +12,12 @@
 namespace velkor {
 
 namespace {
-bool Reversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
-bool Vertical(SliderDirection d) { return d == SliderDirection::BottomToTop || d == SliderDirection::TopToBottom; }
+bool Reversed(SliderDirection d) {
+    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
+bool Vertical(SliderDirection d) {
+    return d == SliderDirection::BottomToTop || d == SliderDirection::TopToBottom;
+}
 }  // namespace
 
 float Slider::Normalise(float v) const {
@@ -35,7 +39,9 @@ float Slider::normalizedValue() const {
     return Mathf::InverseLerp(minValue, maxValue, value());
 }
 
-void Slider::set_normalizedValue(float n) { set_value(Mathf::Lerp(minValue, maxValue, n)); }
+void Slider::set_normalizedValue(float n) {
+    set_value(Mathf::Lerp(minValue, maxValue, n));
+}
 
 void Slider::UpdateVisuals() {
     const float n = normalizedValue();
@@ -58,8 +64,10 @@ void Slider::UpdateVisuals() {
         const float at = reversed ? 1.0f - n : n;
         Vector2 lo{0.0f, 0.0f};
         Vector2 hi{1.0f, 1.0f};
-        if (vertical) lo.y = hi.y = at;
-        else lo.x = hi.x = at;
+        if (vertical)
+            lo.y = hi.y = at;
+        else
+            lo.x = hi.x = at;
         handle->anchorMin = lo;
         handle->anchorMax = hi;
     }
@@ -98,7 +106,9 @@ void Slider::Awake() {
     value_ = Normalise(value_);
 }
 
-void Slider::OnEnable() { UpdateVisuals(); }
+void Slider::OnEnable() {
+    UpdateVisuals();
+}
 
 void Slider::LateUpdate() {
     Selectable::LateUpdate();

@@ -22,7 +22,7 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 using SliderEvent = UiEvent<float>;
 
 class Slider : public Selectable, public IDragHandler {
-public:
+   public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;
@@ -47,7 +47,7 @@ public:
 
     static void Reflect(TypeBuilder<Slider>& t);
 
-private:
+   private:
     [[nodiscard]] float Normalise(float v) const;
     void Set(float v, bool notify);
     void UpdateVisuals();

@@ -18,7 +18,7 @@ class ToggleGroup;
 using ToggleEvent = UiEvent<bool>;
 
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+   public:
     Ref<Graphic> graphic;
     Ref<ToggleGroup> group;
     ToggleEvent onValueChanged;
@@ -34,7 +34,7 @@ public:
 
     static void Reflect(TypeBuilder<Toggle>& t);
 
-private:
+   private:
     friend class ToggleGroup;
     void Set(bool value, bool notify);
     void ShowGraphic();

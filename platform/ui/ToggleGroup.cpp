@@ -12,7 +12,9 @@ std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     return out;
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return AnyOtherToggleOn(nullptr); }
+bool ToggleGroup::AnyTogglesOn() const {
+    return AnyOtherToggleOn(nullptr);
+}
 
 bool ToggleGroup::AnyOtherToggleOn(const Toggle* except) const {
     for (Toggle* t : ActiveToggles())
@@ -46,7 +48,8 @@ void ToggleGroup::Start() {
 }
 
 void ToggleGroup::Reflect(TypeBuilder<ToggleGroup>& t) {
-    t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff).Method("SetAllTogglesOff", &ToggleGroup::SetAllTogglesOff);
+    t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff)
+        .Method("SetAllTogglesOff", &ToggleGroup::SetAllTogglesOff);
 }
 
 }  // namespace velkor

@@ -11,7 +11,7 @@ namespace velkor {
 class Toggle;
 
 class ToggleGroup : public Component {
-public:
+   public:
     // False: one toggle always stays on (clicking it again does nothing).
     bool allowSwitchOff = false;
 
@@ -26,7 +26,7 @@ public:
 
     static void Reflect(TypeBuilder<ToggleGroup>& t);
 
-private:
+   private:
     friend class Toggle;
     [[nodiscard]] bool AnyOtherToggleOn(const Toggle* except) const;
     void NotifyToggleOn(Toggle* on, bool notify);

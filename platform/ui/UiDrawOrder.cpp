@@ -13,7 +13,9 @@ namespace velkor {
 
 namespace {
 
-Canvas* CanvasOn(const GameObject* go) { return go->GetComponent<Canvas>(); }
+Canvas* CanvasOn(const GameObject* go) {
+    return go->GetComponent<Canvas>();
+}
 
 // A disabled canvas on or above the object hides it.
 bool HiddenByCanvas(const GameObject* go) {
@@ -23,7 +25,9 @@ bool HiddenByCanvas(const GameObject* go) {
     return false;
 }
 
-bool IsLayer(const Canvas* c) { return c->enabled() && (c->overrideSorting || c->isRootCanvas()); }
+bool IsLayer(const Canvas* c) {
+    return c->enabled() && (c->overrideSorting || c->isRootCanvas());
+}
 
 void ApplyGroups(const GameObject* go, float& alpha, bool& blocks) {
     for (const auto& comp : go->components()) {
@@ -44,10 +48,12 @@ struct Walker {
     Canvas* layer;
     float scale;
 
-    void Visit(GameObject* go, const RectTransform::Frame& parentFrame, float alpha, bool blocks, bool isLayerRoot) {
+    void Visit(GameObject* go, const RectTransform::Frame& parentFrame, float alpha, bool blocks,
+               bool isLayerRoot) {
         if (!isLayerRoot) {
             if (!go->activeSelf()) return;
-            if (Canvas* c = CanvasOn(go); c && (!c->enabled() || c->overrideSorting)) return;  // hidden, or a layer of its own
+            if (Canvas* c = CanvasOn(go); c && (!c->enabled() || c->overrideSorting))
+                return;  // hidden, or a layer of its own
             ApplyGroups(go, alpha, blocks);
         }
         UiNode node;
@@ -59,9 +65,12 @@ struct Walker {
         node.blocksRaycasts = blocks;
         auto* rt = go->GetComponent<RectTransform>();
         node.hasRect = rt != nullptr;
-        if (isLayerRoot && layer->isRootCanvas()) node.frame = RectTransform::RootFrame(layer);
-        else if (isLayerRoot) node.frame = RectTransform::FrameOf(go);
-        else node.frame = rt ? rt->PlaceIn(parentFrame) : parentFrame;
+        if (isLayerRoot && layer->isRootCanvas())
+            node.frame = RectTransform::RootFrame(layer);
+        else if (isLayerRoot)
+            node.frame = RectTransform::FrameOf(go);
+        else
+            node.frame = rt ? rt->PlaceIn(parentFrame) : parentFrame;
         fn(node);
         const RectTransform::Frame frame = node.frame;
         for (Transform* child : std::vector<Transform*>(go->transform()->children()))

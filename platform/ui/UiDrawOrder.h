@@ -21,13 +21,13 @@ class GameObject;
 
 struct UiNode {
     GameObject* object = nullptr;
-    Canvas* layer = nullptr;      // the canvas whose layer the node draws on
-    int sortingOrder = 0;         // of that layer
-    RectTransform::Frame frame;   // the node's box in canvas units
-    float scaleFactor = 1.0f;     // screen pixels per canvas unit
-    float alpha = 1.0f;           // the canvas groups on and above the node, multiplied
-    bool blocksRaycasts = true;   // false when a canvas group on or above lets the pointer through
-    bool hasRect = false;         // the node has a RectTransform (else it uses its parent's box)
+    Canvas* layer = nullptr;     // the canvas whose layer the node draws on
+    int sortingOrder = 0;        // of that layer
+    RectTransform::Frame frame;  // the node's box in canvas units
+    float scaleFactor = 1.0f;    // screen pixels per canvas unit
+    float alpha = 1.0f;          // the canvas groups on and above the node, multiplied
+    bool blocksRaycasts = true;  // false when a canvas group on or above lets the pointer through
+    bool hasRect = false;        // the node has a RectTransform (else it uses its parent's box)
 
     [[nodiscard]] Rect ScreenRect() const {
         const Rect r = frame.ToRect();
@@ -36,7 +36,7 @@ struct UiNode {
 };
 
 class UiDrawOrder {
-public:
+   public:
     // The layers, back to front.
     [[nodiscard]] static std::vector<Canvas*> Layers();
     // Every visible UI object, back to front.

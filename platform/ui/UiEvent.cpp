@@ -12,7 +12,8 @@ namespace {
 
 std::string Describe(const PersistentCall& call) {
     const Json where = ReferenceToJson(call.target.get());
-    return "UI binding " + (where.is_string() ? where.get<std::string>() : std::string("(gone)")) + "." + call.method;
+    return "UI binding " + (where.is_string() ? where.get<std::string>() : std::string("(gone)")) + "." +
+           call.method;
 }
 
 // The component a binding calls: the target itself, or the first component of a target object whose
@@ -46,7 +47,8 @@ void InvokePersistentCall(const PersistentCall& call, const std::vector<Json>& e
     static const std::vector<Json> kNone;
     const std::vector<Json>& args = call.hasArgs ? call.args : (m->arity == 0 ? kNone : eventValues);
     std::string error;
-    if (!CallMethodByName(receiver, call.method, args, &error)) Debug::LogOnce(LogLevel::Error, Describe(call) + ": " + error);
+    if (!CallMethodByName(receiver, call.method, args, &error))
+        Debug::LogOnce(LogLevel::Error, Describe(call) + ": " + error);
 }
 
 Json PersistentCallsToJson(const std::vector<PersistentCall>& calls) {
@@ -60,14 +62,16 @@ Json PersistentCallsToJson(const std::vector<PersistentCall>& calls) {
 }
 
 void PersistentCallsFromJson(const Json& j, std::vector<PersistentCall>& calls, ValueContext& ctx) {
-    if (!j.is_array()) throw ValueError("expected a list of bindings { \"target\", \"method\", \"args\" }, got " + j.dump());
+    if (!j.is_array())
+        throw ValueError("expected a list of bindings { \"target\", \"method\", \"args\" }, got " + j.dump());
     // Sized first: the loader keeps the address of each target until it resolves the paths.
     calls.clear();
     calls.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
         const std::string at = "/" + std::to_string(i);
         const Json& b = j[i];
-        if (!b.is_object()) throw ValueError("a binding is an object { \"target\", \"method\", \"args\" }", at);
+        if (!b.is_object())
+            throw ValueError("a binding is an object { \"target\", \"method\", \"args\" }", at);
         for (auto it = b.begin(); it != b.end(); ++it) {
             if (it.key() != "target" && it.key() != "method" && it.key() != "args")
                 throw ValueError("unknown key \"" + it.key() + "\" in a binding", at + "/" + it.key());
@@ -79,7 +83,8 @@ void PersistentCallsFromJson(const Json& j, std::vector<PersistentCall>& calls, 
         PersistentCall& call = calls[i];
         call.method = b["method"].get<std::string>();
         if (b.contains("args")) {
-            if (!b["args"].is_array()) throw ValueError("args: expected a list, got " + b["args"].dump(), at + "/args");
+            if (!b["args"].is_array())
+                throw ValueError("args: expected a list, got " + b["args"].dump(), at + "/args");
             call.args = b["args"].get<std::vector<Json>>();
             call.hasArgs = true;
         }
@@ -91,7 +96,8 @@ void PersistentCallsFromJson(const Json& j, std::vector<PersistentCall>& calls, 
     }
 }
 
-void CopyPersistentCalls(std::vector<PersistentCall>& d, const std::vector<PersistentCall>& s, const CloneMap& map) {
+void CopyPersistentCalls(std::vector<PersistentCall>& d, const std::vector<PersistentCall>& s,
+                         const CloneMap& map) {
     d.resize(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         ValueTraits<Ref<Object>>::Copy(d[i].target, s[i].target, map);

@@ -34,12 +34,13 @@ namespace detail {
 void InvokePersistentCall(const PersistentCall& call, const std::vector<Json>& eventValues);
 Json PersistentCallsToJson(const std::vector<PersistentCall>& calls);
 void PersistentCallsFromJson(const Json& j, std::vector<PersistentCall>& calls, ValueContext& ctx);
-void CopyPersistentCalls(std::vector<PersistentCall>& d, const std::vector<PersistentCall>& s, const CloneMap& map);
+void CopyPersistentCalls(std::vector<PersistentCall>& d, const std::vector<PersistentCall>& s,
+                         const CloneMap& map);
 }  // namespace detail
 
 template <typename... A>
 class UiEvent {
-public:
+   public:
     using Listener = std::function<void(A...)>;
     using Token = typename Event<A...>::Token;
 
@@ -74,7 +75,7 @@ public:
 
     std::vector<PersistentCall> persistentCalls;
 
-private:
+   private:
     Event<A...> listeners_;
 };
 

@@ -55,13 +55,15 @@ void RegisterUiTypes() {
     TypeRegistry::Register<Canvas>("Canvas");
     TypeRegistry::Register<CanvasGroup>("CanvasGroup");
     TypeRegistry::Register<Graphic>("Graphic");
-    RegisterWithGuardedField<Image, Graphic>("Image", "fillAmount", &Image::fillAmount, &Image::set_fillAmount);
+    RegisterWithGuardedField<Image, Graphic>("Image", "fillAmount", &Image::fillAmount,
+                                             &Image::set_fillAmount);
     TypeRegistry::Register<Text, Graphic>("Text");
     TypeRegistry::Register<Selectable>("Selectable");
     TypeRegistry::Register<Button, Selectable>("Button");
     TypeRegistry::Register<Toggle, Selectable>("Toggle");
     TypeRegistry::Register<ToggleGroup>("ToggleGroup");
-    RegisterWithGuardedField<Slider, Selectable>("Slider", "value", &Slider::value, &Slider::SetValueWithoutNotify);
+    RegisterWithGuardedField<Slider, Selectable>("Slider", "value", &Slider::value,
+                                                 &Slider::SetValueWithoutNotify);
     TypeRegistry::Register<Joystick>("Joystick");
     TypeRegistry::Register<FloatingJoystick, Joystick>("FloatingJoystick");
     TypeRegistry::Register<DynamicJoystick, Joystick>("DynamicJoystick");

@@ -19,7 +19,7 @@ class Probe : public Component,
               public IBeginDragHandler,
               public IDragHandler,
               public IEndDragHandler {
-public:
+   public:
     static std::vector<std::string>& Log() {
         static std::vector<std::string> log;
         return log;
@@ -41,14 +41,14 @@ public:
 
 // Takes drags only, as a scrolling list would.
 class DragOnly : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
-public:
+   public:
     void OnBeginDrag(PointerEventData&) override { Probe::Log().push_back("List:BeginDrag"); }
     void OnDrag(PointerEventData&) override { Probe::Log().push_back("List:Drag"); }
     void OnEndDrag(PointerEventData&) override { Probe::Log().push_back("List:EndDrag"); }
 };
 
 class Pointer : public UiFixture {
-protected:
+   protected:
     void SetUp() override {
         UiFixture::SetUp();
         Probe::Log().clear();
@@ -103,12 +103,14 @@ TEST_F(Pointer, HiddenAndNonTargetElementsLetThePointerThrough) {
         std::function<void()> show;
     };
     const Case cases[] = {
-        {"inactive object", [&] { front->gameObject()->SetActive(false); }, [&] { front->gameObject()->SetActive(true); }},
+        {"inactive object", [&] { front->gameObject()->SetActive(false); },
+         [&] { front->gameObject()->SetActive(true); }},
         {"not a raycast target", [&] { front->GetComponent<Image>()->raycastTarget = false; },
          [&] { front->GetComponent<Image>()->raycastTarget = true; }},
         {"graphic disabled", [&] { front->GetComponent<Image>()->set_enabled(false); },
          [&] { front->GetComponent<Image>()->set_enabled(true); }},
-        {"group without blocksRaycasts", [&] { front->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+        {"group without blocksRaycasts",
+         [&] { front->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
          [&] { Destroy(front->GetComponent<CanvasGroup>()); }},
     };
     for (const Case& c : cases) {
@@ -163,7 +165,8 @@ TEST_F(Pointer, DragStartsBeyondTheThresholdAndEndsAtRelease) {
     Events().PointerMove(1, centre + Vector2{25, 5});
     Events().PointerUp(1, centre + Vector2{25, 5});
     Frame();
-    EXPECT_EQ(TakeLog(), (Log{"P:BeginDrag(1)", "P:Drag(1)", "P:Drag(1)", "P:Up(1)", "P:Click(1)", "P:EndDrag(1)"}));
+    EXPECT_EQ(TakeLog(),
+              (Log{"P:BeginDrag(1)", "P:Drag(1)", "P:Drag(1)", "P:Up(1)", "P:Click(1)", "P:EndDrag(1)"}));
     EXPECT_EQ(p->lastDelta, (Vector2{10, 5}));
 }
 

@@ -12,9 +12,9 @@ namespace {
 
 // A game stick: it fires with the values of the moment of release, as an attack stick does.
 class ReleaseProbe : public FloatingJoystick {
-public:
-    std::vector<Vector2> atRelease;   // seen by the override before the base release handling
-    std::vector<Vector2> afterBase;   // seen after it
+   public:
+    std::vector<Vector2> atRelease;  // seen by the override before the base release handling
+    std::vector<Vector2> afterBase;  // seen after it
     int presses = 0;
     void OnPointerDown(PointerEventData& e) override {
         FloatingJoystick::OnPointerDown(e);
@@ -28,7 +28,7 @@ public:
 };
 
 class Sticks : public UiFixture {
-protected:
+   protected:
     // A stick whose area is a 600x600 box at `corner` (lower-left anchored), with a 200x200 base
     // (radius 100) centred in it and an 80x80 handle.
     template <typename T>

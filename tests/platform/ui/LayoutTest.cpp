@@ -21,8 +21,12 @@ TEST_F(Layout, ScaleFactorFollowsTheHeightByDefaultAndTheWidthWhenMatchIsZero) {
         float scale;
     };
     const Case cases[] = {
-        {1920, 1080, 1.0f, 1.0f},  {1280, 720, 1.0f, 2.0f / 3.0f}, {2560, 1440, 1.0f, 4.0f / 3.0f},
-        {2400, 1080, 1.0f, 1.0f},  {2400, 1080, 0.0f, 1.25f},      {1440, 1080, 0.0f, 0.75f},
+        {1920, 1080, 1.0f, 1.0f},
+        {1280, 720, 1.0f, 2.0f / 3.0f},
+        {2560, 1440, 1.0f, 4.0f / 3.0f},
+        {2400, 1080, 1.0f, 1.0f},
+        {2400, 1080, 0.0f, 1.25f},
+        {1440, 1080, 0.0f, 0.75f},
         {2400, 1080, 0.5f, std::sqrt(1.25f)},
     };
     GameObject* canvasObject = MakeCanvas();
@@ -32,8 +36,8 @@ TEST_F(Layout, ScaleFactorFollowsTheHeightByDefaultAndTheWidthWhenMatchIsZero) {
         canvas->matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f) << c.w << "x" << c.h << " match " << c.match;
         // The root canvas covers the screen whatever the scale.
-        ExpectRect(canvasObject->GetComponent<RectTransform>()->GetScreenRect(), 0, 0, static_cast<float>(c.w),
-                   static_cast<float>(c.h));
+        ExpectRect(canvasObject->GetComponent<RectTransform>()->GetScreenRect(), 0, 0,
+                   static_cast<float>(c.w), static_cast<float>(c.h));
     }
 }
 
@@ -42,13 +46,17 @@ TEST_F(Layout, ScaleFactorFollowsTheHeightByDefaultAndTheWidthWhenMatchIsZero) {
 TEST_F(Layout, AnchoredElementsKeepTheirPlaceAcrossScreenSizes) {
     GameObject* canvas = MakeCanvas();
     // Pause button: 20 units from the right edge, 30 from the top.
-    auto* topRight = MakeBox(canvas, "TopRight", {{-20, -30}, {100, 50}, {1, 1}, {1, 1}, {1, 1}})->GetComponent<RectTransform>();
+    auto* topRight = MakeBox(canvas, "TopRight", {{-20, -30}, {100, 50}, {1, 1}, {1, 1}, {1, 1}})
+                         ->GetComponent<RectTransform>();
     // A stick area in the lower-left quarter.
-    auto* lowerLeft = MakeBox(canvas, "LowerLeft", {{40, 40}, {300, 300}, {0, 0}, {0, 0}, {0, 0}})->GetComponent<RectTransform>();
+    auto* lowerLeft = MakeBox(canvas, "LowerLeft", {{40, 40}, {300, 300}, {0, 0}, {0, 0}, {0, 0}})
+                          ->GetComponent<RectTransform>();
     // A bar stretched along the bottom with 10 units of margin left and right.
-    auto* bottomBar = MakeBox(canvas, "Bar", {{0, 0}, {-20, 60}, {0, 0}, {1, 0}, {0.5f, 0}})->GetComponent<RectTransform>();
+    auto* bottomBar =
+        MakeBox(canvas, "Bar", {{0, 0}, {-20, 60}, {0, 0}, {1, 0}, {0.5f, 0}})->GetComponent<RectTransform>();
 
-    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}, std::pair{2560, 1440}, std::pair{2400, 1080}}) {
+    for (auto [w, h] :
+         {std::pair{1920, 1080}, std::pair{1280, 720}, std::pair{2560, 1440}, std::pair{2400, 1080}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Screen::SetResolution(w, h);
         const float s = static_cast<float>(h) / 1080.0f;  // matched by height
@@ -69,10 +77,12 @@ TEST_F(Layout, ChildrenArePlacedInTheirParentsBoxWithPivotAndScale) {
     GameObject* panel = MakeBox(canvas, "Panel", {{0, 0}, {400, 200}});
     ExpectRect(panel->GetComponent<RectTransform>()->GetCanvasRect(), 760, 440, 400, 200);
     // Anchored to the panel's top-left, pivot at its own top-left, 10 units in.
-    auto* icon = MakeBox(panel, "Icon", {{10, -10}, {50, 40}, {0, 1}, {0, 1}, {0, 1}})->GetComponent<RectTransform>();
+    auto* icon =
+        MakeBox(panel, "Icon", {{10, -10}, {50, 40}, {0, 1}, {0, 1}, {0, 1}})->GetComponent<RectTransform>();
     ExpectRect(icon->GetCanvasRect(), 770, 590, 50, 40);
     // A child stretched over the icon's right half.
-    auto* half = MakeBox(icon->gameObject(), "Half", {{0, 0}, {0, 0}, {0.5f, 0}, {1, 1}})->GetComponent<RectTransform>();
+    auto* half = MakeBox(icon->gameObject(), "Half", {{0, 0}, {0, 0}, {0.5f, 0}, {1, 1}})
+                     ->GetComponent<RectTransform>();
     ExpectRect(half->GetCanvasRect(), 795, 590, 25, 40);
     EXPECT_FLOAT_EQ(half->rect().width, 25);
     // Scaling the panel by 2 about its centre scales everything inside it.
@@ -83,7 +93,8 @@ TEST_F(Layout, ChildrenArePlacedInTheirParentsBoxWithPivotAndScale) {
     // An object without a RectTransform in between passes its parent's box through.
     GameObject* plain = GameObject::Create("Plain");
     plain->transform()->SetParent(canvas->transform(), false);
-    auto* inPlain = MakeBox(plain, "InPlain", {{0, 0}, {10, 10}, {1, 1}, {1, 1}, {1, 1}})->GetComponent<RectTransform>();
+    auto* inPlain =
+        MakeBox(plain, "InPlain", {{0, 0}, {10, 10}, {1, 1}, {1, 1}, {1, 1}})->GetComponent<RectTransform>();
     ExpectRect(inPlain->GetCanvasRect(), 1910, 1070, 10, 10);
 }
 
@@ -91,7 +102,8 @@ TEST_F(Layout, ScreenPointsConvertToLocalPointsAndPivotsCanBeMovedToThem) {
     Screen::SetResolution(1280, 720);
     GameObject* canvas = MakeCanvas();
     GameObject* area = MakeBox(canvas, "Area", {{100, 100}, {600, 400}, {0, 0}, {0, 0}, {0, 0}});
-    auto* knob = MakeBox(area, "Knob", {{0, 0}, {50, 50}, {0.5f, 0.5f}, {0.5f, 0.5f}})->GetComponent<RectTransform>();
+    auto* knob =
+        MakeBox(area, "Knob", {{0, 0}, {50, 50}, {0.5f, 0.5f}, {0.5f, 0.5f}})->GetComponent<RectTransform>();
     const Vector2 target{300, 250};
     knob->SetScreenPivot(target);
     const Vector2 pivot = knob->GetScreenPivot();

@@ -27,7 +27,7 @@ struct Box {
 };
 
 class UiFixture : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         RegisterUiTypes();
         Screen::Reset();
@@ -65,8 +65,10 @@ protected:
     T* MakeWidget(GameObject* parent, const std::string& name, const Box& box = {}) {
         GameObject* go = MakeBox(parent, name, box);
         go->AddComponent<Image>();
-        if constexpr (std::is_same_v<T, Image>) return go->GetComponent<Image>();
-        else return go->AddComponent<T>();
+        if constexpr (std::is_same_v<T, Image>)
+            return go->GetComponent<Image>();
+        else
+            return go->AddComponent<T>();
     }
 
     EventSystem& Events() { return EventSystem::Current(); }

@@ -20,7 +20,7 @@ namespace {
 
 // The receiving end of bindings, with the methods a scene file names.
 class Receiver : public Component {
-public:
+   public:
     std::vector<std::string> calls;
     void StartGame() { calls.push_back("StartGame"); }
     void Buy(int price, std::string item) { calls.push_back("Buy " + std::to_string(price) + " " + item); }
@@ -35,7 +35,7 @@ public:
 };
 
 class Widgets : public UiFixture {
-protected:
+   protected:
     void SetUp() override {
         UiFixture::SetUp();
         TypeRegistry::Register<Receiver>("Receiver");
@@ -43,7 +43,8 @@ protected:
     void Load(const std::string& text) { SceneLoader::LoadTextInto(text, "ui-test.json", rt.ActiveScene()); }
     static size_t ErrorsContaining(const std::vector<LogLine>& lines, const std::string& what) {
         size_t n = 0;
-        for (const auto& l : lines) n += (l.level == LogLevel::Error && l.text.find(what) != std::string::npos) ? 1 : 0;
+        for (const auto& l : lines)
+            n += (l.level == LogLevel::Error && l.text.find(what) != std::string::npos) ? 1 : 0;
         return n;
     }
     const Vector2 centre{960, 540};
@@ -139,12 +140,14 @@ TEST_F(Widgets, BadBindingsFailTheLoadOrLogOnceAtTheClick) {
 }
 
 TEST_F(Widgets, InstantiatedButtonsKeepBindingsRemappedIntoTheCopy) {
-    Load(R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ], "children": [
+    Load(
+        R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ], "children": [
       { "name": "Row", "components": [ { "type": "RectTransform" }, { "type": "Receiver" } ], "children": [
         { "name": "Collect", "components": [ { "type": "RectTransform" }, { "type": "Image" }, { "type": "Button",
           "onClick": [ { "target": "/Canvas/Row:Receiver", "method": "StartGame" } ] } ] } ] } ] } ] })");
     GameObject* row = GameObject::Find("/Canvas/Row");
-    row->transform()->Find("Collect")->GetComponent<Button>()->onClick.AddListener([] { FAIL() << "listener copied"; });
+    row->transform()->Find("Collect")->GetComponent<Button>()->onClick.AddListener(
+        [] { FAIL() << "listener copied"; });
     GameObject* copy = Instantiate(row, row->transform()->parent());
     copy->transform()->Find("Collect")->GetComponent<Button>()->onClick.Invoke();
     EXPECT_EQ(copy->GetComponent<Receiver>()->calls, (std::vector<std::string>{"StartGame"}));
@@ -188,7 +191,10 @@ TEST_F(Widgets, DisabledButtonsSwallowClicksWithoutActing) {
 
 TEST_F(Widgets, PressedStateLastsWhileThePointerIsDown) {
     GameObject* canvas = MakeCanvas();
-    auto* b = MakeWidget<Button>(canvas, "B");
+    // Built in code with the graphic added after the button.
+    GameObject* go = MakeBox(canvas, "B");
+    auto* b = go->AddComponent<Button>();
+    go->AddComponent<Image>();
     Events().PointerDown(1, centre);
     Frame();
     EXPECT_EQ(b->currentSelectionState(), SelectionState::Pressed);
@@ -249,10 +255,12 @@ TEST_F(Widgets, ToggleGroupKeepsOneOn) {
     std::vector<Toggle*> toggles;
     std::vector<std::string> events;
     for (int i = 0; i < 3; ++i) {
-        auto* t = MakeWidget<Toggle>(canvas, "T" + std::to_string(i), {{-300.0f + 300.0f * static_cast<float>(i), 0}, {100, 100}});
+        auto* t = MakeWidget<Toggle>(canvas, "T" + std::to_string(i),
+                                     {{-300.0f + 300.0f * static_cast<float>(i), 0}, {100, 100}});
         t->SetIsOnWithoutNotify(i == 0);
         t->group = group;
-        t->onValueChanged.AddListener([&events, i](bool on) { events.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t->onValueChanged.AddListener(
+            [&events, i](bool on) { events.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles.push_back(t);
     }
     Click(centre + Vector2{300, 0});
@@ -279,7 +287,8 @@ TEST_F(Widgets, SliderClampsRoundsAndNotifiesOnChangeOnly) {
         float write;
         float reads;
     };
-    const Step steps[] = {{3.0f, 3.0f}, {3.0f, 3.0f}, {-5.0f, 0.0f}, {-1.0f, 0.0f}, {25.0f, 10.0f}, {10.0f, 10.0f}, {4.25f, 4.25f}};
+    const Step steps[] = {{3.0f, 3.0f},   {3.0f, 3.0f},   {-5.0f, 0.0f}, {-1.0f, 0.0f},
+                          {25.0f, 10.0f}, {10.0f, 10.0f}, {4.25f, 4.25f}};
     for (const Step& st : steps) {
         s->set_value(st.write);
         EXPECT_FLOAT_EQ(s->value(), st.reads) << "after writing " << st.write;
@@ -349,7 +358,8 @@ TEST_F(Widgets, FillAmountStaysWithinZeroAndOne) {
 }
 
 TEST_F(Widgets, TextAndImageFieldsLoadFromFiles) {
-    Load(R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas", "sortingOrder": 3 } ], "children": [
+    Load(
+        R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas", "sortingOrder": 3 } ], "children": [
       { "name": "Kills", "components": [ { "type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1] },
         { "type": "Text", "text": "0", "fontSize": 48, "alignment": "MiddleRight", "color": [1, 0.9, 0, 1] } ] },
       { "name": "Mana", "components": [ { "type": "RectTransform" },
