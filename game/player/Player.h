@@ -1,0 +1,86 @@
+#pragma once
+// The hero of the main mode: health, mana, shield and the dead flag. Takes hits through IDamageable,
+// reports its death to the run controller, comes back on a revive, and fires the Brahmastra, a
+// delayed blow at every enemy in the scene.
+//
+// Object layout the hero expects: child 0 the character model (with the animator), children 1, 2, 3
+// the aim lines of the normal, triple and power arrows.
+
+#include <string>
+
+#include "game/player/IDamageable.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Routine.h"
+
+namespace velkor {
+class Animator;
+class GameObject;
+class ParticleSystem;
+class Rigidbody;
+class Transform;
+}  // namespace velkor
+
+namespace VelkorProject {
+
+class AimLine;
+class Bow;
+class HUD;
+class SliderSmoothFill;
+
+class Player : public velkor::Component, public IDamageable {
+public:
+    static void Reflect(velkor::TypeBuilder<Player>& t);
+
+    // The hero, set at creation.
+    static inline Player* instance = nullptr;
+
+    bool isDead = false;
+    bool isShielded = false;
+    int maxHealth = 100;
+    int maxMana = 100;
+    int health = 100;  // within 0..maxHealth after every update
+    int mana = 100;    // within 0..maxMana after every update
+
+    velkor::Ref<HUD> hUD;
+    velkor::Ref<Bow> bow;  // its mana costs gate the attack controls
+    velkor::Ref<SliderSmoothFill> healthFill;
+    velkor::Ref<SliderSmoothFill> manaFill;
+    velkor::Ref<velkor::Transform> character;  // child 0; the hero turns by rotating it
+
+    velkor::Ref<velkor::ParticleSystem> healthParticle;
+    velkor::Ref<velkor::ParticleSystem> manaParticle;
+    velkor::Ref<velkor::ParticleSystem> healEffect;
+    velkor::Ref<velkor::GameObject> shield;  // shown exactly while isShielded
+    velkor::Ref<velkor::ParticleSystem> brahmastraEffect;
+
+    velkor::Ref<AimLine> normalArrowAimLine;
+    velkor::Ref<AimLine> tripleArrowAimLine;
+    velkor::Ref<AimLine> powerArrowAimLine;
+
+    velkor::Ref<velkor::Rigidbody> rigidbody;
+    velkor::Ref<velkor::Animator> animator;  // on child 0: triggers "Dead" and "Revive"
+
+    // IDamageable: ignored while dead; otherwise the damage goes through UpdateHealth and the push
+    // is applied as an impulse (also while the shield blocks the damage). hitPoint is not used.
+    void TakeHit(int damage, velkor::Vector3 hitPoint, velkor::Vector3 hitDirection, std::string attacker) override;
+    // amount < 0 is damage; ignored while dead and, for negative amounts, while shielded. Reaching 0
+    // kills the hero once: "Dead" trigger, GameOver of the run controller.
+    void UpdateHealth(int amount, std::string attacker);
+    void UpdateMana(int amount);
+    void Revive();
+    // The shield ends 10 seconds of game time after each activation.
+    void ActivateShield();
+    void DeactivateShield();
+    // After 0.5 s of game time, hits every Enemy on an active object for 1000.
+    void FireBrahmastra();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    velkor::Routine BrahmastraRoutine();
+};
+
+}  // namespace VelkorProject
