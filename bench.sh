@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds Release and runs every benchmark program in bench/, then prints one JSON object per figure
+# ({"name", "median", "unit", "runs"}) so figures can be compared from run to run.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/deps.sh
+velkor_ensure_deps
+
+BUILD_DIR="${VELKOR_BENCH_BUILD:-build/bench}"
+REPS="${VELKOR_BENCH_REPETITIONS:-5}"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKOR_TESTS=OFF -DVELKOR_BENCH=ON >/dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+
+OUT_DIR="$BUILD_DIR/bench-results"
+mkdir -p "$OUT_DIR"
+reports=()
+for src in bench/*.cpp; do
+  name="$(basename "$src" .cpp)"
+  echo "running $name ..." >&2
+  "$BUILD_DIR/$name" --benchmark_repetitions="$REPS" --benchmark_report_aggregates_only=true \
+    --benchmark_out="$OUT_DIR/$name.json" --benchmark_out_format=json >/dev/null
+  reports+=("$OUT_DIR/$name.json")
+done
+echo "machine: $(nproc) cores" >&2
+"$BUILD_DIR/bench_summary" "${reports[@]}"
