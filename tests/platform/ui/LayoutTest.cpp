@@ -109,6 +109,9 @@ TEST_F(Layout, ScreenPointsConvertToLocalPointsAndPivotsCanBeMovedToThem) {
     const Vector2 pivot = knob->GetScreenPivot();
     EXPECT_NEAR(pivot.x, target.x, 1e-3f);
     EXPECT_NEAR(pivot.y, target.y, 1e-3f);
+    // Script positions in reference pixels land on the same spot of the smaller screen.
+    EXPECT_EQ(Screen::FromReference({1920, 540}), (Vector2{1280, 360}));
+    EXPECT_EQ(Screen::ToReference({320, 720}), (Vector2{480, 1080}));
     Vector2 local;
     ASSERT_TRUE(knob->ScreenPointToLocal(target + Vector2{20, -10}, local));
     // 20 pixels at 2/3 pixel per unit are 30 units.
