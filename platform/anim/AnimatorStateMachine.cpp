@@ -58,13 +58,16 @@ AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorControl
     assert(controller_ && "an animator needs a controller");
     const std::vector<std::string>& paths = controller_->TrackPaths();
     trackSlots_.resize(controller_->layers.size());
+    layerAnimates_.assign(controller_->layers.size(), std::vector<bool>(paths.size(), false));
     for (size_t l = 0; l < controller_->layers.size(); ++l) {
         const AnimatorLayer& layer = controller_->layers[l];
         trackSlots_[l].resize(layer.states.size());
         for (size_t s = 0; s < layer.states.size(); ++s) {
             for (const TransformTrack& track : layer.states[s].clip.tracks) {
                 auto it = std::find(paths.begin(), paths.end(), track.path);
-                trackSlots_[l][s].push_back(static_cast<int>(it - paths.begin()));
+                const auto slot = static_cast<size_t>(it - paths.begin());
+                trackSlots_[l][s].push_back(static_cast<int>(slot));
+                layerAnimates_[l][slot] = true;
             }
         }
     }
@@ -513,8 +516,12 @@ void AnimatorStateMachine::SampleInto(int layer, const Playing& p, std::vector<T
         into.rotation = sampled.rotation;
         into.scale = sampled.scale;
     }
+    // A rested path is driven by every state of a layer that animates it somewhere: channels (or
+    // whole tracks) the state does not key return to the rest pose, so a child that one state moves
+    // settles back when another plays. Other layers leave it to the layers below.
+    const std::vector<bool>& animates = layerAnimates_[static_cast<size_t>(layer)];
     for (size_t i = 0; i < out.size(); ++i)
-        if (hasRest_[i] && out[i].channels != 0) FillFromRest(out[i], rest_[i]);
+        if (hasRest_[i] && animates[i]) FillFromRest(out[i], rest_[i]);
 }
 
 const std::vector<TrackPose>& AnimatorStateMachine::Pose() {

@@ -85,10 +85,12 @@ class AnimatorStateMachine {
     [[nodiscard]] bool HasState(std::string_view state, int layer = -1) const;
 
     // The rest transform of an animated child (index into Controller().TrackPaths()). Channels a clip
-    // does not key blend from and to this pose; without it they take the other side's value.
+    // does not key blend from and to this pose, and so do the states of a layer that animates the
+    // child in some other state; without it they take the other side's value, and a state that does
+    // not animate the child leaves it alone.
     void SetRestPose(size_t pathIndex, Vector3 position, Quaternion rotation, Vector3 scale);
     // The blended transform of every path in Controller().TrackPaths(), same order; an entry with
-    // channels 0 is driven by no clip right now and should be left alone.
+    // channels 0 is driven by nothing right now and should be left alone.
     [[nodiscard]] const std::vector<TrackPose>& Pose();
 
     // Where warnings go (default: stderr). Each distinct message is passed once.
@@ -123,6 +125,7 @@ class AnimatorStateMachine {
     std::vector<ParamValue> params_;
     std::vector<OwedHook> owed_;
     std::vector<std::vector<std::vector<int>>> trackSlots_;  // [layer][state][track] -> path index
+    std::vector<std::vector<bool>> layerAnimates_;            // [layer][path index]: some state keys it
     std::vector<TrackPose> rest_;
     std::vector<bool> hasRest_;
     std::vector<TrackPose> pose_;
