@@ -30,7 +30,7 @@ AnimatorControllerAsset AnimatorControllerAsset::Load(std::string_view assetPath
     if (!AssetDatabase::ReadText(assetPath, text, &error))
         throw ValueError("no animator controller \"" + asset.path + "\" (" + error + ")");
     anim::ControllerLoadResult result = anim::AnimationLoader::ParseController(text, file);
-    if (!result.ok()) throw ValueError("animator controller \"" + asset.path + "\": " + result.Message());
+    if (!result.ok()) throw ValueError(result.Message());  // names the file, line and column
     asset.controller = std::move(result.controller);
     cache[file] = asset.controller;
     return asset;

@@ -28,7 +28,7 @@ ClipLibraryAsset ClipLibraryAsset::Load(std::string_view assetPath) {
     if (!AssetDatabase::ReadText(assetPath, text, &error))
         throw ValueError("no clip library \"" + asset.path + "\" (" + error + ")");
     anim::ClipLibraryLoadResult result = anim::AnimationLoader::ParseClipLibrary(text, file);
-    if (!result.ok()) throw ValueError("clip library \"" + asset.path + "\": " + result.Message());
+    if (!result.ok()) throw ValueError(result.Message());  // names the file, line and column
     asset.library = std::move(result.library);
     cache[file] = asset.library;
     return asset;

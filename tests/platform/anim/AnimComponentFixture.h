@@ -156,6 +156,7 @@ class AnimFixture : public ::testing::Test {
         std::filesystem::create_directories(root / "animators");
         std::filesystem::create_directories(root / "animations");
         std::filesystem::create_directories(root / "scenes");
+        std::filesystem::create_directories(root / "prefabs");
         AssetDatabase::SetRoot(root.string());
         Write("animators/enemy.json", kEnemyController);
     }

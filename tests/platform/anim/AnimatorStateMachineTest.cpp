@@ -685,5 +685,39 @@ TEST(AnimatorPoseTest, RestPoseFillsChannelsAClipDoesNotKey) {
     EXPECT_NEAR(Quaternion::Angle(pose[0].rotation, Quaternion::identity()), 0.0f, 0.01f);
 }
 
+// Base animates the arm in Raise only; the Upper layer (full weight) never animates it.
+constexpr const char* kRestController = R"({
+  "layers": [
+    {"name": "Base", "states": [
+      {"name": "Raise", "clip": {"length": 1, "tracks": [
+          {"path": "Arm", "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 2, 0]}]}]}},
+      {"name": "Rest", "clip": {"length": 1, "loop": true}}]},
+    {"name": "Upper", "weight": 1, "states": [
+      {"name": "Nod", "clip": {"length": 1, "loop": true, "tracks": [
+          {"path": "Head", "rotation": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [10, 0, 0]}]}]}}]}
+  ]
+})";
+
+TEST(AnimatorPoseTest, RestedChildReturnsToRestInStatesOfItsLayerThatDoNotAnimateIt) {
+    Machine m(kRestController);
+    ASSERT_EQ(m.sm.Controller().TrackPaths(), (std::vector<std::string>{"Arm", "Head"}));
+    m.sm.SetRestPose(0, {1, 0, 0}, Quaternion::identity(), {1, 1, 1});
+    m.Step(0.5f);
+    // The Upper layer never animates the arm, so its full weight does not force the arm to rest.
+    EXPECT_NEAR(m.sm.Pose()[0].position.y, 1.0f, 1e-5f);
+    m.sm.Play("Rest");
+    m.Step(0.1f);
+    const std::vector<TrackPose>& pose = m.sm.Pose();
+    // Base's Rest does not key the arm, so the arm goes back to rest.
+    EXPECT_EQ(pose[0].channels, kPosePosition | kPoseRotation | kPoseScale);
+    EXPECT_NEAR(pose[0].position.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(pose[0].position.y, 0.0f, 1e-5f);
+    // Without a rest pose, a state that does not animate a child leaves it alone.
+    Machine bare(kRestController);
+    bare.sm.Play("Rest");
+    bare.Step(0.1f);
+    EXPECT_EQ(bare.sm.Pose()[0].channels, 0);
+}
+
 }  // namespace
 }  // namespace velkor::anim
