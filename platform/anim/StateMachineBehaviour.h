@@ -26,7 +26,9 @@ class StateMachineBehaviour {
     virtual ~StateMachineBehaviour() = default;
     // Per visit of the state: one enter, an update in every animation step while the state plays
     // (also while it is the destination of a transition), one exit. The animator may be changed
-    // from here (SetTrigger, Play, ...); it is never destroyed while a call runs.
+    // from here (SetTrigger, Play, ...). Destroy keeps it until the end of the frame; after a
+    // DestroyImmediate of its object the rest of the step reaches nobody, but `animator` must not be
+    // touched again in that call.
     virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/,
                               int /*layerIndex*/) {}
     virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/,
