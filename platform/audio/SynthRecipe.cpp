@@ -1,0 +1,239 @@
+#include "platform/audio/SynthRecipe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/JsonLocator.h"
+#include "platform/math/Mathf.h"
+
+namespace velkor {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Reads one recipe document; every complaint carries the JSON pointer of the value at fault.
+class Reader {
+public:
+    Reader(std::string_view text, const std::string& label) : text_(text), label_(label) {}
+
+    [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const {
+        TextPosition p = JsonLocator::Find(text_, pointer);
+        throw RecipeError(label_, p.line, p.column, reason);
+    }
+
+    void CheckKeys(const Json& obj, const std::string& ptr, std::initializer_list<const char*> allowed) const {
+        if (!obj.is_object()) Fail(ptr, "expected an object, got " + obj.dump());
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            bool known = it.key() == "comment";
+            for (const char* a : allowed) known = known || it.key() == a;
+            if (!known) {
+                std::string all;
+                for (const char* a : allowed) all += (all.empty() ? "" : ", ") + std::string(a);
+                Fail(ptr + "/" + it.key(), "unknown key \"" + it.key() + "\" (one of: " + all + ")");
+            }
+        }
+    }
+
+    // A number in [lo, hi]; `openLow` excludes lo itself.
+    float Number(const Json& obj, const std::string& ptr, const char* key, float fallback, float lo, float hi,
+                 bool openLow = false) const {
+        if (!obj.contains(key)) return fallback;
+        const Json& v = obj[key];
+        const std::string at = ptr + "/" + key;
+        if (!v.is_number()) Fail(at, std::string(key) + ": expected a number, got " + v.dump());
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d < lo || d > hi || (openLow && d <= lo)) {
+            Fail(at, std::string(key) + ": " + v.dump() + " is outside " + (openLow ? "(" : "[") + Short(lo) + ", " +
+                         Short(hi) + "]");
+        }
+        return static_cast<float>(d);
+    }
+
+    template <typename E>
+    E Name(const Json& obj, const std::string& ptr, const char* key, E fallback, std::initializer_list<const char*> names,
+           bool required) const {
+        if (!obj.contains(key)) {
+            if (required) Fail(ptr, std::string("missing \"") + key + "\"");
+            return fallback;
+        }
+        const Json& v = obj[key];
+        std::string all;
+        for (const char* n : names) all += (all.empty() ? "" : ", ") + std::string(n);
+        if (v.is_string()) {
+            int i = 0;
+            for (const char* n : names) {
+                if (v.get<std::string>() == n) return static_cast<E>(i);
+                ++i;
+            }
+        }
+        Fail(ptr + "/" + key, std::string(key) + ": unknown value " + v.dump() + " (one of: " + all + ")");
+    }
+
+private:
+    static std::string Short(float f) {
+        std::string s = std::to_string(f);
+        while (s.size() > 1 && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    }
+
+    std::string_view text_;
+    const std::string& label_;
+};
+
+SynthLayer ReadLayer(const Reader& r, const Json& j, const std::string& ptr, float clipDuration) {
+    r.CheckKeys(j, ptr,
+                {"wave", "frequency", "frequencyEnd", "sweep", "volume", "start", "duration", "duty", "vibrato",
+                 "lowpass", "highpass", "repeat", "every", "envelope"});
+    SynthLayer l;
+    l.wave = r.Name<SynthWave>(j, ptr, "wave", SynthWave::Sine, {"sine", "square", "saw", "triangle", "noise"}, true);
+    constexpr float kTop = static_cast<float>(SynthRecipe::kSampleRate);
+    l.frequency = r.Number(j, ptr, "frequency", l.frequency, 0.0f, kTop, true);
+    l.frequencyEnd = r.Number(j, ptr, "frequencyEnd", -1.0f, 0.0f, kTop, true);
+    l.sweep = r.Name<SynthSweep>(j, ptr, "sweep", SynthSweep::Exponential, {"linear", "exponential"}, false);
+    l.volume = r.Number(j, ptr, "volume", 1.0f, 0.0f, 4.0f);
+    l.start = r.Number(j, ptr, "start", 0.0f, 0.0f, clipDuration);
+    if (j.contains("start") && l.start >= clipDuration) r.Fail(ptr + "/start", "start: the layer starts after the clip ends");
+    l.duration = r.Number(j, ptr, "duration", -1.0f, 0.0f, SynthRecipe::kMaxDuration, true);
+    l.duty = r.Number(j, ptr, "duty", 0.5f, 0.0f, 1.0f, true);
+    if (l.duty >= 1.0f) r.Fail(ptr + "/duty", "duty: must be below 1");
+    l.lowpass = r.Number(j, ptr, "lowpass", 0.0f, 0.0f, kTop);
+    l.highpass = r.Number(j, ptr, "highpass", 0.0f, 0.0f, kTop);
+    l.repeat = static_cast<int>(r.Number(j, ptr, "repeat", 1.0f, 1.0f, 1000.0f));
+    if (j.contains("repeat") && !j["repeat"].is_number_integer()) r.Fail(ptr + "/repeat", "repeat: expected a whole number");
+    l.every = r.Number(j, ptr, "every", 0.0f, 0.0f, SynthRecipe::kMaxDuration);
+    if (l.repeat > 1 && l.every <= 0.0f) r.Fail(ptr + (j.contains("every") ? "/every" : ""), "a repeated layer needs \"every\" > 0");
+    if (j.contains("vibrato")) {
+        const std::string vp = ptr + "/vibrato";
+        r.CheckKeys(j["vibrato"], vp, {"rate", "depth"});
+        l.vibratoRate = r.Number(j["vibrato"], vp, "rate", 0.0f, 0.0f, 100.0f);
+        l.vibratoDepth = r.Number(j["vibrato"], vp, "depth", 0.0f, 0.0f, 1.0f);
+    }
+    if (j.contains("envelope")) {
+        const std::string ep = ptr + "/envelope";
+        const Json& e = j["envelope"];
+        r.CheckKeys(e, ep, {"attack", "decay", "sustain", "release"});
+        l.envelope.attack = r.Number(e, ep, "attack", l.envelope.attack, 0.0f, SynthRecipe::kMaxDuration);
+        l.envelope.decay = r.Number(e, ep, "decay", l.envelope.decay, 0.0f, SynthRecipe::kMaxDuration);
+        l.envelope.sustain = r.Number(e, ep, "sustain", l.envelope.sustain, 0.0f, 1.0f);
+        l.envelope.release = r.Number(e, ep, "release", l.envelope.release, 0.0f, SynthRecipe::kMaxDuration);
+    }
+    return l;
+}
+
+// Small deterministic generator for noise (xorshift32).
+struct Noise {
+    std::uint32_t s;
+    float Next() {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return static_cast<float>(s) / 2147483648.0f - 1.0f;
+    }
+};
+
+float Envelope(const SynthEnvelope& e, float t, float length) {
+    float level;
+    if (t < e.attack) {
+        level = t / e.attack;
+    } else if (t < e.attack + e.decay) {
+        level = 1.0f - (1.0f - e.sustain) * (t - e.attack) / e.decay;
+    } else {
+        level = e.sustain;
+    }
+    if (e.release > 0.0f) level *= Mathf::Clamp01((length - t) / e.release);
+    return level;
+}
+
+void RenderLayer(const SynthLayer& l, float clipDuration, std::uint32_t seed, std::vector<float>& out) {
+    constexpr float kRate = static_cast<float>(SynthRecipe::kSampleRate);
+    const float lowAlpha = l.lowpass > 0.0f ? 1.0f - std::exp(-2.0f * Mathf::PI * l.lowpass / kRate) : 1.0f;
+    const float highAlpha = l.highpass > 0.0f ? 1.0f - std::exp(-2.0f * Mathf::PI * l.highpass / kRate) : 0.0f;
+    for (int rep = 0; rep < l.repeat; ++rep) {
+        const float begin = l.start + static_cast<float>(rep) * l.every;
+        if (begin >= clipDuration) break;
+        const float length = l.duration > 0.0f ? l.duration : clipDuration - l.start;
+        const auto first = static_cast<size_t>(std::lround(begin * kRate));
+        const size_t count = std::min(static_cast<size_t>(std::lround(length * kRate)), out.size() - std::min(first, out.size()));
+        Noise noise{seed * 2654435761u + static_cast<std::uint32_t>(rep) * 40503u + 1u};
+        double phase = 0.0;
+        float held = noise.Next();
+        float low = 0.0f;
+        float lowForHigh = 0.0f;
+        for (size_t i = 0; i < count; ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            const float u = length > 0.0f ? t / length : 0.0f;
+            float f = l.frequency;
+            if (l.frequencyEnd > 0.0f) {
+                f = l.sweep == SynthSweep::Linear ? l.frequency + (l.frequencyEnd - l.frequency) * u
+                                                  : l.frequency * std::pow(l.frequencyEnd / l.frequency, u);
+            }
+            if (l.vibratoDepth > 0.0f) f *= 1.0f + l.vibratoDepth * std::sin(2.0f * Mathf::PI * l.vibratoRate * t);
+            const auto p = static_cast<float>(phase);
+            float s = 0.0f;
+            switch (l.wave) {
+                case SynthWave::Sine: s = std::sin(2.0f * Mathf::PI * p); break;
+                case SynthWave::Square: s = p < l.duty ? 1.0f : -1.0f; break;
+                case SynthWave::Saw: s = 2.0f * p - 1.0f; break;
+                case SynthWave::Triangle: s = 1.0f - 4.0f * std::fabs(p - 0.5f); break;
+                case SynthWave::Noise: s = held; break;
+            }
+            phase += static_cast<double>(f / kRate);
+            if (phase >= 1.0) {
+                phase -= std::floor(phase);
+                if (l.wave == SynthWave::Noise) held = noise.Next();
+            }
+            if (l.wave == SynthWave::Noise && f >= kRate) held = noise.Next();
+            low += lowAlpha * (s - low);
+            s = low;
+            if (l.highpass > 0.0f) {
+                lowForHigh += highAlpha * (s - lowForHigh);
+                s -= lowForHigh;
+            }
+            out[first + i] += s * l.volume * Envelope(l.envelope, t, length);
+        }
+    }
+}
+
+}  // namespace
+
+SynthRecipe SynthRecipe::Parse(std::string_view text, const std::string& label) {
+    Json doc;
+    try {
+        doc = Json::parse(text.begin(), text.end(), nullptr, true, true);
+    } catch (const Json::parse_error& e) {
+        TextPosition p = JsonLocator::FromOffset(text, e.byte > 0 ? e.byte - 1 : 0);
+        std::string what = e.what();
+        if (size_t colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
+        throw RecipeError(label, p.line, p.column, "bad JSON: " + what);
+    }
+    Reader r(text, label);
+    r.CheckKeys(doc, "", {"duration", "volume", "seed", "layers"});
+    SynthRecipe recipe;
+    if (!doc.contains("duration")) r.Fail("", "missing \"duration\"");
+    recipe.duration = r.Number(doc, "", "duration", 0.0f, 0.0f, kMaxDuration, true);
+    recipe.volume = r.Number(doc, "", "volume", 1.0f, 0.0f, 1.0f);
+    recipe.seed = static_cast<std::uint32_t>(r.Number(doc, "", "seed", 1.0f, 0.0f, 4294967295.0f));
+    if (!doc.contains("layers")) r.Fail("", "missing \"layers\"");
+    const Json& layers = doc["layers"];
+    if (!layers.is_array() || layers.empty()) r.Fail("/layers", "layers: expected a list of at least one layer");
+    for (size_t i = 0; i < layers.size(); ++i)
+        recipe.layers.push_back(ReadLayer(r, layers[i], "/layers/" + std::to_string(i), recipe.duration));
+    return recipe;
+}
+
+std::vector<float> SynthRecipe::Render() const {
+    std::vector<float> out(static_cast<size_t>(std::lround(duration * static_cast<float>(kSampleRate))), 0.0f);
+    for (size_t i = 0; i < layers.size(); ++i)
+        RenderLayer(layers[i], duration, seed + static_cast<std::uint32_t>(i) * 7919u, out);
+    float peak = 0.0f;
+    for (float s : out) peak = std::max(peak, std::fabs(s));
+    // Layers may add up past full scale; such a mix is scaled back rather than clipped.
+    const float gain = volume * (peak > 1.0f ? 1.0f / peak : 1.0f);
+    for (float& s : out) s *= gain;
+    return out;
+}
+
+}  // namespace velkor

@@ -1,0 +1,68 @@
+#pragma once
+// A sound described as a few synthesised layers (see docs/audio.md for the file format). Parsing
+// checks every key and value and reports the line and column of the first bad one; rendering is
+// deterministic (noise comes from a seeded generator), so a recipe always gives the same samples.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velkor {
+
+enum class SynthWave { Sine, Square, Saw, Triangle, Noise };
+enum class SynthSweep { Linear, Exponential };
+
+struct SynthEnvelope {
+    float attack = 0.005f;  // seconds from silence to full level
+    float decay = 0.0f;     // seconds from full level down to sustain
+    float sustain = 1.0f;   // level held after the decay, 0..1
+    float release = 0.02f;  // seconds of fade at the end of the layer
+};
+
+struct SynthLayer {
+    SynthWave wave = SynthWave::Sine;
+    float frequency = 440.0f;     // Hz at the layer's start
+    float frequencyEnd = -1.0f;   // Hz at its end; negative: no sweep
+    SynthSweep sweep = SynthSweep::Exponential;
+    float volume = 1.0f;
+    float start = 0.0f;           // seconds into the clip
+    float duration = -1.0f;       // seconds; negative: to the end of the clip
+    float duty = 0.5f;            // high fraction of a square wave's period
+    float vibratoRate = 0.0f;     // Hz
+    float vibratoDepth = 0.0f;    // fraction of the frequency
+    float lowpass = 0.0f;         // one-pole low-pass cutoff in Hz; 0: off
+    float highpass = 0.0f;        // one-pole high-pass cutoff in Hz; 0: off
+    int repeat = 1;               // the layer sounds this many times...
+    float every = 0.0f;           // ...this many seconds apart
+    SynthEnvelope envelope;
+};
+
+struct SynthRecipe {
+    static constexpr int kSampleRate = 44100;
+    static constexpr float kMaxDuration = 30.0f;
+
+    float duration = 0.0f;
+    float volume = 1.0f;
+    std::uint32_t seed = 1;
+    std::vector<SynthLayer> layers;
+
+    // Parses recipe text (comments allowed). Throws RecipeError naming `label`, line and column.
+    static SynthRecipe Parse(std::string_view text, const std::string& label);
+
+    // Mono float samples at kSampleRate, duration * rate of them, peak at most `volume`.
+    [[nodiscard]] std::vector<float> Render() const;
+};
+
+class RecipeError : public std::runtime_error {
+public:
+    RecipeError(const std::string& label, int line, int column, const std::string& reason)
+        : std::runtime_error(label + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason),
+          line(line), column(column), reason(reason) {}
+    int line;
+    int column;
+    std::string reason;
+};
+
+}  // namespace velkor

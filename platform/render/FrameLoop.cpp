@@ -1,0 +1,34 @@
+#include "platform/render/FrameLoop.h"
+
+#include "platform/core/Application.h"
+#include "platform/render/Keyboard.h"
+#include "platform/render/Window.h"
+
+namespace velkor {
+
+FrameLoop::FrameLoop(Window& window, StepFunction step) : window_(window), step_(std::move(step)) {}
+
+bool FrameLoop::RunFrame() {
+    const int rate = FramePacer::EffectiveFrameRate(Application::targetFrameRate);
+    const double start = Window::Now();
+    Keyboard::BeginFrame();
+    if (!window_.PumpEvents()) return false;
+    const double dt = last_ < 0.0 ? 1.0 / static_cast<double>(rate) : start - last_;
+    last_ = start;
+    if (step_) step_(static_cast<float>(dt));
+    window_.SwapBuffers();
+    ++frames_;
+    const double end = Window::Now();
+    lastWork_ = end - start;
+    Window::Sleep(pacer_.WaitAfterFrame(end, rate));
+    return !window_.quitRequested();
+}
+
+int RunWindowed(Window& window, const FrameLoop::StepFunction& step) {
+    FrameLoop loop(window, step);
+    while (loop.RunFrame()) {
+    }
+    return 0;
+}
+
+}  // namespace velkor

@@ -1,0 +1,45 @@
+#include "platform/render/Keyboard.h"
+
+#include <cctype>
+
+namespace velkor {
+
+std::string Keyboard::Normalise(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void Keyboard::Press(std::string_view name) {
+    std::string key = Normalise(name);
+    if (key.empty()) return;
+    // Auto-repeat sends more downs for a held key: not new presses.
+    if (held_.insert(key).second) pressed_.insert(std::move(key));
+}
+
+void Keyboard::Release(std::string_view name) {
+    std::string key = Normalise(name);
+    if (held_.erase(key) > 0) released_.insert(std::move(key));
+}
+
+void Keyboard::ReleaseAll() {
+    for (const std::string& k : held_) released_.insert(k);
+    held_.clear();
+}
+
+void Keyboard::BeginFrame() {
+    pressed_.clear();
+    released_.clear();
+}
+
+bool Keyboard::IsHeld(std::string_view name) { return held_.count(Normalise(name)) > 0; }
+bool Keyboard::WasPressed(std::string_view name) { return pressed_.count(Normalise(name)) > 0; }
+bool Keyboard::WasReleased(std::string_view name) { return released_.count(Normalise(name)) > 0; }
+
+void Keyboard::Reset() {
+    held_.clear();
+    pressed_.clear();
+    released_.clear();
+}
+
+}  // namespace velkor

@@ -1,0 +1,259 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/core/Application.h"
+#include "platform/core/Runtime.h"
+#include "platform/math/Vector2.h"
+#include "platform/render/Keyboard.h"
+#include "platform/render/PointerMapper.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
+
+namespace velkor {
+
+struct Window::State {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
+    PointerMapper mapper;
+    bool quit = false;
+    bool focused = true;
+    bool mouseDown = false;
+    Vector2 mousePosition;
+    std::optional<Vector2> pendingMove;  // mouse motion is merged until the next other event
+    int drawableWidth = 0, drawableHeight = 0;
+
+    void UpdateSizes() {
+        int w = 0, h = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        drawableWidth = std::max(dw, 1);
+        drawableHeight = std::max(dh, 1);
+        mapper.SetSizes(w, h, drawableWidth, drawableHeight);
+        Screen::SetResolution(drawableWidth, drawableHeight);
+    }
+
+    static EventSystem* Events() { return Runtime::HasCurrent() ? &EventSystem::Current() : nullptr; }
+
+    void FlushMove() {
+        if (!pendingMove) return;
+        if (EventSystem* es = Events()) es->PointerMove(EventSystem::kMousePointerId, *pendingMove);
+        pendingMove.reset();
+    }
+
+    // Focus went away: nothing held stays held.
+    void LetGo() {
+        FlushMove();
+        Keyboard::ReleaseAll();
+        EventSystem* es = Events();
+        if (mouseDown && es) es->PointerUp(EventSystem::kMousePointerId, mousePosition);
+        mouseDown = false;
+        for (int i = 0, n = SDL_GetNumTouchDevices(); i < n; ++i) {
+            const SDL_TouchID device = SDL_GetTouchDevice(i);
+            for (int f = 0, m = SDL_GetNumTouchFingers(device); f < m; ++f) {
+                SDL_Finger* finger = SDL_GetTouchFinger(device, f);
+                if (!finger) continue;
+                const int id = mapper.FingerUp(finger->id);
+                if (id >= 0 && es) es->PointerUp(id, mapper.FromNormalised(finger->x, finger->y));
+            }
+        }
+    }
+};
+
+Window::Window() : s_(std::make_unique<State>()) {}
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string* error) {
+    auto fail = [&](const std::string& what) -> std::unique_ptr<Window> {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    // Fingers are pointers of their own; SDL must not also turn them into mouse events.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start the video layer");
+
+    std::unique_ptr<Window> w(new Window());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    State& s = *w->s_;
+    s.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(settings.width, 1), std::max(settings.height, 1), flags);
+    if (!s.window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail("cannot open a window");
+    }
+    s.context = SDL_GL_CreateContext(s.window);
+    if (!s.context) {
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail("cannot create an OpenGL 3.3 core context");
+    }
+    SDL_GL_MakeCurrent(s.window, s.context);
+    // Frames are paced by the loop; waiting for the display would tie the game to its refresh rate.
+    SDL_GL_SetSwapInterval(0);
+    s.UpdateSizes();
+    // A new window counts as focused until the system says otherwise.
+    s.focused = true;
+    Application::isFocused = true;
+    return w;
+}
+
+Window::~Window() {
+    s_->lifetime.reset();
+    if (s_->context) SDL_GL_DeleteContext(s_->context);
+    if (s_->window) {
+        SDL_DestroyWindow(s_->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+bool Window::PumpEvents() {
+    State& s = *s_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type != SDL_MOUSEMOTION) s.FlushMove();
+        EventSystem* es = State::Events();
+        switch (e.type) {
+            case SDL_QUIT:
+                if (!s.quit && onQuit) onQuit();
+                s.quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: {
+                        const int oldW = s.drawableWidth, oldH = s.drawableHeight;
+                        s.UpdateSizes();
+                        if ((oldW != s.drawableWidth || oldH != s.drawableHeight) && onResized)
+                            onResized(s.drawableWidth, s.drawableHeight);
+                        break;
+                    }
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (!s.focused) {
+                            s.focused = true;
+                            Application::isFocused = true;
+                            if (onFocusChanged) onFocusChanged(true);
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (s.focused) {
+                            s.LetGo();
+                            s.focused = false;
+                            Application::isFocused = false;
+                            if (onFocusChanged) onFocusChanged(false);
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        if (!s.quit && onQuit) onQuit();
+                        s.quit = true;
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym != SDLK_UNKNOWN) Keyboard::Press(SDL_GetKeyName(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP:
+                if (e.key.keysym.sym != SDLK_UNKNOWN) Keyboard::Release(SDL_GetKeyName(e.key.keysym.sym));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                s.mousePosition = s.mapper.FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                s.pendingMove = s.mousePosition;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                s.mousePosition = s.mapper.FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (down == s.mouseDown) break;
+                s.mouseDown = down;
+                if (es) {
+                    if (down) es->PointerDown(EventSystem::kMousePointerId, s.mousePosition);
+                    else es->PointerUp(EventSystem::kMousePointerId, s.mousePosition);
+                }
+                break;
+            }
+            case SDL_FINGERDOWN: {
+                const int id = s.mapper.FingerDown(e.tfinger.fingerId);
+                if (es) es->PointerDown(id, s.mapper.FromNormalised(e.tfinger.x, e.tfinger.y));
+                break;
+            }
+            case SDL_FINGERMOTION: {
+                const int id = s.mapper.FingerId(e.tfinger.fingerId);
+                if (id >= 0 && es) es->PointerMove(id, s.mapper.FromNormalised(e.tfinger.x, e.tfinger.y));
+                break;
+            }
+            case SDL_FINGERUP: {
+                const int id = s.mapper.FingerUp(e.tfinger.fingerId);
+                if (id >= 0 && es) es->PointerUp(id, s.mapper.FromNormalised(e.tfinger.x, e.tfinger.y));
+                break;
+            }
+            default: break;
+        }
+    }
+    s.FlushMove();
+    return !s.quit;
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(s_->window); }
+void Window::RequestQuit() { s_->quit = true; }
+bool Window::quitRequested() const { return s_->quit; }
+
+int Window::width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s_->window, &w, &h);
+    return w;
+}
+int Window::height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s_->window, &w, &h);
+    return h;
+}
+int Window::drawableWidth() const { return s_->drawableWidth; }
+int Window::drawableHeight() const { return s_->drawableHeight; }
+bool Window::focused() const { return s_->focused; }
+
+void Window::SetTitle(std::string_view title) { SDL_SetWindowTitle(s_->window, std::string(title).c_str()); }
+
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(s_->window, std::max(width, 1), std::max(height, 1));
+    const int oldW = s_->drawableWidth, oldH = s_->drawableHeight;
+    s_->UpdateSizes();
+    if ((oldW != s_->drawableWidth || oldH != s_->drawableHeight) && onResized)
+        onResized(s_->drawableWidth, s_->drawableHeight);
+}
+
+void* Window::GetProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+std::weak_ptr<void> Window::lifetime() const { return s_->lifetime; }
+
+double Window::Now() {
+    static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+void Window::Sleep(double seconds) {
+    if (seconds <= 0.0) return;
+    SDL_Delay(static_cast<Uint32>(std::floor(seconds * 1000.0)));
+}
+
+}  // namespace velkor

@@ -1,0 +1,73 @@
+#pragma once
+// The game window: an SDL2 window with an OpenGL 3.3 core context (resizable, high-DPI aware, vsync
+// off; FrameLoop paces the frames), and the events it receives:
+//   - the mouse (left button) is pointer 0 and every finger its own pointer (PointerMapper), sent to
+//     EventSystem::Current() in screen pixels, origin bottom-left, y up, when a runtime exists;
+//   - keys go to Keyboard by their lower-case SDL names;
+//   - resizes set Screen::width/height to the drawable size in pixels and call onResized;
+//   - focus changes set Application::isFocused and call onFocusChanged; on losing focus every held
+//     key and pointer is let go (the releases would otherwise never arrive);
+//   - closing the window or Ctrl+C calls onQuit and makes PumpEvents return false.
+//
+// SDL and GL stay behind this header. One window per process.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace velkor {
+
+struct WindowSettings {
+    std::string title = "Velkor";
+    int width = 1280;   // window points
+    int height = 720;
+    bool resizable = true;
+    bool highDpi = true;
+    bool hidden = false;  // not shown on screen (it still needs a display)
+};
+
+class Window {
+public:
+    // Opens the window and makes its GL context current; nullptr with a message when there is no
+    // display or no OpenGL 3.3.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles every pending event. False once quitting was asked for (now or before).
+    bool PumpEvents();
+    void SwapBuffers();
+    void RequestQuit();
+    [[nodiscard]] bool quitRequested() const;
+
+    [[nodiscard]] int width() const;  // points
+    [[nodiscard]] int height() const;
+    [[nodiscard]] int drawableWidth() const;  // pixels
+    [[nodiscard]] int drawableHeight() const;
+    [[nodiscard]] bool focused() const;
+    void SetTitle(std::string_view title);
+    // Changes the window's size in points (tests and tools; players resize with the mouse).
+    void SetSize(int width, int height);
+
+    // A GL entry point of this window's context (for the renderer's loader).
+    [[nodiscard]] static void* GetProcAddress(const char* name);
+    // Expires when the window and its context are gone; GL objects must not be touched after that.
+    [[nodiscard]] std::weak_ptr<void> lifetime() const;
+
+    // Seconds on a high-resolution clock, and a sleep that gives the core back.
+    [[nodiscard]] static double Now();
+    static void Sleep(double seconds);
+
+    std::function<void(bool focused)> onFocusChanged;
+    std::function<void(int drawableWidth, int drawableHeight)> onResized;
+    std::function<void()> onQuit;
+
+private:
+    Window();
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace velkor
