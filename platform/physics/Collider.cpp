@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RaycastHit.h"
@@ -63,5 +64,7 @@ Transform* RaycastHit::transform() const {
     if (rigidbody_) return rigidbody_->transform();
     return collider_ ? collider_->transform() : nullptr;
 }
+
+Transform* Collision::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 }  // namespace velkor
