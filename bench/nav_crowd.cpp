@@ -38,12 +38,12 @@ Vector3 TargetAt(double t) {
 }
 
 class Circler : public Component {
-public:
+   public:
     void Update() override { transform()->set_position(TargetAt(Time::time)); }
 };
 
 class Chaser : public Component {
-public:
+   public:
     Transform* target = nullptr;
     NavMeshAgent* agent = nullptr;
     void Update() override { agent->SetDestination(target->position()); }

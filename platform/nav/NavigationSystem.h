@@ -12,6 +12,8 @@
 //      game code moved the transform (or turned, for the heading);
 //   3. every crowd advances by the frame's scaled delta time (nothing moves while time is paused);
 //   4. each agent writes its position (and, with updateRotation, its heading) to its transform.
+// Frame systems take their animation steps in the order they were created: the crowd moves before
+// the animators when this system came first (a surface or agent enabled before the first animator).
 // Everything is deterministic: the same scene and calls give the same positions in every run.
 //
 // A scene's mesh and crowd go when its surface is disabled or destroyed, or the scene unloads; its

@@ -275,4 +275,29 @@ TEST_F(AgentTest, TwoScenesLoadedTogetherKeepTheirOwnMeshes) {
     EXPECT_LT(Vector3::Distance(inA->transform()->position(), {10, 0, 0}), 0.1f);
 }
 
+TEST_F(AgentTest, SameSceneAndCallsGiveTheSamePositions) {
+    auto run = [this] {
+        Runtime local;  // a fresh runtime and clock for each run
+        BuildWallLevel();
+        std::vector<NavMeshAgent*> agents;
+        for (int i = 0; i < 6; ++i)
+            agents.push_back(
+                Agent({-12.0f + static_cast<float>(i % 3), 0, -6.0f + 4.0f * static_cast<float>(i / 3)}));
+        std::vector<Vector3> track;
+        for (int f = 0; f < 90; ++f) {
+            const float a = 0.05f * static_cast<float>(f);
+            for (NavMeshAgent* agent : agents)
+                agent->SetDestination({10.0f * std::cos(a), 0, 10.0f * std::sin(a)});
+            Frames(1);
+            for (NavMeshAgent* agent : agents) track.push_back(agent->transform()->position());
+        }
+        return track;
+    };
+    const std::vector<Vector3> first = run();
+    const std::vector<Vector3> second = run();
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(first, second);
+    EXPECT_GT(Vector3::Distance(first[0], first[first.size() - 6]), 2.0f);  // the first agent did move
+}
+
 }  // namespace

@@ -46,7 +46,7 @@ class NavScene : public ::testing::Test {
     }
 
     GameObject* Box(const std::string& name, Vector3 center, Vector3 size, Scene* scene = nullptr) {
-        GameObject* go = rt.CreateGameObject(name, scene);
+        GameObject* go = Runtime::Current().CreateGameObject(name, scene);
         go->transform()->set_position(center);
         go->AddComponent<NavMeshBox>()->size = size;
         return go;
@@ -56,10 +56,10 @@ class NavScene : public ::testing::Test {
         return Box("Floor", {(x0 + x1) / 2, -0.5f, (z0 + z1) / 2}, {x1 - x0, 1, z1 - z0}, scene);
     }
     NavMeshSurface* Surface(Scene* scene = nullptr) {
-        return rt.CreateGameObject("Navigation", scene)->AddComponent<NavMeshSurface>();
+        return Runtime::Current().CreateGameObject("Navigation", scene)->AddComponent<NavMeshSurface>();
     }
     NavMeshAgent* Agent(Vector3 at, Scene* scene = nullptr, const std::string& name = "Agent") {
-        GameObject* go = rt.CreateGameObject(name, scene);
+        GameObject* go = Runtime::Current().CreateGameObject(name, scene);
         go->transform()->set_position(at);
         return go->AddComponent<NavMeshAgent>();
     }
@@ -71,23 +71,24 @@ class NavScene : public ::testing::Test {
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt.StepHeadless();
+        for (int i = 0; i < n; ++i) Runtime::Current().StepHeadless();
     }
     void Seconds(float s) { Frames(static_cast<int>(std::lround(s * kFps))); }
     // Steps until `done` holds, at most `seconds`; whether it held.
     template <class F>
     bool RunUntil(F done, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * kFps); ++i) {
-            rt.StepHeadless();
+            Runtime::Current().StepHeadless();
             if (done()) return true;
         }
         return false;
     }
 
     nav::NavCrowd* CrowdOf(Scene* scene = nullptr) {
-        return NavigationSystem::Get().CrowdOf(scene ? scene : rt.ActiveScene());
+        return NavigationSystem::Get().CrowdOf(scene ? scene : Runtime::Current().ActiveScene());
     }
 
+    // The fixture's runtime; the helpers work on the current one (a test may make its own).
     Runtime rt;
 };
 
