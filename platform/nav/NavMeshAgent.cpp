@@ -69,8 +69,10 @@ bool NavMeshAgent::Join(std::optional<Vector3> at) {
     const nav::AgentParams params = Params();
     const nav::AgentId id = crowd->AddAgent(FootOf(at.value_or(transform()->position())), params);
     if (!id.IsValid()) {
-        Debug::LogOnce(LogLevel::Warning, Describe(*this) + " is not near the navigation mesh of " +
-                                              SceneName(scene) + "; it stays where it is");
+        Debug::LogOnce(LogLevel::Warning,
+                       Describe(*this) + " cannot enter the crowd of " + SceneName(scene) +
+                           ": too far from its navigation mesh, or the crowd is full; it stays "
+                           "where it is");
         return false;
     }
     crowd_ = crowd;
