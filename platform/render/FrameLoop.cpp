@@ -11,6 +11,7 @@ FrameLoop::FrameLoop(Window& window, StepFunction step) : window_(window), step_
 bool FrameLoop::RunFrame() {
     const int rate = FramePacer::EffectiveFrameRate(Application::targetFrameRate);
     const double start = Window::Now();
+    if (frames_ == 0) pacer_.Start(start);
     Keyboard::BeginFrame();
     if (!window_.PumpEvents()) return false;
     const double dt = last_ < 0.0 ? 1.0 / static_cast<double>(rate) : start - last_;

@@ -1,6 +1,8 @@
 #pragma once
 // A light: directional (sun, moon), point (torches) or spot. Intensity multiplies the colour; range
 // (point, spot) is where a point light's contribution reaches zero.
+//
+// Files and scripts name the light's type "lightType": "type" in a scene file is the component's.
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"

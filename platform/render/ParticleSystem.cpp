@@ -17,7 +17,7 @@ constexpr std::uint32_t kDefaultSeed = 0x9E3779B9u;
 constexpr float kGravity = 9.81f;
 // Bursts and rates compare system times with this allowance, so a burst at the exact end of a step
 // fires once, in the step that reaches it.
-constexpr float kTimeEpsilon = 1e-5f;
+constexpr double kTimeEpsilon = 1e-6;
 
 std::vector<ParticleEvent>& EventLog() {
     static std::vector<ParticleEvent> log;
@@ -113,8 +113,8 @@ void ParticleSystem::Play() {
     }
     state_ = ParticleSystemState::Playing;
     emitting_ = true;
-    time_ = 0.0f;
-    rateCarry_ = 0.0f;
+    time_ = 0.0;
+    rateCarry_ = 0.0;
 }
 
 void ParticleSystem::Stop(ParticleSystemStopBehavior behavior) {
@@ -198,21 +198,23 @@ void ParticleSystem::EmitParticles(int count) {
     }
 }
 
-void ParticleSystem::EmitBetween(float from, float to) {
+void ParticleSystem::EmitBetween(double from, double to) {
     if (!emission.enabled || to <= from) return;
     if (emission.rateOverTime > 0.0f) {
-        rateCarry_ += emission.rateOverTime * (to - from);
-        const float whole = std::floor(rateCarry_ + kTimeEpsilon);
-        rateCarry_ = std::max(0.0f, rateCarry_ - whole);
+        rateCarry_ += static_cast<double>(emission.rateOverTime) * (to - from);
+        const double whole = std::floor(rateCarry_ + kTimeEpsilon);
+        rateCarry_ = std::max(0.0, rateCarry_ - whole);
         EmitParticles(static_cast<int>(whole));
     }
+    const double duration = static_cast<double>(main.duration);
+    const double low = from <= 0.0 ? -kTimeEpsilon : from + kTimeEpsilon;
     for (const ParticleBurst& b : emission.bursts) {
-        const float interval = std::max(b.repeatInterval, 1e-3f);
+        const double interval = std::max(static_cast<double>(b.repeatInterval), 1e-3);
         for (int cycle = 0; b.cycleCount == 0 || cycle < b.cycleCount; ++cycle) {
-            const float at = b.time + static_cast<float>(cycle) * interval;
-            if (at >= main.duration - kTimeEpsilon) break;
-            if (at >= to - kTimeEpsilon) break;
-            if (at >= from - kTimeEpsilon) EmitParticles(b.count);
+            const double at = static_cast<double>(b.time) + cycle * interval;
+            // A burst at the very end of a loop is the next loop's burst at 0.
+            if (at >= duration - kTimeEpsilon || at > to + kTimeEpsilon) break;
+            if (at > low) EmitParticles(b.count);
         }
     }
 }
@@ -233,7 +235,7 @@ void ParticleSystem::Step(float dt) {
         gravity = transform()->InverseTransformDirection(gravity);
     std::erase_if(particles_, [dt](Particle& p) {
         p.age += dt;
-        return p.age >= p.lifetime - kTimeEpsilon;
+        return p.age >= p.lifetime - 1e-5f;
     });
     for (Particle& p : particles_) {
         p.velocity += gravity * dt;
@@ -244,16 +246,17 @@ void ParticleSystem::Step(float dt) {
                                             : p.startColor;
     }
     if (state_ == ParticleSystemState::Playing && emitting_) {
-        const float duration = std::max(main.duration, 1e-3f);
-        float remaining = dt;
-        while (remaining > 0.0f && emitting_) {
-            const float to = std::min(time_ + remaining, duration);
+        const double duration = std::max(static_cast<double>(main.duration), 1e-3);
+        double remaining = dt;
+        // A remainder below the allowance is float noise of the frame time, not time to emit in.
+        while (remaining > kTimeEpsilon && emitting_) {
+            const double to = std::min(time_ + remaining, duration);
             EmitBetween(time_, to);
             remaining -= to - time_;
             time_ = to;
             if (time_ >= duration - kTimeEpsilon) {
                 if (main.loop) {
-                    time_ = 0.0f;
+                    time_ = 0.0;
                 } else {
                     time_ = duration;
                     emitting_ = false;

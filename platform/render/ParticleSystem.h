@@ -155,7 +155,7 @@ public:
     [[nodiscard]] int particleCount() const { return static_cast<int>(particles_.size()); }
     [[nodiscard]] const std::vector<Particle>& particles() const { return particles_; }
     // System seconds since the last (re)start, 0..duration.
-    [[nodiscard]] float time() const { return time_; }
+    [[nodiscard]] float time() const { return static_cast<float>(time_); }
     // The cap in force now.
     [[nodiscard]] int particleCap() const;
     // A particle's position in world space.
@@ -172,7 +172,8 @@ public:
 
 private:
     void Step(float dt);
-    void EmitBetween(float from, float to);
+    // Emission for system times (from, to]; a cycle's first interval includes its start.
+    void EmitBetween(double from, double to);
     void EmitParticles(int count);
     void Trim();
     void Record(ParticleEvent::Kind kind, int count = 0, int emitted = 0);
@@ -181,8 +182,8 @@ private:
     ParticleSystemState state_ = ParticleSystemState::Stopped;
     ParticleSystemState resumeTo_ = ParticleSystemState::Playing;
     bool emitting_ = false;
-    float time_ = 0.0f;
-    float rateCarry_ = 0.0f;  // fractional particles owed by rateOverTime
+    double time_ = 0.0;
+    double rateCarry_ = 0.0;  // fractional particles owed by rateOverTime
     std::uint32_t rng_ = 0;
     std::vector<Particle> particles_;
 };
