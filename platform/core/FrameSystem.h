@@ -10,6 +10,9 @@ class GameObject;
 class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
+    // Systems run each step in ascending order (ties in the order they were added): navigation moves
+    // agents before animation samples poses, for example.
+    [[nodiscard]] virtual int Order() const { return 0; }
     // After every FixedUpdate pass: step the simulation and dispatch its buffered contacts.
     virtual void FixedStep(float /*dt*/) {}
     // Input and UI events, before the first-active steps.

@@ -683,7 +683,10 @@ void Runtime::AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std
 // Systems
 
 void Runtime::AddSystem(FrameSystem* system) {
-    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+    if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), system,
+                               [](const FrameSystem* a, const FrameSystem* b) { return a->Order() < b->Order(); });
+    systems_.insert(at, system);
 }
 
 void Runtime::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }

@@ -40,6 +40,9 @@ class NavigationSystem final : public FrameSystem {
     NavigationSystem(const NavigationSystem&) = delete;
     NavigationSystem& operator=(const NavigationSystem&) = delete;
 
+    // Agents move before the animation step samples poses.
+    [[nodiscard]] int Order() const override { return -100; }
+
     // The current runtime's system, created and handed to the runtime on first use.
     static NavigationSystem& Get();
     // Null when the current runtime has none (or there is no runtime).

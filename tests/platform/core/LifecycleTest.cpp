@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "platform/core/FrameSystem.h"
 #include "platform/core/Time.h"
 
 using namespace velkor;
@@ -165,6 +166,37 @@ TEST_F(Lifecycle, DeactivatingAParentSwitchesOffTheWholeTree) {
     rt.StepHeadless();
     parent->SetActive(true);
     EXPECT_EQ(Journal(), (Hooks{"p.OnDisable", "k.OnDisable", "p.OnEnable", "k.OnEnable"}));
+}
+
+}  // namespace
+
+namespace {
+
+class OrderedSystem : public velkor::FrameSystem {
+public:
+    OrderedSystem(int order, std::string name) : order_(order), name_(std::move(name)) {}
+    [[nodiscard]] int Order() const override { return order_; }
+    void AnimationStep(float) override { velkor::testing::Journal().push_back(name_); }
+
+private:
+    int order_;
+    std::string name_;
+};
+
+TEST(FrameSystems, StepInTheirOrderWhateverTheOrderTheyWereAdded) {
+    velkor::Runtime rt;
+    velkor::testing::Journal().clear();
+    OrderedSystem late(5, "late"), early(-100, "early"), middle(0, "middle"), middle2(0, "middle2");
+    rt.AddSystem(&late);
+    rt.AddSystem(&middle);
+    rt.AddSystem(&early);
+    rt.AddSystem(&middle2);
+    rt.StepHeadless();
+    EXPECT_EQ(velkor::testing::Journal(), (std::vector<std::string>{"early", "middle", "middle2", "late"}));
+    rt.RemoveSystem(&late);
+    rt.RemoveSystem(&middle);
+    rt.RemoveSystem(&early);
+    rt.RemoveSystem(&middle2);
 }
 
 }  // namespace
