@@ -1,5 +1,7 @@
 #include "game/GameTypes.h"
 
+#include "game/EngineTypes.h"
+
 #include "game/enemies/Enemy.h"
 #include "game/progression/AbilityDataController.h"
 #include "game/progression/AchievementData.h"
@@ -76,8 +78,7 @@ void RegisterProgression() {
 }  // namespace
 
 void RegisterGameTypes() {
-    velkor::RegisterCoreTypes();
-    velkor::RegisterUiTypes();
+    RegisterEngineTypes();
     RegisterProgression();
     TypeRegistry::Register<GameManager>("GameManager");
     TypeRegistry::Register<Enemy>("Enemy");
