@@ -53,7 +53,8 @@ AudioClip* AudioClip::Load(std::string_view assetPath, std::string* error) {
     }
     std::lock_guard lock(cache.mutex);
     auto& slot = cache.byFile[file];
-    if (!slot) slot = std::make_unique<AudioClip>(NameOf(assetPath), std::string(assetPath), std::move(samples));
+    if (!slot)
+        slot = std::make_unique<AudioClip>(NameOf(assetPath), std::string(assetPath), std::move(samples));
     return slot.get();
 }
 

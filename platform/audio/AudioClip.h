@@ -15,7 +15,7 @@
 namespace velkor {
 
 class AudioClip {
-public:
+   public:
     static constexpr int kFrequency = 44100;
 
     // The clip of a recipe asset; nullptr (and a message naming file, line and column) on failure.
@@ -39,7 +39,7 @@ public:
     AudioClip(std::string name, std::string assetPath, std::vector<float> samples)
         : name_(std::move(name)), assetPath_(std::move(assetPath)), samples_(std::move(samples)) {}
 
-private:
+   private:
     std::string name_;
     std::string assetPath_;
     std::vector<float> samples_;

@@ -10,6 +10,8 @@ float AudioListener::EffectiveVolume() {
     return std::clamp(volume, 0.0f, 1.0f);
 }
 
-void AudioListener::Reflect(TypeBuilder<AudioListener>& t) { t.Static("volume", &AudioListener::volume); }
+void AudioListener::Reflect(TypeBuilder<AudioListener>& t) {
+    t.Static("volume", &AudioListener::volume);
+}
 
 }  // namespace velkor

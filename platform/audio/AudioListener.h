@@ -8,7 +8,7 @@
 namespace velkor {
 
 class AudioListener : public Component {
-public:
+   public:
     // 0..1; values outside are clamped where they are used. Applies to voices already playing too.
     static inline float volume = 1.0f;
 

@@ -116,7 +116,8 @@ void AudioSource::UnPause() {
 }
 
 bool AudioSource::isPlaying() const {
-    return std::any_of(voices_.begin(), voices_.end(), [this](const Voice& v) { return !v.paused && Sounding(v); });
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [this](const Voice& v) { return !v.paused && Sounding(v); });
 }
 
 float AudioSource::time() const {
@@ -167,9 +168,13 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip)

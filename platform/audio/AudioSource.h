@@ -23,7 +23,7 @@
 namespace velkor {
 
 class AudioSource : public Component {
-public:
+   public:
     AudioClip* clip = nullptr;
     float volume = 1.0f;  // 0..1, clamped where it is used
     float pitch = 1.0f;
@@ -57,7 +57,7 @@ public:
     // The audio system calls it once a frame; false once nothing is left playing or paused.
     bool Advance();
 
-private:
+   private:
     struct Voice {
         VoiceId id = kNoVoice;
         const AudioClip* clip = nullptr;

@@ -51,8 +51,8 @@ void AudioSystem::PresentStep() {
 }
 
 Json AudioSystem::ToJson(const Playback& p) {
-    return {{"clip", p.clip},     {"source", p.source},   {"volume", p.volume}, {"pitch", p.pitch},
-            {"loop", p.loop},     {"oneShot", p.oneShot}, {"frame", p.frame}};
+    return {{"clip", p.clip}, {"source", p.source},   {"volume", p.volume}, {"pitch", p.pitch},
+            {"loop", p.loop}, {"oneShot", p.oneShot}, {"frame", p.frame}};
 }
 
 Json AudioSystem::SoundsJson() {

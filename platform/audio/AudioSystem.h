@@ -17,7 +17,7 @@ namespace velkor {
 class AudioSource;
 
 class AudioSystem final : public FrameSystem {
-public:
+   public:
     AudioSystem();
     explicit AudioSystem(std::unique_ptr<Mixer> mixer);
     ~AudioSystem() override;
@@ -45,7 +45,7 @@ public:
 
     void PresentStep() override;
 
-private:
+   private:
     std::unique_ptr<Mixer> mixer_;
     std::vector<Ref<AudioSource>> sources_;
 };

@@ -13,8 +13,8 @@ VoiceId Mixer::Start(const VoiceStart& voice) {
     const VoiceId id = next_++;
     if (next_ == kNoVoice) next_ = 1;
     if (record_.size() >= kRecordLimit) record_.erase(record_.begin(), record_.begin() + kRecordLimit / 2);
-    record_.push_back(Playback{voice.clip->name(), voice.sourcePath, voice.volume * listenerVolume_, voice.pitch,
-                               voice.loop, voice.oneShot, voice.frame});
+    record_.push_back(Playback{voice.clip->name(), voice.sourcePath, voice.volume * listenerVolume_,
+                               voice.pitch, voice.loop, voice.oneShot, voice.frame});
     OnStart(id, voice);
     return id;
 }

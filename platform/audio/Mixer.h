@@ -39,9 +39,9 @@ struct VoiceStart {
 
 // One recorded playback.
 struct Playback {
-    std::string clip;    // the clip's name ("bow_release")
-    std::string source;  // hierarchy path of the playing object
-    float volume = 1.0f; // what is heard: source volume x scale x listener volume (0 when muted)
+    std::string clip;     // the clip's name ("bow_release")
+    std::string source;   // hierarchy path of the playing object
+    float volume = 1.0f;  // what is heard: source volume x scale x listener volume (0 when muted)
     float pitch = 1.0f;
     bool loop = false;
     bool oneShot = false;
@@ -49,7 +49,7 @@ struct Playback {
 };
 
 class Mixer {
-public:
+   public:
     virtual ~Mixer() = default;
 
     // Records the playback and hands the voice to the back end.
@@ -74,14 +74,14 @@ public:
     [[nodiscard]] std::vector<Playback> TakePlaybacks();
     [[nodiscard]] const std::vector<Playback>& playbacks() const { return record_; }
 
-protected:
+   protected:
     virtual void OnStart(VoiceId id, const VoiceStart& voice) = 0;
     virtual void OnStop(VoiceId id) = 0;
     virtual void OnPause(VoiceId id, bool paused, double atTime) = 0;
     virtual void OnSetVoice(VoiceId id, float volume, float pitch) = 0;
     virtual void OnListenerVolume(float /*volume*/) {}
 
-private:
+   private:
     std::vector<Playback> record_;
     VoiceId next_ = 1;
     float listenerVolume_ = 1.0f;

@@ -9,7 +9,7 @@
 namespace velkor {
 
 class NullMixer final : public Mixer {
-public:
+   public:
     struct VoiceState {
         VoiceStart start;
         float volume = 1.0f;
@@ -21,7 +21,7 @@ public:
     // system notices and stops it (once a frame).
     [[nodiscard]] const std::unordered_map<VoiceId, VoiceState>& voices() const { return voices_; }
 
-protected:
+   protected:
     void OnStart(VoiceId id, const VoiceStart& voice) override {
         voices_[id] = VoiceState{voice, voice.volume, voice.pitch, false};
     }
@@ -36,7 +36,7 @@ protected:
         }
     }
 
-private:
+   private:
     std::unordered_map<VoiceId, VoiceState> voices_;
 };
 

@@ -15,7 +15,7 @@ using Json = nlohmann::json;
 
 // Reads one recipe document; every complaint carries the JSON pointer of the value at fault.
 class Reader {
-public:
+   public:
     Reader(std::string_view text, const std::string& label) : text_(text), label_(label) {}
 
     [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const {
@@ -23,7 +23,8 @@ public:
         throw RecipeError(label_, p.line, p.column, reason);
     }
 
-    void CheckKeys(const Json& obj, const std::string& ptr, std::initializer_list<const char*> allowed) const {
+    void CheckKeys(const Json& obj, const std::string& ptr,
+                   std::initializer_list<const char*> allowed) const {
         if (!obj.is_object()) Fail(ptr, "expected an object, got " + obj.dump());
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             bool known = it.key() == "comment";
@@ -45,15 +46,15 @@ public:
         if (!v.is_number()) Fail(at, std::string(key) + ": expected a number, got " + v.dump());
         const double d = v.get<double>();
         if (!std::isfinite(d) || d < lo || d > hi || (openLow && d <= lo)) {
-            Fail(at, std::string(key) + ": " + v.dump() + " is outside " + (openLow ? "(" : "[") + Short(lo) + ", " +
-                         Short(hi) + "]");
+            Fail(at, std::string(key) + ": " + v.dump() + " is outside " + (openLow ? "(" : "[") + Short(lo) +
+                         ", " + Short(hi) + "]");
         }
         return static_cast<float>(d);
     }
 
     template <typename E>
-    E Name(const Json& obj, const std::string& ptr, const char* key, E fallback, std::initializer_list<const char*> names,
-           bool required) const {
+    E Name(const Json& obj, const std::string& ptr, const char* key, E fallback,
+           std::initializer_list<const char*> names, bool required) const {
         if (!obj.contains(key)) {
             if (required) Fail(ptr, std::string("missing \"") + key + "\"");
             return fallback;
@@ -71,7 +72,7 @@ public:
         Fail(ptr + "/" + key, std::string(key) + ": unknown value " + v.dump() + " (one of: " + all + ")");
     }
 
-private:
+   private:
     static std::string Short(float f) {
         std::string s = std::to_string(f);
         while (s.size() > 1 && s.back() == '0') s.pop_back();
@@ -85,26 +86,30 @@ private:
 
 SynthLayer ReadLayer(const Reader& r, const Json& j, const std::string& ptr, float clipDuration) {
     r.CheckKeys(j, ptr,
-                {"wave", "frequency", "frequencyEnd", "sweep", "volume", "start", "duration", "duty", "vibrato",
-                 "lowpass", "highpass", "repeat", "every", "envelope"});
+                {"wave", "frequency", "frequencyEnd", "sweep", "volume", "start", "duration", "duty",
+                 "vibrato", "lowpass", "highpass", "repeat", "every", "envelope"});
     SynthLayer l;
-    l.wave = r.Name<SynthWave>(j, ptr, "wave", SynthWave::Sine, {"sine", "square", "saw", "triangle", "noise"}, true);
+    l.wave = r.Name<SynthWave>(j, ptr, "wave", SynthWave::Sine,
+                               {"sine", "square", "saw", "triangle", "noise"}, true);
     constexpr float kTop = static_cast<float>(SynthRecipe::kSampleRate);
     l.frequency = r.Number(j, ptr, "frequency", l.frequency, 0.0f, kTop, true);
     l.frequencyEnd = r.Number(j, ptr, "frequencyEnd", -1.0f, 0.0f, kTop, true);
     l.sweep = r.Name<SynthSweep>(j, ptr, "sweep", SynthSweep::Exponential, {"linear", "exponential"}, false);
     l.volume = r.Number(j, ptr, "volume", 1.0f, 0.0f, 4.0f);
     l.start = r.Number(j, ptr, "start", 0.0f, 0.0f, clipDuration);
-    if (j.contains("start") && l.start >= clipDuration) r.Fail(ptr + "/start", "start: the layer starts after the clip ends");
+    if (j.contains("start") && l.start >= clipDuration)
+        r.Fail(ptr + "/start", "start: the layer starts after the clip ends");
     l.duration = r.Number(j, ptr, "duration", -1.0f, 0.0f, SynthRecipe::kMaxDuration, true);
     l.duty = r.Number(j, ptr, "duty", 0.5f, 0.0f, 1.0f, true);
     if (l.duty >= 1.0f) r.Fail(ptr + "/duty", "duty: must be below 1");
     l.lowpass = r.Number(j, ptr, "lowpass", 0.0f, 0.0f, kTop);
     l.highpass = r.Number(j, ptr, "highpass", 0.0f, 0.0f, kTop);
     l.repeat = static_cast<int>(r.Number(j, ptr, "repeat", 1.0f, 1.0f, 1000.0f));
-    if (j.contains("repeat") && !j["repeat"].is_number_integer()) r.Fail(ptr + "/repeat", "repeat: expected a whole number");
+    if (j.contains("repeat") && !j["repeat"].is_number_integer())
+        r.Fail(ptr + "/repeat", "repeat: expected a whole number");
     l.every = r.Number(j, ptr, "every", 0.0f, 0.0f, SynthRecipe::kMaxDuration);
-    if (l.repeat > 1 && l.every <= 0.0f) r.Fail(ptr + (j.contains("every") ? "/every" : ""), "a repeated layer needs \"every\" > 0");
+    if (l.repeat > 1 && l.every <= 0.0f)
+        r.Fail(ptr + (j.contains("every") ? "/every" : ""), "a repeated layer needs \"every\" > 0");
     if (j.contains("vibrato")) {
         const std::string vp = ptr + "/vibrato";
         r.CheckKeys(j["vibrato"], vp, {"rate", "depth"});
@@ -150,13 +155,15 @@ float Envelope(const SynthEnvelope& e, float t, float length) {
 void RenderLayer(const SynthLayer& l, float clipDuration, std::uint32_t seed, std::vector<float>& out) {
     constexpr float kRate = static_cast<float>(SynthRecipe::kSampleRate);
     const float lowAlpha = l.lowpass > 0.0f ? 1.0f - std::exp(-2.0f * Mathf::PI * l.lowpass / kRate) : 1.0f;
-    const float highAlpha = l.highpass > 0.0f ? 1.0f - std::exp(-2.0f * Mathf::PI * l.highpass / kRate) : 0.0f;
+    const float highAlpha =
+        l.highpass > 0.0f ? 1.0f - std::exp(-2.0f * Mathf::PI * l.highpass / kRate) : 0.0f;
     for (int rep = 0; rep < l.repeat; ++rep) {
         const float begin = l.start + static_cast<float>(rep) * l.every;
         if (begin >= clipDuration) break;
         const float length = l.duration > 0.0f ? l.duration : clipDuration - l.start;
         const auto first = static_cast<size_t>(std::lround(begin * kRate));
-        const size_t count = std::min(static_cast<size_t>(std::lround(length * kRate)), out.size() - std::min(first, out.size()));
+        const size_t count = std::min(static_cast<size_t>(std::lround(length * kRate)),
+                                      out.size() - std::min(first, out.size()));
         Noise noise{seed * 2654435761u + static_cast<std::uint32_t>(rep) * 40503u + 1u};
         double phase = 0.0;
         float held = noise.Next();
@@ -170,15 +177,26 @@ void RenderLayer(const SynthLayer& l, float clipDuration, std::uint32_t seed, st
                 f = l.sweep == SynthSweep::Linear ? l.frequency + (l.frequencyEnd - l.frequency) * u
                                                   : l.frequency * std::pow(l.frequencyEnd / l.frequency, u);
             }
-            if (l.vibratoDepth > 0.0f) f *= 1.0f + l.vibratoDepth * std::sin(2.0f * Mathf::PI * l.vibratoRate * t);
+            if (l.vibratoDepth > 0.0f)
+                f *= 1.0f + l.vibratoDepth * std::sin(2.0f * Mathf::PI * l.vibratoRate * t);
             const auto p = static_cast<float>(phase);
             float s = 0.0f;
             switch (l.wave) {
-                case SynthWave::Sine: s = std::sin(2.0f * Mathf::PI * p); break;
-                case SynthWave::Square: s = p < l.duty ? 1.0f : -1.0f; break;
-                case SynthWave::Saw: s = 2.0f * p - 1.0f; break;
-                case SynthWave::Triangle: s = 1.0f - 4.0f * std::fabs(p - 0.5f); break;
-                case SynthWave::Noise: s = held; break;
+                case SynthWave::Sine:
+                    s = std::sin(2.0f * Mathf::PI * p);
+                    break;
+                case SynthWave::Square:
+                    s = p < l.duty ? 1.0f : -1.0f;
+                    break;
+                case SynthWave::Saw:
+                    s = 2.0f * p - 1.0f;
+                    break;
+                case SynthWave::Triangle:
+                    s = 1.0f - 4.0f * std::fabs(p - 0.5f);
+                    break;
+                case SynthWave::Noise:
+                    s = held;
+                    break;
             }
             phase += static_cast<double>(f / kRate);
             if (phase >= 1.0) {
@@ -218,14 +236,16 @@ SynthRecipe SynthRecipe::Parse(std::string_view text, const std::string& label) 
     recipe.seed = static_cast<std::uint32_t>(r.Number(doc, "", "seed", 1.0f, 0.0f, 4294967295.0f));
     if (!doc.contains("layers")) r.Fail("", "missing \"layers\"");
     const Json& layers = doc["layers"];
-    if (!layers.is_array() || layers.empty()) r.Fail("/layers", "layers: expected a list of at least one layer");
+    if (!layers.is_array() || layers.empty())
+        r.Fail("/layers", "layers: expected a list of at least one layer");
     for (size_t i = 0; i < layers.size(); ++i)
         recipe.layers.push_back(ReadLayer(r, layers[i], "/layers/" + std::to_string(i), recipe.duration));
     return recipe;
 }
 
 std::vector<float> SynthRecipe::Render() const {
-    std::vector<float> out(static_cast<size_t>(std::lround(duration * static_cast<float>(kSampleRate))), 0.0f);
+    std::vector<float> out(static_cast<size_t>(std::lround(duration * static_cast<float>(kSampleRate))),
+                           0.0f);
     for (size_t i = 0; i < layers.size(); ++i)
         RenderLayer(layers[i], duration, seed + static_cast<std::uint32_t>(i) * 7919u, out);
     float peak = 0.0f;

@@ -23,19 +23,19 @@ struct SynthEnvelope {
 
 struct SynthLayer {
     SynthWave wave = SynthWave::Sine;
-    float frequency = 440.0f;     // Hz at the layer's start
-    float frequencyEnd = -1.0f;   // Hz at its end; negative: no sweep
+    float frequency = 440.0f;    // Hz at the layer's start
+    float frequencyEnd = -1.0f;  // Hz at its end; negative: no sweep
     SynthSweep sweep = SynthSweep::Exponential;
     float volume = 1.0f;
-    float start = 0.0f;           // seconds into the clip
-    float duration = -1.0f;       // seconds; negative: to the end of the clip
-    float duty = 0.5f;            // high fraction of a square wave's period
-    float vibratoRate = 0.0f;     // Hz
-    float vibratoDepth = 0.0f;    // fraction of the frequency
-    float lowpass = 0.0f;         // one-pole low-pass cutoff in Hz; 0: off
-    float highpass = 0.0f;        // one-pole high-pass cutoff in Hz; 0: off
-    int repeat = 1;               // the layer sounds this many times...
-    float every = 0.0f;           // ...this many seconds apart
+    float start = 0.0f;         // seconds into the clip
+    float duration = -1.0f;     // seconds; negative: to the end of the clip
+    float duty = 0.5f;          // high fraction of a square wave's period
+    float vibratoRate = 0.0f;   // Hz
+    float vibratoDepth = 0.0f;  // fraction of the frequency
+    float lowpass = 0.0f;       // one-pole low-pass cutoff in Hz; 0: off
+    float highpass = 0.0f;      // one-pole high-pass cutoff in Hz; 0: off
+    int repeat = 1;             // the layer sounds this many times...
+    float every = 0.0f;         // ...this many seconds apart
     SynthEnvelope envelope;
 };
 
@@ -56,10 +56,13 @@ struct SynthRecipe {
 };
 
 class RecipeError : public std::runtime_error {
-public:
+   public:
     RecipeError(const std::string& label, int line, int column, const std::string& reason)
-        : std::runtime_error(label + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason),
-          line(line), column(column), reason(reason) {}
+        : std::runtime_error(label + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+                             reason),
+          line(line),
+          column(column),
+          reason(reason) {}
     int line;
     int column;
     std::string reason;

@@ -22,7 +22,7 @@ namespace velkor {
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Component {
-public:
+   public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -56,7 +56,9 @@ public:
     [[nodiscard]] Vector3 ViewportToScreenPoint(Vector3 viewport) const;
     // From the near plane through the point, pointing away from the camera. z of the point is ignored.
     [[nodiscard]] Ray ScreenPointToRay(Vector3 screen) const;
-    [[nodiscard]] Ray ScreenPointToRay(Vector2 screen) const { return ScreenPointToRay(Vector3{screen.x, screen.y, 0}); }
+    [[nodiscard]] Ray ScreenPointToRay(Vector2 screen) const {
+        return ScreenPointToRay(Vector3{screen.x, screen.y, 0});
+    }
     [[nodiscard]] Ray ViewportPointToRay(Vector3 viewport) const;
 
     static void Reflect(TypeBuilder<Camera>& t);

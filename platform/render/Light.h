@@ -13,7 +13,7 @@ namespace velkor {
 enum class LightType { Spot, Directional, Point };
 
 class Light : public Component {
-public:
+   public:
     LightType type = LightType::Point;
     Color color = Color::white();
     float intensity = 1.0f;

@@ -8,13 +8,17 @@
 
 namespace velkor {
 
-void LineRenderer::set_positionCount(int n) { positions_.resize(static_cast<size_t>(std::max(n, 0))); }
+void LineRenderer::set_positionCount(int n) {
+    positions_.resize(static_cast<size_t>(std::max(n, 0)));
+}
 
 void LineRenderer::SetPosition(int index, Vector3 position) {
     if (index < 0 || index >= positionCount()) {
-        Debug::LogOnce(LogLevel::Error, "LineRenderer on " + (gameObject() ? gameObject()->HierarchyPath() : std::string("?")) +
-                                            ": SetPosition index " + std::to_string(index) + " is outside 0.." +
-                                            std::to_string(positionCount() - 1));
+        Debug::LogOnce(LogLevel::Error,
+                       "LineRenderer on " +
+                           (gameObject() ? gameObject()->HierarchyPath() : std::string("?")) +
+                           ": SetPosition index " + std::to_string(index) + " is outside 0.." +
+                           std::to_string(positionCount() - 1));
         return;
     }
     positions_[static_cast<size_t>(index)] = position;

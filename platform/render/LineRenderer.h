@@ -12,7 +12,7 @@
 namespace velkor {
 
 class LineRenderer : public Renderer {
-public:
+   public:
     float startWidth = 0.1f;
     float endWidth = 0.1f;
     Color startColor = Color::white();
@@ -34,7 +34,7 @@ public:
 
     static void Reflect(TypeBuilder<LineRenderer>& t);
 
-private:
+   private:
     std::vector<Vector3> positions_;
 };
 

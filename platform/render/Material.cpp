@@ -12,7 +12,7 @@ namespace velkor {
 namespace {
 
 class NoReferences final : public ValueContext {
-public:
+   public:
     void Reference(const std::string& path, std::function<bool(Object*)>, std::string_view) override {
         throw ValueError("a material cannot refer to \"" + path + "\"");
     }
@@ -51,18 +51,21 @@ Material* Material::LoadShared(std::string_view assetPath, std::string* error) {
         ValueTraits<Material>::FromJson(doc, *m, ctx);
     } catch (const Json::parse_error& e) {
         TextPosition p = JsonLocator::FromOffset(text, e.byte > 0 ? e.byte - 1 : 0);
-        if (error) *error = "broken material: " + file + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": bad JSON";
+        if (error)
+            *error = "broken material: " + file + ":" + std::to_string(p.line) + ":" +
+                     std::to_string(p.column) + ": bad JSON";
         return nullptr;
     } catch (const ValueError& e) {
         TextPosition p = JsonLocator::Find(text, e.where);
         if (error) {
-            *error = "broken material: " + file + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " +
-                     e.what();
+            *error = "broken material: " + file + ":" + std::to_string(p.line) + ":" +
+                     std::to_string(p.column) + ": " + e.what();
         }
         return nullptr;
     }
     if (m->name.empty()) {
-        std::string_view n = assetPath.substr(assetPath.rfind('/') == std::string_view::npos ? 0 : assetPath.rfind('/') + 1);
+        std::string_view n =
+            assetPath.substr(assetPath.rfind('/') == std::string_view::npos ? 0 : assetPath.rfind('/') + 1);
         m->name = std::string(n);
     }
     std::lock_guard lock(shared.mutex);

@@ -12,8 +12,12 @@ bool MeshFilter::IsPrimitive(std::string_view name) {
     return false;
 }
 
-const char* MeshFilter::PrimitiveName(PrimitiveType type) { return kPrimitiveNames[static_cast<int>(type)]; }
+const char* MeshFilter::PrimitiveName(PrimitiveType type) {
+    return kPrimitiveNames[static_cast<int>(type)];
+}
 
-void MeshFilter::Reflect(TypeBuilder<MeshFilter>& t) { t.Field("mesh", &MeshFilter::mesh); }
+void MeshFilter::Reflect(TypeBuilder<MeshFilter>& t) {
+    t.Field("mesh", &MeshFilter::mesh);
+}
 
 }  // namespace velkor

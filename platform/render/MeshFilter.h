@@ -15,7 +15,7 @@ namespace velkor {
 enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad, Cone };
 
 class MeshFilter : public Component {
-public:
+   public:
     std::string mesh = "cube";
 
     // True for the names of the built-in primitives.

@@ -5,6 +5,8 @@
 
 namespace velkor {
 
-MeshFilter* MeshRenderer::meshFilter() const { return gameObject() ? gameObject()->GetComponent<MeshFilter>() : nullptr; }
+MeshFilter* MeshRenderer::meshFilter() const {
+    return gameObject() ? gameObject()->GetComponent<MeshFilter>() : nullptr;
+}
 
 }  // namespace velkor

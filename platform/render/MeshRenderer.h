@@ -8,7 +8,7 @@ namespace velkor {
 class MeshFilter;
 
 class MeshRenderer : public Renderer {
-public:
+   public:
     // The filter on the same object; nullptr draws nothing.
     [[nodiscard]] MeshFilter* meshFilter() const;
 };

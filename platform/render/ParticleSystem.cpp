@@ -80,7 +80,9 @@ float ParticleSystem::NextRandom() {
     return static_cast<float>(rng_ >> 8) / 16777216.0f;
 }
 
-int ParticleSystem::particleCap() const { return std::max(0, std::min(main.maxParticles, QualitySettings::particleBudget())); }
+int ParticleSystem::particleCap() const {
+    return std::max(0, std::min(main.maxParticles, QualitySettings::particleBudget()));
+}
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
     if (main.simulationSpace == ParticleSystemSimulationSpace::World || !transform()) return p.position;
@@ -91,7 +93,8 @@ void ParticleSystem::Record(ParticleEvent::Kind kind, int count, int emitted) {
     auto& log = EventLog();
     // Nobody may read the log in a long windowed run; the oldest half gives way.
     if (log.size() >= 4096) log.erase(log.begin(), log.begin() + 2048);
-    log.push_back({kind, gameObject() ? gameObject()->HierarchyPath() : std::string(), count, emitted, Time::frameCount});
+    log.push_back({kind, gameObject() ? gameObject()->HierarchyPath() : std::string(), count, emitted,
+                   Time::frameCount});
 }
 
 std::vector<ParticleEvent> ParticleSystem::TakeEvents() {
@@ -103,13 +106,15 @@ std::vector<ParticleEvent> ParticleSystem::TakeEvents() {
 void ParticleSystem::Play() {
     Record(ParticleEvent::Kind::Play);
     switch (state_) {
-        case ParticleSystemState::Playing: return;
+        case ParticleSystemState::Playing:
+            return;
         case ParticleSystemState::Paused:
             state_ = resumeTo_;
             if (state_ != ParticleSystemState::Stopping) return;
             break;
         case ParticleSystemState::Stopped:
-        case ParticleSystemState::Stopping: break;
+        case ParticleSystemState::Stopping:
+            break;
     }
     state_ = ParticleSystemState::Playing;
     emitting_ = true;
@@ -223,8 +228,10 @@ void ParticleSystem::Trim() {
     const auto cap = static_cast<size_t>(particleCap());
     if (particles_.size() <= cap) return;
     // The oldest go first.
-    std::stable_sort(particles_.begin(), particles_.end(), [](const Particle& a, const Particle& b) { return a.age > b.age; });
-    particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(particles_.size() - cap));
+    std::stable_sort(particles_.begin(), particles_.end(),
+                     [](const Particle& a, const Particle& b) { return a.age > b.age; });
+    particles_.erase(particles_.begin(),
+                     particles_.begin() + static_cast<std::ptrdiff_t>(particles_.size() - cap));
 }
 
 void ParticleSystem::Step(float dt) {
@@ -241,9 +248,12 @@ void ParticleSystem::Step(float dt) {
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
         const float life = Mathf::Clamp01(p.age / p.lifetime);
-        p.size = sizeOverLifetime.enabled ? p.startSize * Mathf::LerpUnclamped(1.0f, sizeOverLifetime.endSize, life) : p.startSize;
-        p.color = colorOverLifetime.enabled ? p.startColor * Color::Lerp(Color::white(), colorOverLifetime.endColor, life)
-                                            : p.startColor;
+        p.size = sizeOverLifetime.enabled
+                     ? p.startSize * Mathf::LerpUnclamped(1.0f, sizeOverLifetime.endSize, life)
+                     : p.startSize;
+        p.color = colorOverLifetime.enabled
+                      ? p.startColor * Color::Lerp(Color::white(), colorOverLifetime.endColor, life)
+                      : p.startColor;
     }
     if (state_ == ParticleSystemState::Playing && emitting_) {
         const double duration = std::max(static_cast<double>(main.duration), 1e-3);
@@ -267,16 +277,21 @@ void ParticleSystem::Step(float dt) {
     if (!emitting_ && particles_.empty()) state_ = ParticleSystemState::Stopped;
 }
 
-void ParticleSystem::Simulate(float seconds) { Step(seconds); }
+void ParticleSystem::Simulate(float seconds) {
+    Step(seconds);
+}
 
-void ParticleSystem::Awake() { rng_ = randomSeed ? randomSeed : kDefaultSeed; }
+void ParticleSystem::Awake() {
+    rng_ = randomSeed ? randomSeed : kDefaultSeed;
+}
 
 void ParticleSystem::OnEnable() {
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::Update() {
-    const float dt = (main.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime) * std::max(main.simulationSpeed, 0.0f);
+    const float dt = (main.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime) *
+                     std::max(main.simulationSpeed, 0.0f);
     Step(dt);
 }
 
@@ -295,7 +310,8 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
         .Property("particleCount", &ParticleSystem::particleCount)
         .Property("time", &ParticleSystem::time)
         .Method("Play", &ParticleSystem::Play)
-        .Method("Stop", static_cast<void (ParticleSystem::*)(ParticleSystemStopBehavior)>(&ParticleSystem::Stop))
+        .Method("Stop",
+                static_cast<void (ParticleSystem::*)(ParticleSystemStopBehavior)>(&ParticleSystem::Stop))
         .Method("Pause", &ParticleSystem::Pause)
         .Method("Clear", &ParticleSystem::Clear)
         .Method("Emit", &ParticleSystem::Emit)

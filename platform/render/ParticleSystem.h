@@ -65,9 +65,9 @@ struct ParticleSystemMainModule {
 };
 
 struct ParticleBurst {
-    float time = 0.0f;         // system seconds of the first burst
+    float time = 0.0f;  // system seconds of the first burst
     int count = 30;
-    int cycleCount = 1;        // 0: every repeatInterval for the whole duration
+    int cycleCount = 1;  // 0: every repeatInterval for the whole duration
     float repeatInterval = 0.01f;
 
     static void Reflect(RecordBuilder<ParticleBurst>& b);
@@ -85,8 +85,8 @@ struct ParticleSystemEmissionModule {
 struct ParticleSystemShapeModule {
     bool enabled = true;
     ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
-    float angle = 25.0f;  // cone half-angle, degrees
-    float radius = 1.0f;  // sphere, hemisphere, cone base
+    float angle = 25.0f;              // cone half-angle, degrees
+    float radius = 1.0f;              // sphere, hemisphere, cone base
     Vector3 scale{1.0f, 1.0f, 1.0f};  // box size
 
     static void Reflect(RecordBuilder<ParticleSystemShapeModule>& b);
@@ -113,8 +113,8 @@ struct Particle {
     float lifetime = 1.0f;
     float startSize = 1.0f;
     Color startColor = Color::white();
-    float size = 1.0f;               // after size over lifetime
-    Color color = Color::white();    // after colour over lifetime
+    float size = 1.0f;             // after size over lifetime
+    Color color = Color::white();  // after colour over lifetime
 };
 
 struct ParticleEvent {
@@ -127,7 +127,7 @@ struct ParticleEvent {
 };
 
 class ParticleSystem : public Component {
-public:
+   public:
     ParticleSystemMainModule main;
     ParticleSystemEmissionModule emission;
     ParticleSystemShapeModule shape;
@@ -170,7 +170,7 @@ public:
 
     static void Reflect(TypeBuilder<ParticleSystem>& t);
 
-private:
+   private:
     void Step(float dt);
     // Emission for system times (from, to]; a cycle's first interval includes its start.
     void EmitBetween(double from, double to);

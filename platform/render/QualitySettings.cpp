@@ -40,30 +40,49 @@ std::vector<std::string> QualitySettings::names() {
 void QualitySettings::SetQualityLevel(int index, bool /*applyExpensiveChanges*/) {
     const int last = static_cast<int>(presets().size()) - 1;
     if (index < 0 || index > last)
-        Debug::LogOnce(LogLevel::Warning, "QualitySettings: level " + std::to_string(index) + " is outside 0.." +
-                                              std::to_string(last));
+        Debug::LogOnce(LogLevel::Warning, "QualitySettings: level " + std::to_string(index) +
+                                              " is outside 0.." + std::to_string(last));
     const int i = std::clamp(index, 0, last);
     State().level = i;
     State().values = presets()[static_cast<size_t>(i)];
 }
 
-int QualitySettings::GetQualityLevel() { return State().level; }
+int QualitySettings::GetQualityLevel() {
+    return State().level;
+}
 
-float QualitySettings::resolutionScale() { return State().values.resolutionScale; }
-void QualitySettings::set_resolutionScale(float scale) { State().values.resolutionScale = std::clamp(scale, 0.25f, 1.0f); }
-bool QualitySettings::shadows() { return State().values.shadows; }
-void QualitySettings::set_shadows(bool on) { State().values.shadows = on; }
-int QualitySettings::particleBudget() { return State().values.particleBudget; }
-void QualitySettings::set_particleBudget(int budget) { State().values.particleBudget = std::max(budget, 0); }
+float QualitySettings::resolutionScale() {
+    return State().values.resolutionScale;
+}
+void QualitySettings::set_resolutionScale(float scale) {
+    State().values.resolutionScale = std::clamp(scale, 0.25f, 1.0f);
+}
+bool QualitySettings::shadows() {
+    return State().values.shadows;
+}
+void QualitySettings::set_shadows(bool on) {
+    State().values.shadows = on;
+}
+int QualitySettings::particleBudget() {
+    return State().values.particleBudget;
+}
+void QualitySettings::set_particleBudget(int budget) {
+    State().values.particleBudget = std::max(budget, 0);
+}
 
-void QualitySettings::Reset() { SetQualityLevel(kDefaultLevel); }
+void QualitySettings::Reset() {
+    SetQualityLevel(kDefaultLevel);
+}
 
 void QualitySettings::Reflect(TypeBuilder<QualitySettings>& t) {
     t.StaticProperty("names", &QualitySettings::names)
-        .StaticProperty("resolutionScale", &QualitySettings::resolutionScale, &QualitySettings::set_resolutionScale)
+        .StaticProperty("resolutionScale", &QualitySettings::resolutionScale,
+                        &QualitySettings::set_resolutionScale)
         .StaticProperty("shadows", &QualitySettings::shadows, &QualitySettings::set_shadows)
-        .StaticProperty("particleBudget", &QualitySettings::particleBudget, &QualitySettings::set_particleBudget)
-        .StaticMethod("SetQualityLevel", static_cast<void (*)(int)>([](int i) { QualitySettings::SetQualityLevel(i); }))
+        .StaticProperty("particleBudget", &QualitySettings::particleBudget,
+                        &QualitySettings::set_particleBudget)
+        .StaticMethod("SetQualityLevel",
+                      static_cast<void (*)(int)>([](int i) { QualitySettings::SetQualityLevel(i); }))
         .StaticMethod("GetQualityLevel", &QualitySettings::GetQualityLevel);
 }
 

@@ -20,7 +20,7 @@ struct QualityPreset {
 };
 
 class QualitySettings {
-public:
+   public:
     [[nodiscard]] static const std::vector<QualityPreset>& presets();
     [[nodiscard]] static std::vector<std::string> names();
 

@@ -12,7 +12,8 @@ float RenderSettings::FogFactor(float distance) {
         case FogMode::Linear:
             if (fogEndDistance <= fogStartDistance) return distance < fogStartDistance ? 1.0f : 0.0f;
             return Mathf::Clamp01((fogEndDistance - distance) / (fogEndDistance - fogStartDistance));
-        case FogMode::Exponential: return Mathf::Clamp01(std::exp(-fogDensity * distance));
+        case FogMode::Exponential:
+            return Mathf::Clamp01(std::exp(-fogDensity * distance));
         case FogMode::ExponentialSquared: {
             const float d = fogDensity * distance;
             return Mathf::Clamp01(std::exp(-d * d));

@@ -13,9 +13,9 @@ struct RenderSettings {
     static inline bool fog = false;
     static inline Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
     static inline FogMode fogMode = FogMode::ExponentialSquared;
-    static inline float fogDensity = 0.01f;         // exponential modes
-    static inline float fogStartDistance = 0.0f;    // linear mode
-    static inline float fogEndDistance = 300.0f;    // linear mode
+    static inline float fogDensity = 0.01f;       // exponential modes
+    static inline float fogStartDistance = 0.0f;  // linear mode
+    static inline float fogEndDistance = 300.0f;  // linear mode
     static inline Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
     static inline float ambientIntensity = 1.0f;
 

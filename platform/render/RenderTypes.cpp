@@ -21,7 +21,9 @@ struct RendererMembers {
     static void Add(TypeInfo& info) {
         TypeInfo::Member own;
         own.name = "material";
-        own.get = [](const Component& c) { return ValueTraits<Material>::ToJson(static_cast<const Renderer&>(c).drawMaterial()); };
+        own.get = [](const Component& c) {
+            return ValueTraits<Material>::ToJson(static_cast<const Renderer&>(c).drawMaterial());
+        };
         own.set = [](Component& c, const Json& j, ValueContext& ctx) {
             auto& r = static_cast<Renderer&>(c);
             Material m = r.drawMaterial();
@@ -35,7 +37,9 @@ struct RendererMembers {
 
         TypeInfo::Member shared;
         shared.name = "sharedMaterial";
-        shared.get = [](const Component& c) { return ValueTraits<Material*>::ToJson(static_cast<const Renderer&>(c).shared_); };
+        shared.get = [](const Component& c) {
+            return ValueTraits<Material*>::ToJson(static_cast<const Renderer&>(c).shared_);
+        };
         shared.set = [](Component& c, const Json& j, ValueContext& ctx) {
             ValueTraits<Material*>::FromJson(j, static_cast<Renderer&>(c).shared_, ctx);
         };

@@ -16,7 +16,7 @@
 namespace velkor {
 
 class Renderer : public Component {
-public:
+   public:
     bool castShadows = true;
     bool receiveShadows = true;
     int sortingOrder = 0;
@@ -32,7 +32,7 @@ public:
 
     static void Reflect(TypeBuilder<Renderer>& t);
 
-private:
+   private:
     friend struct RendererMembers;
     Material* shared_ = nullptr;
     std::optional<Material> own_;

@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "platform/render/Renderer.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
+#include "platform/render/Renderer.h"
 
 namespace velkor {
 
 class SpriteRenderer : public Renderer {
-public:
+   public:
     std::string sprite;  // sprite name; empty draws a plain quad in `color`
     Color color = Color::white();
     bool flipX = false;

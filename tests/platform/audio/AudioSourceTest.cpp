@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
@@ -24,7 +24,7 @@ namespace {
 
 // 30 frames a second, so a frame is 1/30 s of unscaled time.
 class AudioFixture : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         RegisterAudioTypes();
         Debug::SetEcho(false);
@@ -232,7 +232,7 @@ TEST_F(AudioFixture, PlayClipAtPointPlaysFromATemporaryObject) {
 
 // Scene files name clips by their recipe's asset path.
 class AudioScenes : public AudioFixture {
-protected:
+   protected:
     void SetUp() override {
         AudioFixture::SetUp();
         root = fs::temp_directory_path() / ("velkor-audio-" + std::to_string(::getpid()) + "-" +
@@ -241,8 +241,10 @@ protected:
         fs::create_directories(root / "audio");
         fs::create_directories(root / "scenes");
         AssetDatabase::SetRoot(root.string());
-        Write("audio/blip.json", R"({ "duration": 0.1, "layers": [ { "wave": "sine", "frequency": 880 } ] })");
-        Write("audio/bad.json", "{ \"duration\": 0.1,\n  \"layers\": [ { \"wave\": \"sine\", \"frequency\": \"high\" } ] }");
+        Write("audio/blip.json",
+              R"({ "duration": 0.1, "layers": [ { "wave": "sine", "frequency": 880 } ] })");
+        Write("audio/bad.json",
+              "{ \"duration\": 0.1,\n  \"layers\": [ { \"wave\": \"sine\", \"frequency\": \"high\" } ] }");
     }
     void TearDown() override {
         AssetDatabase::SetRoot("assets");
@@ -256,8 +258,8 @@ protected:
 
 TEST_F(AudioScenes, AClipFieldLoadsTheRecipeAndPlayOnAwakePlaysIt) {
     SceneLoader::LoadTextInto(R"({ "objects": [ { "name": "Torch", "components": [
-        { "type": "AudioSource", "clip": "audio/blip", "volume": 0.5, "loop": true } ] } ] })", "scenes/t.json",
-                              rt.ActiveScene());
+        { "type": "AudioSource", "clip": "audio/blip", "volume": 0.5, "loop": true } ] } ] })",
+                              "scenes/t.json", rt.ActiveScene());
     auto* s = GameObject::Find("Torch")->GetComponent<AudioSource>();
     ASSERT_NE(s->clip, nullptr);
     EXPECT_EQ(s->clip->name(), "blip");
@@ -283,8 +285,10 @@ struct BadClip {
 class BadClipFields : public AudioScenes, public ::testing::WithParamInterface<BadClip> {};
 
 TEST_P(BadClipFields, FailTheSceneLoadAtTheField) {
-    const std::string text = std::string("{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  { \"type\": \"AudioSource\",\n") +
-                             "    \"clip\": " + GetParam().value + " } ] } ] }";
+    const std::string text =
+        std::string(
+            "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  { \"type\": \"AudioSource\",\n") +
+        "    \"clip\": " + GetParam().value + " } ] } ] }";
     try {
         SceneLoader::LoadTextInto(text, "scenes/s.json", rt.ActiveScene());
         FAIL() << "loaded";
@@ -296,10 +300,11 @@ TEST_P(BadClipFields, FailTheSceneLoadAtTheField) {
     EXPECT_EQ(GameObject::Find("X"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadClipFields,
-                         ::testing::Values(BadClip{"Broken", "\"audio/bad\"", "bad.json:2:46: frequency: expected a number"},
-                                           BadClip{"Missing", "\"audio/none\"", "no audio recipe \"audio/none\""},
-                                           BadClip{"NotAPath", "12", "expected an audio recipe path"}),
-                         [](const ::testing::TestParamInfo<BadClip>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadClipFields,
+    ::testing::Values(BadClip{"Broken", "\"audio/bad\"", "bad.json:2:46: frequency: expected a number"},
+                      BadClip{"Missing", "\"audio/none\"", "no audio recipe \"audio/none\""},
+                      BadClip{"NotAPath", "12", "expected an audio recipe path"}),
+    [](const ::testing::TestParamInfo<BadClip>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -39,7 +39,7 @@ struct ShippedRecipe {
 };
 
 class ShippedRecipes : public ::testing::TestWithParam<ShippedRecipe> {
-protected:
+   protected:
     void SetUp() override { AssetDatabase::SetRoot(VELKOR_SOURCE_DIR "/assets"); }
     void TearDown() override { AssetDatabase::SetRoot("assets"); }
 };
@@ -76,12 +76,16 @@ INSTANTIATE_TEST_SUITE_P(Assets, ShippedRecipes,
                          });
 
 TEST(SynthRecipe, ToneHasItsFrequencyAndSweepsWhereAsked) {
-    auto steady = SynthRecipe::Parse(R"({ "duration": 1, "layers": [ { "wave": "sine", "frequency": 441 } ] })", "t").Render();
+    auto steady =
+        SynthRecipe::Parse(R"({ "duration": 1, "layers": [ { "wave": "sine", "frequency": 441 } ] })", "t")
+            .Render();
     ASSERT_EQ(steady.size(), 44100u);
     EXPECT_NEAR(RisingCrossings(steady, 0, steady.size()), 441, 2);
 
     auto sweep = SynthRecipe::Parse(R"({ "duration": 1, "layers": [
-        { "wave": "square", "frequency": 200, "frequencyEnd": 800, "sweep": "linear" } ] })", "t").Render();
+        { "wave": "square", "frequency": 200, "frequencyEnd": 800, "sweep": "linear" } ] })",
+                                    "t")
+                     .Render();
     // Linear 200 -> 800 Hz: 175 periods in the first half and 325 in the second.
     EXPECT_NEAR(RisingCrossings(sweep, 0, 22050), 175, 3);
     EXPECT_NEAR(RisingCrossings(sweep, 22050, 44100), 325, 3);
@@ -90,7 +94,9 @@ TEST(SynthRecipe, ToneHasItsFrequencyAndSweepsWhereAsked) {
 TEST(SynthRecipe, LayersStartRepeatAndFadeOnTheirOwnTimes) {
     auto s = SynthRecipe::Parse(R"({ "duration": 1, "layers": [
         { "wave": "sine", "frequency": 300, "start": 0.25, "duration": 0.1, "repeat": 2, "every": 0.5,
-          "envelope": { "attack": 0.0, "release": 0.0 } } ] })", "t").Render();
+          "envelope": { "attack": 0.0, "release": 0.0 } } ] })",
+                                "t")
+                 .Render();
     auto at = [](double sec) { return static_cast<size_t>(sec * 44100.0); };
     EXPECT_EQ(Rms(s, 0, at(0.24)), 0.0f);
     EXPECT_GT(Rms(s, at(0.26), at(0.34)), 0.5f);
@@ -99,7 +105,9 @@ TEST(SynthRecipe, LayersStartRepeatAndFadeOnTheirOwnTimes) {
     EXPECT_EQ(Rms(s, at(0.86), at(1.0)), 0.0f);
 
     auto env = SynthRecipe::Parse(R"({ "duration": 1, "layers": [ { "wave": "square", "frequency": 100,
-        "envelope": { "attack": 0.5, "sustain": 1, "release": 0 } } ] })", "t").Render();
+        "envelope": { "attack": 0.5, "sustain": 1, "release": 0 } } ] })",
+                                  "t")
+                   .Render();
     // Half way through the attack the level is half.
     EXPECT_NEAR(Rms(env, at(0.24), at(0.26)), 0.5f, 0.02f);
     EXPECT_NEAR(Rms(env, at(0.6), at(0.9)), 1.0f, 0.01f);
@@ -112,8 +120,11 @@ TEST(SynthRecipe, RendersTheSameSamplesEveryTimeAndScalesLoudMixesBack) {
     auto b = SynthRecipe::Parse(text, "t").Render();
     EXPECT_EQ(a, b);
     EXPECT_NEAR(Peak(a), 1.0f, 1e-5f);
-    auto quiet = SynthRecipe::Parse(R"({ "duration": 0.2, "volume": 0.25, "layers": [ { "wave": "square", "frequency": 90,
-        "envelope": { "attack": 0, "release": 0 } } ] })", "t").Render();
+    auto quiet = SynthRecipe::Parse(
+                     R"({ "duration": 0.2, "volume": 0.25, "layers": [ { "wave": "square", "frequency": 90,
+        "envelope": { "attack": 0, "release": 0 } } ] })",
+                     "t")
+                     .Render();
     EXPECT_NEAR(Peak(quiet), 0.25f, 1e-5f);
 }
 
@@ -135,7 +146,8 @@ TEST_P(BrokenRecipes, NameLineColumnAndReason) {
         EXPECT_EQ(e.line, b.line) << e.what();
         EXPECT_GT(e.column, 0);
         EXPECT_NE(e.reason.find(b.reason), std::string::npos) << e.what();
-        EXPECT_EQ(std::string(e.what()).rfind("audio/bad.json:" + std::to_string(b.line) + ":", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("audio/bad.json:" + std::to_string(b.line) + ":", 0), 0u)
+            << e.what();
     }
 }
 
@@ -145,19 +157,27 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenRecipe{"BadJson", "{ \"duration\": 1,\n  \"layers\": [ { \"wave\": } ] }", 2, "bad JSON"},
         BrokenRecipe{"UnknownWave", "{ \"duration\": 1, \"layers\": [\n  { \"wave\": \"sqare\" } ] }", 2,
                      "unknown value \"sqare\" (one of: sine, square, saw, triangle, noise)"},
-        BrokenRecipe{"UnknownKey", "{ \"duration\": 1, \"layers\": [\n  { \"wave\": \"sine\",\n    \"freq\": 3 } ] }", 3,
+        BrokenRecipe{"UnknownKey",
+                     "{ \"duration\": 1, \"layers\": [\n  { \"wave\": \"sine\",\n    \"freq\": 3 } ] }", 3,
                      "unknown key \"freq\""},
-        BrokenRecipe{"MissingDuration", "{\n  \"layers\": [ { \"wave\": \"sine\" } ] }", 1, "missing \"duration\""},
+        BrokenRecipe{"MissingDuration", "{\n  \"layers\": [ { \"wave\": \"sine\" } ] }", 1,
+                     "missing \"duration\""},
         BrokenRecipe{"NoLayers", "{ \"duration\": 1,\n  \"layers\": [] }", 2, "at least one layer"},
-        BrokenRecipe{"NegativeFrequency", "{ \"duration\": 1, \"layers\": [ { \"wave\": \"sine\",\n \"frequency\": -5 } ] }", 2,
+        BrokenRecipe{"NegativeFrequency",
+                     "{ \"duration\": 1, \"layers\": [ { \"wave\": \"sine\",\n \"frequency\": -5 } ] }", 2,
                      "outside"},
-        BrokenRecipe{"TooLong", "{\n \"duration\": 600, \"layers\": [ { \"wave\": \"sine\" } ] }", 2, "outside"},
-        BrokenRecipe{"StartsAfterEnd", "{ \"duration\": 1, \"layers\": [ { \"wave\": \"sine\",\n \"start\": 1 } ] }", 2,
+        BrokenRecipe{"TooLong", "{\n \"duration\": 600, \"layers\": [ { \"wave\": \"sine\" } ] }", 2,
+                     "outside"},
+        BrokenRecipe{"StartsAfterEnd",
+                     "{ \"duration\": 1, \"layers\": [ { \"wave\": \"sine\",\n \"start\": 1 } ] }", 2,
                      "starts after the clip ends"},
-        BrokenRecipe{"RepeatWithoutEvery", "{ \"duration\": 1, \"layers\": [\n { \"wave\": \"sine\", \"repeat\": 3 } ] }", 2,
+        BrokenRecipe{"RepeatWithoutEvery",
+                     "{ \"duration\": 1, \"layers\": [\n { \"wave\": \"sine\", \"repeat\": 3 } ] }", 2,
                      "needs \"every\""},
-        BrokenRecipe{"BadEnvelope", "{ \"duration\": 1, \"layers\": [ { \"wave\": \"sine\", \"envelope\":\n { \"sustain\": 2 } } ] }",
-                     2, "sustain"}),
+        BrokenRecipe{
+            "BadEnvelope",
+            "{ \"duration\": 1, \"layers\": [ { \"wave\": \"sine\", \"envelope\":\n { \"sustain\": 2 } } ] }",
+            2, "sustain"}),
     [](const ::testing::TestParamInfo<BrokenRecipe>& i) { return std::string(i.param.name); });
 
 }  // namespace

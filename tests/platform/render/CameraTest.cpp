@@ -14,7 +14,7 @@ using namespace velkor;
 namespace {
 
 class CameraFixture : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         RegisterRenderTypes();
         Screen::Reset();
@@ -62,11 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
         Projection{"StraightAhead", {0, 0, 0}, {0, 0, 0}, {0, 0, 10}, {960, 540, 10}},
         Projection{"TopEdge", {0, 0, 0}, {0, 0, 0}, {0, 10 * kTan30, 10}, {960, 1080, 10}},
         Projection{"LeftEdge", {0, 0, 0}, {0, 0, 0}, {-10 * kTan30 * kAspect, 0, 10}, {0, 540, 10}},
-        Projection{"QuarterRightQuarterDown", {0, 0, 0}, {0, 0, 0}, {2 * kTan30 * kAspect, -2 * kTan30, 4},
+        Projection{"QuarterRightQuarterDown",
+                   {0, 0, 0},
+                   {0, 0, 0},
+                   {2 * kTan30 * kAspect, -2 * kTan30, 4},
                    {1440, 270, 4}},
-        Projection{"FollowCameraLookingDown", {0, 10, -10}, {45, 0, 0}, {0, 0, 0}, {960, 540, std::sqrt(200.0f)}},
+        Projection{
+            "FollowCameraLookingDown", {0, 10, -10}, {45, 0, 0}, {0, 0, 0}, {960, 540, std::sqrt(200.0f)}},
         // Turned to face +x, the camera's right is -z.
-        Projection{"TurnedRight", {0, 0, 0}, {0, 90, 0}, {5, 0, -5 * kTan30 * kAspect}, {1920, 540, 5}},
+        Projection{"TurnedRight", {0, 0, 0}, {0, 90, 0}, {5, 0, -5 * kTan30* kAspect}, {1920, 540, 5}},
         Projection{"Offset", {3, 1, 2}, {0, 0, 0}, {3, 1, 12}, {960, 540, 10}}),
     [](const ::testing::TestParamInfo<Projection>& i) { return std::string(i.param.name); });
 
@@ -78,7 +82,8 @@ TEST_F(CameraFixture, ScreenPointToRayRoundTripsWorldToScreenPoint) {
         const Ray ray = cam->ScreenPointToRay(Vector2{s.x, s.y});
         EXPECT_NEAR(ray.direction.magnitude(), 1.0f, 1e-5f);
         // The ray starts on the near plane and passes through the point.
-        EXPECT_NEAR(Vector3::Dot(ray.origin - cam->transform()->position(), cam->transform()->forward()), cam->nearClipPlane, 1e-3f);
+        EXPECT_NEAR(Vector3::Dot(ray.origin - cam->transform()->position(), cam->transform()->forward()),
+                    cam->nearClipPlane, 1e-3f);
         const Vector3 toPoint = w - ray.origin;
         const float along = Vector3::Dot(toPoint, ray.direction);
         EXPECT_GT(along, 0.0f);

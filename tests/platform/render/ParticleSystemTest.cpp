@@ -14,7 +14,7 @@ namespace {
 
 // 30 frames a second; particles live long unless a test says otherwise.
 class Particles : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         RegisterRenderTypes();
         QualitySettings::Reset();
@@ -28,8 +28,8 @@ protected:
     }
 
     // Made inactive so the settings are in place before playOnAwake plays it.
-    ParticleSystem* Make(const char* name, float rate, std::vector<ParticleBurst> bursts = {}, bool loop = true,
-                         float duration = 5.0f, float lifetime = 100.0f) {
+    ParticleSystem* Make(const char* name, float rate, std::vector<ParticleBurst> bursts = {},
+                         bool loop = true, float duration = 5.0f, float lifetime = 100.0f) {
         GameObject* go = GameObject::Create(name);
         go->SetActive(false);
         auto* ps = go->AddComponent<ParticleSystem>();
@@ -78,11 +78,12 @@ TEST_P(Bursts, FireAtTheirTimesAndCycles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Bursts,
-    ::testing::Values(BurstCase{"AtStart", {0.0f, 5, 1, 0.01f}, {{1, 5}, {60, 5}}},
-                      // 0.5 s = frame 15; repeats at 0.75 (frame 22.5 -> 23) and 1.0 (frame 30).
-                      BurstCase{"Cycles", {0.5f, 7, 3, 0.25f}, {{14, 0}, {15, 7}, {22, 7}, {23, 14}, {30, 21}, {90, 21}}},
-                      // Every 0.5 s for the whole 5 s duration: ten bursts per loop.
-                      BurstCase{"Endless", {0.0f, 2, 0, 0.5f}, {{1, 2}, {16, 4}, {150, 20}, {151, 22}}}),
+    ::testing::Values(
+        BurstCase{"AtStart", {0.0f, 5, 1, 0.01f}, {{1, 5}, {60, 5}}},
+        // 0.5 s = frame 15; repeats at 0.75 (frame 22.5 -> 23) and 1.0 (frame 30).
+        BurstCase{"Cycles", {0.5f, 7, 3, 0.25f}, {{14, 0}, {15, 7}, {22, 7}, {23, 14}, {30, 21}, {90, 21}}},
+        // Every 0.5 s for the whole 5 s duration: ten bursts per loop.
+        BurstCase{"Endless", {0.0f, 2, 0, 0.5f}, {{1, 2}, {16, 4}, {150, 20}, {151, 22}}}),
     [](const ::testing::TestParamInfo<BurstCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Particles, ALoopRestartsItsBurstsAndANonLoopStopsOnceItsParticlesAreGone) {
@@ -250,7 +251,8 @@ TEST_F(Particles, TheSameSeedGivesTheSameParticles) {
     Frames(20);
     ASSERT_EQ(a->particleCount(), b->particleCount());
     for (int i = 0; i < a->particleCount(); ++i)
-        EXPECT_EQ(a->particles()[static_cast<size_t>(i)].velocity, b->particles()[static_cast<size_t>(i)].velocity);
+        EXPECT_EQ(a->particles()[static_cast<size_t>(i)].velocity,
+                  b->particles()[static_cast<size_t>(i)].velocity);
     // And the speeds do vary within the range.
     EXPECT_NE(a->particles()[0].velocity.magnitude(), a->particles()[1].velocity.magnitude());
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/core/Debug.h"
 #include "platform/core/Runtime.h"
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class RenderScenes : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         RegisterRenderTypes();
         Debug::SetEcho(false);
@@ -148,7 +148,8 @@ struct BadField {
 class BadRenderFields : public RenderScenes, public ::testing::WithParamInterface<BadField> {};
 
 TEST_P(BadRenderFields, FailTheLoadWithAPosition) {
-    const std::string text = std::string("{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  ") + GetParam().component + " ] } ] }";
+    const std::string text = std::string("{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  ") +
+                             GetParam().component + " ] } ] }";
     try {
         Load(text);
         FAIL() << "loaded";
@@ -161,16 +162,23 @@ TEST_P(BadRenderFields, FailTheLoadWithAPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadRenderFields,
     ::testing::Values(
-        BadField{"BrokenSharedMaterial", "{ \"type\": \"MeshRenderer\", \"sharedMaterial\": \"materials/bad\" }", 2,
+        BadField{"BrokenSharedMaterial",
+                 "{ \"type\": \"MeshRenderer\", \"sharedMaterial\": \"materials/bad\" }", 2,
                  "materials/bad.json:1:"},
-        BadField{"MissingSharedMaterial", "{ \"type\": \"MeshRenderer\", \"sharedMaterial\": \"materials/none\" }", 2,
+        BadField{"MissingSharedMaterial",
+                 "{ \"type\": \"MeshRenderer\", \"sharedMaterial\": \"materials/none\" }", 2,
                  "no material \"materials/none\""},
-        BadField{"UnknownMaterialField", "{ \"type\": \"MeshRenderer\",\n \"material\": { \"colour\": [1, 1, 1] } }", 3,
+        BadField{"UnknownMaterialField",
+                 "{ \"type\": \"MeshRenderer\",\n \"material\": { \"colour\": [1, 1, 1] } }", 3,
                  "unknown field \"colour\""},
-        BadField{"UnknownLightType", "{ \"type\": \"Light\",\n \"lightType\": \"Sun\" }", 3, "unknown value \"Sun\""},
-        BadField{"BadBurst", "{ \"type\": \"ParticleSystem\", \"emission\": { \"bursts\": [\n { \"count\": \"many\" } ] } }", 3,
-                 "expected an integer"},
-        BadField{"BadLifetimeRange", "{ \"type\": \"ParticleSystem\", \"main\": {\n \"startLifetime\": [1, 2, 3] } }", 3,
+        BadField{"UnknownLightType", "{ \"type\": \"Light\",\n \"lightType\": \"Sun\" }", 3,
+                 "unknown value \"Sun\""},
+        BadField{
+            "BadBurst",
+            "{ \"type\": \"ParticleSystem\", \"emission\": { \"bursts\": [\n { \"count\": \"many\" } ] } }",
+            3, "expected an integer"},
+        BadField{"BadLifetimeRange",
+                 "{ \"type\": \"ParticleSystem\", \"main\": {\n \"startLifetime\": [1, 2, 3] } }", 3,
                  "a number or [min, max]"}),
     [](const ::testing::TestParamInfo<BadField>& i) { return std::string(i.param.name); });
 
@@ -224,8 +232,8 @@ TEST(RenderSettingsTest, FogFactorFollowsTheModeAndIsClearWhenOff) {
 TEST(RenderTypesTest, RegistrationIsIdempotentAndReachesStatics) {
     RegisterRenderTypes();
     RegisterRenderTypes();
-    for (const char* name : {"Camera", "Renderer", "MeshFilter", "MeshRenderer", "Light", "LineRenderer", "ParticleSystem",
-                             "SpriteRenderer", "RenderSettings", "QualitySettings"})
+    for (const char* name : {"Camera", "Renderer", "MeshFilter", "MeshRenderer", "Light", "LineRenderer",
+                             "ParticleSystem", "SpriteRenderer", "RenderSettings", "QualitySettings"})
         EXPECT_NE(TypeRegistry::Find(name), nullptr) << name;
     EXPECT_FALSE(TypeRegistry::Find("Renderer")->create) << "only its subclasses go on objects";
     EXPECT_TRUE(TypeRegistry::Find("LineRenderer")->IsA(*TypeRegistry::Find("Renderer")));
