@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/GameTypes.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
@@ -22,6 +23,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneManager.h"
+#include "platform/physics/Physics.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SaveStore.h"
 
@@ -146,28 +148,6 @@ std::string DataDir(const Options& o) {
     return ".velkor";
 }
 
-void LoadLayerNames() {
-    std::string text;
-    if (!AssetDatabase::ReadText("config/layers.json", text, nullptr)) return;
-    Json doc;
-    try {
-        doc = Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        Fail(AssetDatabase::FileOf("config/layers.json") + ": " + e.what());
-    }
-    if (!doc.is_object()) Fail(AssetDatabase::FileOf("config/layers.json") + ": expected { \"8\": \"Player\", ... }");
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        int layer = -1;
-        try {
-            layer = std::stoi(it.key());
-        } catch (const std::exception&) {
-        }
-        if (layer < 0 || layer > 31 || !it.value().is_string())
-            Fail(AssetDatabase::FileOf("config/layers.json") + ": bad layer entry \"" + it.key() + "\"");
-        LayerMask::SetLayerName(layer, it.value().get<std::string>());
-    }
-}
-
 const BuildEntry& StartEntry(const Options& o) {
     if (!o.scene) {
         if (const BuildEntry* e = SceneManager::FindBuildEntry(0)) return *e;
@@ -189,6 +169,10 @@ int RunScript(const Options& o, Runtime& rt) {
         if (!file) Fail("cannot read script " + *o.script);
         in = &file;
     }
+    ScriptRunner::RegisterCommand("sounds", [](ScriptRunner&, const std::vector<std::string>& args) {
+        if (!args.empty()) throw ValueError("usage: sounds");
+        return AudioSystem::SoundsJson();
+    });
     ScriptRunner runner(std::cout, [&rt] { rt.StepHeadless(); });
     return runner.Run(*in);
 }
@@ -218,9 +202,10 @@ int main(int argc, char** argv) {
     {
         Runtime rt;
         VelkorProject::RegisterGameTypes();
-        LoadLayerNames();
         std::string error;
+        if (!LayerMask::LoadNames(&error)) Fail(error);
         if (!SceneManager::LoadBuildList(&error)) Fail(error);
+        if (!Physics::LoadSettings(&error)) Fail(error);
 
         if (!o.headless && !o.script) {
             std::fputs("velkor: the window and renderer are not built yet; run headless, e.g.\n"

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Value.h"
+
 namespace velkor {
 
 namespace {
@@ -52,6 +55,38 @@ void LayerMask::ResetNames() {
     n[2] = "Ignore Raycast";
     n[4] = "Water";
     n[5] = "UI";
+}
+
+bool LayerMask::LoadNames(std::string* error) {
+    std::string text;
+    if (!AssetDatabase::ReadText("config/layers.json", text, nullptr)) return true;  // optional file
+    const std::string file = AssetDatabase::FileOf("config/layers.json");
+    Json doc;
+    try {
+        doc = Json::parse(text, nullptr, true, true);
+    } catch (const Json::parse_error& e) {
+        if (error) *error = file + ": " + e.what();
+        return false;
+    }
+    if (!doc.is_object()) {
+        if (error) *error = file + ": expected { \"8\": \"Player\", ... }";
+        return false;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        int layer = -1;
+        try {
+            size_t used = 0;
+            layer = std::stoi(it.key(), &used);
+            if (used != it.key().size()) layer = -1;
+        } catch (const std::exception&) {
+        }
+        if (layer < 0 || layer > 31 || !it.value().is_string()) {
+            if (error) *error = file + ": bad layer entry \"" + it.key() + "\"";
+            return false;
+        }
+        SetLayerName(layer, it.value().get<std::string>());
+    }
+    return true;
 }
 
 }  // namespace velkor

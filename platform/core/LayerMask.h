@@ -18,6 +18,9 @@ struct LayerMask {
     static void SetLayerName(int layer, std::string_view name);
     // Back to the built-in names (Default, TransparentFX, Ignore Raycast, Water, UI).
     static void ResetNames();
+    // Adds the game's names from assets/config/layers.json ({ "8": "Player", ... }) when the file
+    // exists; false with a message when it is broken.
+    static bool LoadNames(std::string* error);
 
     [[nodiscard]] bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value & (1 << layer)) != 0; }
 };
