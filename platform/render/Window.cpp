@@ -76,7 +76,16 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start the video layer");
+    // The video layer stays up until the process ends (SDL counts the starts): closing the display
+    // would unload the GL driver, whose few start-up allocations then look like leaks of unknown
+    // code to the leak checker, and a later window would have to load it all again.
+    static bool videoStarted = false;
+    if (!videoStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start the video layer");
+        // Keeps the GL library loaded after the last window closes, for the same reason.
+        if (SDL_GL_LoadLibrary(nullptr) != 0) return fail("cannot load OpenGL");
+        videoStarted = true;
+    }
 
     std::unique_ptr<Window> w(new Window());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -95,15 +104,11 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     State& s = *w->s_;
     s.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(settings.width, 1), std::max(settings.height, 1), flags);
-    if (!s.window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return fail("cannot open a window");
-    }
+    if (!s.window) return fail("cannot open a window");
     s.context = SDL_GL_CreateContext(s.window);
     if (!s.context) {
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return fail("cannot create an OpenGL 3.3 core context");
     }
     SDL_GL_MakeCurrent(s.window, s.context);
@@ -119,10 +124,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 Window::~Window() {
     s_->lifetime.reset();
     if (s_->context) SDL_GL_DeleteContext(s_->context);
-    if (s_->window) {
-        SDL_DestroyWindow(s_->window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
+    if (s_->window) SDL_DestroyWindow(s_->window);
 }
 
 bool Window::PumpEvents() {
@@ -257,3 +259,21 @@ void Window::Sleep(double seconds) {
 }
 
 }  // namespace velkor
+
+#if defined(__SANITIZE_ADDRESS__)
+// The display and GL drivers keep a few allocations for the life of the process (D-Bus, X11, Mesa);
+// they are not ours to free, so the leak checker of sanitised builds is told to look past them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n"
+           "leak:libX11.so\n"
+           "leak:libxcb.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libGLX.so\n"
+           "leak:libGL.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:swrast_dri.so\n"
+           "leak:libgallium\n"
+           "leak:libLLVM\n"
+           "leak:libSDL2\n";
+}
+#endif

@@ -1,0 +1,237 @@
+// Opens a real window, draws a small scene built in code and checks the screenshot. Runs in this
+// process when a display is there; without one it runs itself again under xvfb-run, and skips when
+// that is missing too.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ImageFile.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTypes.h"
+
+using namespace velkor;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+const Color kBackground{0.1f, 0.15f, 0.3f, 1.0f};
+
+bool HasDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    std::string dirs = path;
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        const size_t end = std::min(dirs.find(':', start), dirs.size());
+        const fs::path candidate = fs::path(dirs.substr(start, end - start)) / program;
+        if (::access(candidate.c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Runs the current test again in a child process on a virtual display. Returns false to skip.
+bool RunUnderXvfb(std::string* skipReason) {
+    if (std::getenv("VELKOR_UNDER_XVFB")) {
+        ADD_FAILURE() << "started under xvfb-run but DISPLAY is not set";
+        return true;
+    }
+    if (!OnPath("xvfb-run")) {
+        *skipReason = "no DISPLAY and no xvfb-run: install xvfb (./test.sh does) to run the window test";
+        return false;
+    }
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string command = "VELKOR_UNDER_XVFB=1 xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
+                                "' --gtest_filter=" + info->test_suite_name() + "." + info->name() + " > '" +
+                                (fs::temp_directory_path() / "velkor-xvfb-child.log").string() + "' 2>&1";
+    const int rc = std::system(command.c_str());
+    EXPECT_EQ(rc, 0) << "the window test failed under xvfb-run; its output is in "
+                     << (fs::temp_directory_path() / "velkor-xvfb-child.log").string();
+    return true;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(const ImagePixels& img, int x, int y) { return {img.At(x, y, 0), img.At(x, y, 1), img.At(x, y, 2)}; }
+
+class WindowedFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::SetEcho(false);
+        (void)Debug::TakeLines();
+        RegisterUiTypes();
+        RegisterRenderTypes();
+        QualitySettings::Reset();
+        RenderSettings::Reset();
+    }
+    void TearDown() override {
+        QualitySettings::Reset();
+        RenderSettings::Reset();
+        Screen::Reset();
+        Debug::SetEcho(true);
+    }
+
+    // A floor, a red cube in front of the camera, a directional light and a line of white text in
+    // the top-left corner on a dark panel.
+    static void BuildScene() {
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->set_tag("MainCamera");
+        auto* camera = cam->AddComponent<Camera>();
+        camera->backgroundColor = kBackground;
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        cam->transform()->set_position({0.0f, 2.0f, -5.0f});
+        cam->transform()->LookAt(Vector3{0.0f, 0.5f, 0.0f});
+
+        GameObject* sun = GameObject::Create("Sun");
+        auto* light = sun->AddComponent<Light>();
+        light->type = LightType::Directional;
+        light->intensity = 1.0f;
+        sun->transform()->set_eulerAngles({50.0f, -30.0f, 0.0f});
+
+        GameObject* floor = GameObject::Create("Floor");
+        floor->AddComponent<MeshFilter>()->mesh = "plane";
+        floor->AddComponent<MeshRenderer>()->material().color = {0.45f, 0.45f, 0.42f, 1.0f};
+
+        GameObject* cube = GameObject::Create("Cube");
+        cube->AddComponent<MeshFilter>()->mesh = "cube";
+        cube->AddComponent<MeshRenderer>()->material().color = {0.9f, 0.08f, 0.08f, 1.0f};
+        cube->transform()->set_position({0.0f, 0.5f, 0.0f});
+
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+        GameObject* label = GameObject::Create("Label");
+        label->transform()->SetParent(canvas->transform(), false);
+        auto* rt = label->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0.0f, 1.0f};
+        rt->anchoredPosition = {20.0f, -20.0f};
+        rt->sizeDelta = {600.0f, 120.0f};
+        auto* text = label->AddComponent<Text>();
+        text->set_text("VELKOR 123");
+        text->fontSize = 80;
+        text->color = Color::white();
+    }
+};
+
+TEST_F(WindowedFrame, ScreenshotShowsFloorCubeAndText) {
+    if (!HasDisplay()) {
+        std::string reason;
+        if (!RunUnderXvfb(&reason)) GTEST_SKIP() << reason;
+        return;
+    }
+    WindowSettings settings;
+    settings.title = "velkor render test";
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.resizable = false;
+    settings.highDpi = false;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(settings, &error);
+    ASSERT_TRUE(window) << error;
+    {
+        Runtime rt;
+        RenderSystem* renderer = RenderSystem::Install(rt, *window, &error);
+        ASSERT_TRUE(renderer) << error;
+        EXPECT_EQ(RenderSystem::Current(), renderer);
+        BuildScene();
+
+        // The full view, then the 3D view at half resolution under a sharp UI.
+        for (const float scale : {1.0f, 0.5f}) {
+            SCOPED_TRACE("resolution scale " + std::to_string(scale));
+            QualitySettings::set_resolutionScale(scale);
+            window->PumpEvents();
+            rt.StepHeadless();
+            window->SwapBuffers();
+            rt.StepHeadless();
+
+            // VELKOR_KEEP_SCREENSHOTS=DIR keeps the pictures there to look at.
+            const char* keep = std::getenv("VELKOR_KEEP_SCREENSHOTS");
+            const fs::path dir = keep && *keep ? fs::path(keep) : fs::temp_directory_path();
+            const fs::path file = dir / ("velkor-render-" + std::to_string(::getpid()) + "-scale" +
+                                         std::to_string(static_cast<int>(scale * 100)) + ".png");
+            ASSERT_TRUE(Screenshot(file.string(), &error)) << error;
+            ImagePixels img;
+            ASSERT_TRUE(ImageFile::Read(file.string(), 3, img, &error)) << error;
+            if (!(keep && *keep)) fs::remove(file);
+            ASSERT_EQ(img.width, Screen::width);
+            ASSERT_EQ(img.height, Screen::height);
+            ASSERT_EQ(img.width, window->drawableWidth());
+
+            // The cube covers the centre, red and lit.
+            const Rgb centre = PixelAt(img, img.width / 2, img.height / 2);
+            EXPECT_GT(centre.r, 110) << centre.r << "," << centre.g << "," << centre.b;
+            EXPECT_GT(centre.r, 2 * centre.g + 20);
+            EXPECT_GT(centre.r, 2 * centre.b + 20);
+
+            // The background above the horizon, right of the text.
+            const Rgb sky = PixelAt(img, img.width - 5, 3);
+            EXPECT_NEAR(sky.r, static_cast<int>(kBackground.r * 255.0f), 3);
+            EXPECT_NEAR(sky.g, static_cast<int>(kBackground.g * 255.0f), 3);
+            EXPECT_NEAR(sky.b, static_cast<int>(kBackground.b * 255.0f), 3);
+
+            // The floor in the lower middle: greyish, unlike the background and the cube.
+            const Rgb floor = PixelAt(img, img.width / 2, img.height - 6);
+            EXPECT_LT(std::abs(floor.r - floor.b), 40) << floor.r << "," << floor.g << "," << floor.b;
+            EXPECT_GT(floor.r + floor.g + floor.b, 60);
+            EXPECT_GT(std::abs(floor.b - sky.b) + std::abs(floor.r - sky.r), 30);
+
+            // Text: white glyph pixels and background between them in the label's box (at the
+            // 1920x1080 reference it spans 20..620 x 20..140; here scaled by the canvas).
+            const float k = static_cast<float>(img.height) / 1080.0f;
+            int white = 0, other = 0;
+            for (int y = static_cast<int>(20 * k); y < static_cast<int>(140 * k); ++y)
+                for (int x = static_cast<int>(20 * k); x < static_cast<int>(620 * k); ++x) {
+                    const Rgb p = PixelAt(img, x, y);
+                    if (p.r > 200 && p.g > 200 && p.b > 200) ++white;
+                    else ++other;
+                }
+            EXPECT_GT(white, 40);
+            EXPECT_GT(other, white);
+            // Nothing white outside the label's rows.
+            int strayWhite = 0;
+            for (int y = static_cast<int>(160 * k); y < img.height; ++y)
+                for (int x = 0; x < img.width; ++x) {
+                    const Rgb p = PixelAt(img, x, y);
+                    if (p.r > 240 && p.g > 240 && p.b > 240) ++strayWhite;
+                }
+            EXPECT_EQ(strayWhite, 0);
+        }
+        EXPECT_GT(renderer->stats().meshInstances, 1);
+        EXPECT_GT(renderer->stats().uiVertices, 0);
+    }
+    EXPECT_FALSE(Screenshot("/tmp/never.png", &error)) << "no renderer should be left once the runtime is gone";
+}
+
+}  // namespace
