@@ -3,6 +3,13 @@
 #include "game/EngineTypes.h"
 
 #include "game/enemies/Enemy.h"
+#include "game/player/Arrow.h"
+#include "game/player/Bow.h"
+#include "game/player/HUD.h"
+#include "game/player/LookAtCamera.h"
+#include "game/player/Player.h"
+#include "game/player/SliderSmoothFill.h"
+#include "game/player/SoundManager.h"
 #include "game/progression/AbilityDataController.h"
 #include "game/progression/AchievementData.h"
 #include "game/progression/BowDataController.h"
@@ -83,6 +90,13 @@ void RegisterGameTypes() {
     TypeRegistry::Register<GameManager>("GameManager");
     TypeRegistry::Register<Enemy>("Enemy");
     TypeRegistry::Register<RelicManager>("RelicManager");
+    TypeRegistry::Register<Player>("Player");
+    TypeRegistry::Register<HUD>("HUD");
+    TypeRegistry::Register<LookAtCamera>("LookAtCamera");
+    TypeRegistry::Register<SliderSmoothFill>("SliderSmoothFill");
+    TypeRegistry::Register<Bow>("Bow");
+    TypeRegistry::Register<Arrow>("Arrow");
+    TypeRegistry::Register<SoundManager>("SoundManager");
 }
 
 }  // namespace VelkorProject

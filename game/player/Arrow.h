@@ -21,7 +21,7 @@ namespace VelkorProject {
 class Bow;
 
 class Arrow : public velkor::Component {
-public:
+   public:
     static void Reflect(velkor::TypeBuilder<Arrow>& t);
 
     bool passThroughObjects = false;  // true: a hit does not remove the arrow
@@ -39,10 +39,15 @@ public:
     [[nodiscard]] float get_Range() const { return Range; }
     [[nodiscard]] float get_skinWidth() const { return skinWidth; }
 
+    // Created (parameters may still change) -> Flying (removal scheduled) -> Removed (a hit that
+    // stops it; it does nothing more until the runtime takes it away at the end of the frame).
+    enum class State { Created, Flying, Removed };
+    [[nodiscard]] State state() const { return state_; }
+
     void Start() override;
     void Update() override;
 
-private:
+   private:
     friend class Bow;
     void OnHit(velkor::Collider* c, velkor::Vector3 point);
 
@@ -50,6 +55,7 @@ private:
     int damage = 1;
     float Range = 15.0f;
     float skinWidth = 1.5f;
+    State state_ = State::Created;
 };
 
 }  // namespace VelkorProject

@@ -14,7 +14,7 @@ class Transform;
 namespace VelkorProject {
 
 class HUD : public velkor::Component {
-public:
+   public:
     static void Reflect(velkor::TypeBuilder<HUD>& t);
 
     velkor::Ref<velkor::Transform> HUD_Position;  // world anchor; unset: the bars stay where they are

@@ -9,16 +9,11 @@
 #include <string>
 
 #include "game/player/IDamageable.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Routine.h"
-
-namespace velkor {
-class Animator;
-class GameObject;
-class ParticleSystem;
-class Rigidbody;
-class Transform;
-}  // namespace velkor
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace VelkorProject {
 
@@ -28,7 +23,7 @@ class HUD;
 class SliderSmoothFill;
 
 class Player : public velkor::Component, public IDamageable {
-public:
+   public:
     static void Reflect(velkor::TypeBuilder<Player>& t);
 
     // The hero, set at creation.
@@ -62,7 +57,8 @@ public:
 
     // IDamageable: ignored while dead; otherwise the damage goes through UpdateHealth and the push
     // is applied as an impulse (also while the shield blocks the damage). hitPoint is not used.
-    void TakeHit(int damage, velkor::Vector3 hitPoint, velkor::Vector3 hitDirection, std::string attacker) override;
+    void TakeHit(int damage, velkor::Vector3 hitPoint, velkor::Vector3 hitDirection,
+                 std::string attacker) override;
     // amount < 0 is damage; ignored while dead and, for negative amounts, while shielded. Reaching 0
     // kills the hero once: "Dead" trigger, GameOver of the run controller.
     void UpdateHealth(int amount, std::string attacker);
@@ -79,7 +75,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+   private:
     velkor::Routine BrahmastraRoutine();
 };
 
