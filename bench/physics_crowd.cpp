@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
     }
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
-    auto* b = benchmark::RegisterBenchmark("physics_crowd/enemies", PhysicsCrowd)->Unit(benchmark::kMillisecond);
+    auto* b =
+        benchmark::RegisterBenchmark("physics_crowd/enemies", PhysicsCrowd)->Unit(benchmark::kMillisecond);
     if (smoke) {
         b->Arg(3)->Iterations(3);
     } else {

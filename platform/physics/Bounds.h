@@ -35,7 +35,9 @@ class Bounds {
         return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
     }
     // The point of the box nearest to p (p itself when inside).
-    [[nodiscard]] Vector3 ClosestPoint(Vector3 p) const { return Vector3::Max(min(), Vector3::Min(max(), p)); }
+    [[nodiscard]] Vector3 ClosestPoint(Vector3 p) const {
+        return Vector3::Max(min(), Vector3::Min(max(), p));
+    }
     [[nodiscard]] float SqrDistance(Vector3 p) const { return (ClosestPoint(p) - p).sqrMagnitude(); }
     [[nodiscard]] bool Intersects(const Bounds& o) const {
         const Vector3 a = min(), b = max(), c = o.min(), d = o.max();
@@ -60,10 +62,12 @@ class Bounds {
 template <>
 struct ValueTraits<Bounds> {
     static Json ToJson(const Bounds& b) {
-        return Json{{"center", ValueTraits<Vector3>::ToJson(b.center())}, {"size", ValueTraits<Vector3>::ToJson(b.size())}};
+        return Json{{"center", ValueTraits<Vector3>::ToJson(b.center())},
+                    {"size", ValueTraits<Vector3>::ToJson(b.size())}};
     }
     static void FromJson(const Json& j, Bounds& b, ValueContext& ctx) {
-        if (!j.is_object()) throw ValueError("expected { \"center\": [x, y, z], \"size\": [x, y, z] }, got " + j.dump());
+        if (!j.is_object())
+            throw ValueError("expected { \"center\": [x, y, z], \"size\": [x, y, z] }, got " + j.dump());
         Vector3 c = b.center(), s = b.size();
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (it.key() == "center")

@@ -35,6 +35,8 @@ void BoxCollider::AppendWalkableTriangles(std::vector<Vector3>& vertices, std::v
     }
 }
 
-void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) { t.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size); }
+void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
+    t.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+}
 
 }  // namespace velkor

@@ -15,7 +15,9 @@ Collider::~Collider() {
     if (system_) system_->Forget(this);
 }
 
-void Collider::OnEnable() { PhysicsSystem::Get().Enable(this); }
+void Collider::OnEnable() {
+    PhysicsSystem::Get().Enable(this);
+}
 
 void Collider::OnDisable() {
     if (system_) system_->Disable(this);
@@ -31,7 +33,9 @@ Bounds Collider::bounds() const {
     return detail::WorldBounds(LocalShape(), detail::WorldPose(*t));
 }
 
-Vector3 Collider::ClosestPointOnBounds(Vector3 p) const { return bounds().ClosestPoint(p); }
+Vector3 Collider::ClosestPointOnBounds(Vector3 p) const {
+    return bounds().ClosestPoint(p);
+}
 
 Vector3 Collider::ClosestPoint(Vector3 p) const {
     return detail::ClosestPointOnShape(LocalShape(), detail::WorldPose(*transform()), p);
@@ -65,6 +69,8 @@ Transform* RaycastHit::transform() const {
     return collider_ ? collider_->transform() : nullptr;
 }
 
-Transform* Collision::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Collision::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 }  // namespace velkor

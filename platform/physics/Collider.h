@@ -58,11 +58,11 @@ class Collider : public Component {
     PhysicsSystem* system_ = nullptr;
     detail::PhysicsBody* body_ = nullptr;  // null while not in the world
     physics::ShapeId shape_{};
-    uint64_t serial_ = 0;                 // shape user data; 0 until first enabled
-    Transform* parentSeen_ = nullptr;     // parent when the shape was placed (re-parenting re-homes it)
-    physics::ShapeDesc applied_{};        // what the world holds, in the body's frame
-    physics::ShapeDesc appliedLocal_{};   // the LocalShape() it was made from
-    physics::Pose appliedChain_{};        // this object's pose in the body owner's frame
+    uint64_t serial_ = 0;                // shape user data; 0 until first enabled
+    Transform* parentSeen_ = nullptr;    // parent when the shape was placed (re-parenting re-homes it)
+    physics::ShapeDesc applied_{};       // what the world holds, in the body's frame
+    physics::ShapeDesc appliedLocal_{};  // the LocalShape() it was made from
+    physics::Pose appliedChain_{};       // this object's pose in the body owner's frame
 };
 
 }  // namespace velkor

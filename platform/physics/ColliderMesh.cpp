@@ -62,7 +62,8 @@ std::shared_ptr<const TriangleMesh> ColliderMesh::Parse(std::string_view text, c
         const TextPosition p = JsonLocator::FromOffset(text, e.byte > 0 ? e.byte - 1 : 0);
         return fail(label + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": bad JSON");
     }
-    if (!doc.is_object()) return fail(At(text, label, "", "expected { \"vertices\": [...], \"triangles\": [...] }"));
+    if (!doc.is_object())
+        return fail(At(text, label, "", "expected { \"vertices\": [...], \"triangles\": [...] }"));
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "vertices" && it.key() != "triangles")
             return fail(At(text, label, "/" + it.key(), "unknown key \"" + it.key() + "\""));
@@ -81,16 +82,16 @@ std::shared_ptr<const TriangleMesh> ColliderMesh::Parse(std::string_view text, c
     }
     const Json& ts = doc["triangles"];
     if (ts.empty() || ts.size() % 3 != 0)
-        return fail(At(text, label, "/triangles", "expected three indices per triangle (got " +
-                                                     std::to_string(ts.size()) + ")"));
+        return fail(At(text, label, "/triangles",
+                       "expected three indices per triangle (got " + std::to_string(ts.size()) + ")"));
     for (size_t i = 0; i < ts.size(); ++i) {
         const Json& t = ts[i];
         const std::string where = "/triangles/" + std::to_string(i);
         if (!t.is_number_integer() || t.get<long long>() < 0 ||
             t.get<long long>() >= static_cast<long long>(mesh->vertices.size()))
             return fail(At(text, label, where,
-                           "index " + t.dump() + " is not a vertex (" + std::to_string(mesh->vertices.size()) +
-                               " vertices)"));
+                           "index " + t.dump() + " is not a vertex (" +
+                               std::to_string(mesh->vertices.size()) + " vertices)"));
         mesh->indices.push_back(static_cast<uint32_t>(t.get<long long>()));
     }
     return mesh;
@@ -108,7 +109,9 @@ std::shared_ptr<const TriangleMesh> ColliderMesh::Get(std::string_view name, std
     if (auto it = cache.find(file); it != cache.end()) return it->second;
     std::string text, readError;
     if (name.empty() || !AssetDatabase::ReadText(name, text, &readError)) {
-        if (error) *error = name.empty() ? "mesh collider without a mesh" : file + ": cannot read mesh (" + readError + ")";
+        if (error)
+            *error = name.empty() ? "mesh collider without a mesh"
+                                  : file + ": cannot read mesh (" + readError + ")";
         return nullptr;
     }
     auto mesh = Parse(text, file, error);
@@ -116,6 +119,8 @@ std::shared_ptr<const TriangleMesh> ColliderMesh::Get(std::string_view name, std
     return mesh;
 }
 
-void ColliderMesh::ClearCache() { Cache().clear(); }
+void ColliderMesh::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace velkor

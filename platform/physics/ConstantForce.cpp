@@ -8,7 +8,9 @@ ConstantForce::~ConstantForce() {
     if (system_) system_->Forget(this);
 }
 
-void ConstantForce::OnEnable() { PhysicsSystem::Get().Enable(this); }
+void ConstantForce::OnEnable() {
+    PhysicsSystem::Get().Enable(this);
+}
 
 void ConstantForce::OnDisable() {
     if (system_) system_->Disable(this);

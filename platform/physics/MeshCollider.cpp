@@ -33,6 +33,8 @@ void MeshCollider::AppendWalkableTriangles(std::vector<Vector3>& vertices, std::
     for (uint32_t i : tris->indices) indices.push_back(base + static_cast<int>(i));
 }
 
-void MeshCollider::Reflect(TypeBuilder<MeshCollider>& t) { t.Field("mesh", &MeshCollider::mesh); }
+void MeshCollider::Reflect(TypeBuilder<MeshCollider>& t) {
+    t.Field("mesh", &MeshCollider::mesh);
+}
 
 }  // namespace velkor

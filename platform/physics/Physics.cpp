@@ -18,10 +18,18 @@ namespace {
 constexpr const char* kSettingsAsset = "config/physics.json";
 }
 
-Vector3 Physics::gravity() { return PhysicsSystem::Get().World().GetGravity(); }
-void Physics::set_gravity(Vector3 g) { PhysicsSystem::Get().World().SetGravity(g); }
-bool Physics::queriesHitTriggers() { return PhysicsSystem::Get().queriesHitTriggers; }
-void Physics::set_queriesHitTriggers(bool hit) { PhysicsSystem::Get().queriesHitTriggers = hit; }
+Vector3 Physics::gravity() {
+    return PhysicsSystem::Get().World().GetGravity();
+}
+void Physics::set_gravity(Vector3 g) {
+    PhysicsSystem::Get().World().SetGravity(g);
+}
+bool Physics::queriesHitTriggers() {
+    return PhysicsSystem::Get().queriesHitTriggers;
+}
+void Physics::set_queriesHitTriggers(bool hit) {
+    PhysicsSystem::Get().queriesHitTriggers = hit;
+}
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
@@ -34,15 +42,16 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int 
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask,
+                       QueryTriggerInteraction triggers) {
     const Vector3 d = end - start;
     const float length = d.magnitude();
     if (length <= 0.0f) return false;
     return Raycast(start, d, hit, length, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                            QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction triggers) {
     return PhysicsSystem::Get().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
 }
 
@@ -63,7 +72,9 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     return !PhysicsSystem::Get().World().GetLayerCollision(layer1, layer2);
 }
 
-void Physics::SyncTransforms() { PhysicsSystem::Get().SyncTransforms(); }
+void Physics::SyncTransforms() {
+    PhysicsSystem::Get().SyncTransforms();
+}
 
 bool Physics::LoadSettings(std::string* error) {
     const std::string file = AssetDatabase::FileOf(kSettingsAsset);
@@ -80,7 +91,8 @@ bool Physics::LoadSettings(std::string* error) {
 bool Physics::ApplySettings(const std::string& text, const std::string& label, std::string* error) {
     auto fail = [&](const std::string& pointer, const std::string& reason) {
         const TextPosition p = JsonLocator::Find(text, pointer);
-        if (error) *error = label + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " + reason;
+        if (error)
+            *error = label + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " + reason;
         return false;
     };
     Json doc;
@@ -88,7 +100,8 @@ bool Physics::ApplySettings(const std::string& text, const std::string& label, s
         doc = Json::parse(text, nullptr, true, true);
     } catch (const Json::parse_error& e) {
         const TextPosition p = JsonLocator::FromOffset(text, e.byte > 0 ? e.byte - 1 : 0);
-        if (error) *error = label + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": bad JSON";
+        if (error)
+            *error = label + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": bad JSON";
         return false;
     }
     if (!doc.is_object()) return fail("", "expected an object of physics settings");
@@ -122,10 +135,12 @@ bool Physics::ApplySettings(const std::string& text, const std::string& label, s
             if (!v.is_boolean()) return fail(at, "expected true or false");
             hitTriggers = v.get<bool>();
         } else if (key == "ignoreCollisions") {
-            if (!v.is_array()) return fail(at, "expected a list of layer pairs [[\"Player\", \"Arrow\"], ...]");
+            if (!v.is_array())
+                return fail(at, "expected a list of layer pairs [[\"Player\", \"Arrow\"], ...]");
             for (size_t i = 0; i < v.size(); ++i) {
                 const std::string pairAt = at + "/" + std::to_string(i);
-                if (!v[i].is_array() || v[i].size() != 2) return fail(pairAt, "expected a pair of layers [a, b]");
+                if (!v[i].is_array() || v[i].size() != 2)
+                    return fail(pairAt, "expected a pair of layers [a, b]");
                 int a = 0, b = 0;
                 if (!layerOf(v[i][0], pairAt + "/0", a) || !layerOf(v[i][1], pairAt + "/1", b)) return false;
                 ignored.emplace_back(a, b);

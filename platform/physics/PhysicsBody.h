@@ -18,11 +18,11 @@ namespace velkor::detail {
 
 struct PhysicsBody {
     physics::BodyId id;
-    size_t index = 0;                 // position in the system's body list
-    GameObject* owner = nullptr;      // the object whose transform the body follows
-    Rigidbody* rigidbody = nullptr;   // nullptr: a static body of owner's own colliders
-    std::vector<Collider*> colliders; // in shape order
-    physics::Pose pushed;             // owner's pose as last pushed to or written back from the world
+    size_t index = 0;                  // position in the system's body list
+    GameObject* owner = nullptr;       // the object whose transform the body follows
+    Rigidbody* rigidbody = nullptr;    // nullptr: a static body of owner's own colliders
+    std::vector<Collider*> colliders;  // in shape order
+    physics::Pose pushed;              // owner's pose as last pushed to or written back from the world
     int layer = 0;
 
     // Rigidbody settings as the world holds them.

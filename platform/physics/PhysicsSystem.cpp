@@ -219,7 +219,8 @@ struct PhysicsSystem::State {
             ShapeDesc local = c->LocalShape();
             const Pose chain =
                 c->gameObject() == b.owner ? Pose{} : detail::ChainPose(*c->transform(), *owner->transform());
-            if (detail::SameShape(local, c->appliedLocal_) && detail::SamePose(chain, c->appliedChain_)) continue;
+            if (detail::SameShape(local, c->appliedLocal_) && detail::SamePose(chain, c->appliedChain_))
+                continue;
             ShapeDesc d = detail::InAncestorFrame(local, chain);
             d.enabled = c->applied_.enabled;
             d.userData = c->serial_;
@@ -304,7 +305,8 @@ struct PhysicsSystem::State {
         Collision collision;
         collision.collider_ = other;
         collision.rigidbody_ = other->body_ ? other->body_->rigidbody : nullptr;
-        collision.gameObject_ = collision.rigidbody_ ? collision.rigidbody_->gameObject() : other->gameObject();
+        collision.gameObject_ =
+            collision.rigidbody_ ? collision.rigidbody_->gameObject() : other->gameObject();
         // The event holds a minus b; the receiver sees the other side's velocity minus its own.
         collision.relativeVelocity_ = selfIsA ? -e.relativeVelocity : e.relativeVelocity;
         ContactPoint point;
@@ -357,7 +359,8 @@ struct PhysicsSystem::State {
 };
 
 PhysicsSystem::PhysicsSystem() : state_(std::make_unique<State>()) {
-    state_->world.SetLogger([](const std::string& line) { Debug::LogOnce(LogLevel::Error, "physics: " + line); });
+    state_->world.SetLogger(
+        [](const std::string& line) { Debug::LogOnce(LogLevel::Error, "physics: " + line); });
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -398,14 +401,21 @@ PhysicsSystem* PhysicsSystem::Find() {
     return rt.GetSystem<PhysicsSystem>();
 }
 
-physics::PhysicsWorld& PhysicsSystem::World() { return state_->world; }
-const physics::PhysicsWorld& PhysicsSystem::World() const { return state_->world; }
-size_t PhysicsSystem::BodyCount() const { return state_->world.BodyCount(); }
+physics::PhysicsWorld& PhysicsSystem::World() {
+    return state_->world;
+}
+const physics::PhysicsWorld& PhysicsSystem::World() const {
+    return state_->world;
+}
+size_t PhysicsSystem::BodyCount() const {
+    return state_->world.BodyCount();
+}
 
 void PhysicsSystem::Flush() {
     State& s = *state_;
     // Building a rigidbody's body can queue colliders below it again; a few rounds settle everything.
-    for (int round = 0; round < 16 && (!s.pendingRigidbodies.empty() || !s.pendingColliders.empty()); ++round) {
+    for (int round = 0; round < 16 && (!s.pendingRigidbodies.empty() || !s.pendingColliders.empty());
+         ++round) {
         std::vector<Rigidbody*> rbs;
         rbs.swap(s.pendingRigidbodies);
         for (Rigidbody* rb : rbs)
@@ -517,7 +527,8 @@ void PhysicsSystem::Forget(Rigidbody* rb) {
 
 void PhysicsSystem::Enable(ConstantForce* cf) {
     cf->system_ = this;
-    if (std::find(state_->constantForces.begin(), state_->constantForces.end(), cf) == state_->constantForces.end())
+    if (std::find(state_->constantForces.begin(), state_->constantForces.end(), cf) ==
+        state_->constantForces.end())
         state_->constantForces.push_back(cf);
 }
 
@@ -544,8 +555,8 @@ physics::QueryTriggers TriggersFor(QueryTriggerInteraction q, bool global) {
 }
 }  // namespace
 
-bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-                            QueryTriggerInteraction triggers) {
+bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                            int layerMask, QueryTriggerInteraction triggers) {
     Flush();
     physics::RaycastHit h;
     if (!state_->world.Raycast(origin, direction, maxDistance, h, static_cast<uint32_t>(layerMask),
@@ -579,12 +590,12 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(Vector3 center, float radius
     return out;
 }
 
-bool PhysicsSystem::RaycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, RaycastHit& hit,
-                                    float maxDistance) {
+bool PhysicsSystem::RaycastCollider(const Collider& collider, Vector3 origin, Vector3 direction,
+                                    RaycastHit& hit, float maxDistance) {
     Flush();
     if (!collider.body_) return false;
-    for (const physics::RaycastHit& h : state_->world.RaycastAll(origin, direction, maxDistance, physics::kAllLayers,
-                                                                 physics::QueryTriggers::Collide)) {
+    for (const physics::RaycastHit& h : state_->world.RaycastAll(
+             origin, direction, maxDistance, physics::kAllLayers, physics::QueryTriggers::Collide)) {
         if (h.shape != collider.shape_) continue;
         state_->Fill(hit, h);
         return true;

@@ -27,7 +27,9 @@ Rigidbody::~Rigidbody() {
     if (system_) system_->Forget(this);
 }
 
-void Rigidbody::OnEnable() { PhysicsSystem::Get().Enable(this); }
+void Rigidbody::OnEnable() {
+    PhysicsSystem::Get().Enable(this);
+}
 
 void Rigidbody::OnDisable() {
     if (system_) system_->Disable(this);

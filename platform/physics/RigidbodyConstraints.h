@@ -29,12 +29,19 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
     return static_cast<RigidbodyConstraints>(static_cast<int>(a) & static_cast<int>(b));
 }
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-    return static_cast<RigidbodyConstraints>(~static_cast<int>(a) & static_cast<int>(RigidbodyConstraints::FreezeAll));
+    return static_cast<RigidbodyConstraints>(~static_cast<int>(a) &
+                                             static_cast<int>(RigidbodyConstraints::FreezeAll));
 }
-inline RigidbodyConstraints& operator|=(RigidbodyConstraints& a, RigidbodyConstraints b) { return a = a | b; }
-inline RigidbodyConstraints& operator&=(RigidbodyConstraints& a, RigidbodyConstraints b) { return a = a & b; }
+inline RigidbodyConstraints& operator|=(RigidbodyConstraints& a, RigidbodyConstraints b) {
+    return a = a | b;
+}
+inline RigidbodyConstraints& operator&=(RigidbodyConstraints& a, RigidbodyConstraints b) {
+    return a = a & b;
+}
 // True when every flag of `flags` is set in c.
-constexpr bool HasAll(RigidbodyConstraints c, RigidbodyConstraints flags) { return (c & flags) == flags; }
+constexpr bool HasAll(RigidbodyConstraints c, RigidbodyConstraints flags) {
+    return (c & flags) == flags;
+}
 
 namespace detail {
 inline const std::vector<std::pair<std::string, int>>& ConstraintNames() {
@@ -86,7 +93,8 @@ struct ValueTraits<RigidbodyConstraints> {
             c = static_cast<RigidbodyConstraints>(one(j));
             return;
         }
-        if (!j.is_array()) throw ValueError("expected a constraint name, a list of names or a number, got " + j.dump());
+        if (!j.is_array())
+            throw ValueError("expected a constraint name, a list of names or a number, got " + j.dump());
         int v = 0;
         for (const auto& e : j) v |= one(e);
         c = static_cast<RigidbodyConstraints>(v);

@@ -14,8 +14,12 @@ using physics::ShapeType;
 
 namespace {
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float MaxOf(Vector3 v) { return std::max({v.x, v.y, v.z}); }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float MaxOf(Vector3 v) {
+    return std::max({v.x, v.y, v.z});
+}
 
 // Half extents of a box with half sizes h along the axes of q, in world axes.
 Vector3 RotatedExtents(Quaternion q, Vector3 h) {
@@ -54,7 +58,9 @@ Segment CapsuleSegment(const ShapeDesc& d, const Pose& pose) {
 
 }  // namespace
 
-Pose WorldPose(const Transform& t) { return {t.position(), t.rotation(), t.lossyScale()}; }
+Pose WorldPose(const Transform& t) {
+    return {t.position(), t.rotation(), t.lossyScale()};
+}
 
 bool SamePose(const Pose& a, const Pose& b) {
     return a.position == b.position && a.rotation == b.rotation && a.scale == b.scale;
@@ -62,7 +68,8 @@ bool SamePose(const Pose& a, const Pose& b) {
 
 bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
     return a.type == b.type && a.center == b.center && a.size == b.size && a.radius == b.radius &&
-           a.height == b.height && a.direction == b.direction && a.mesh == b.mesh && a.isTrigger == b.isTrigger;
+           a.height == b.height && a.direction == b.direction && a.mesh == b.mesh &&
+           a.isTrigger == b.isTrigger;
 }
 
 Pose ChainPose(const Transform& t, const Transform& owner) {
@@ -77,7 +84,9 @@ Pose ChainPose(const Transform& t, const Transform& owner) {
     return p;
 }
 
-bool IsIdentity(const Pose& p) { return SamePose(p, Pose{}); }
+bool IsIdentity(const Pose& p) {
+    return SamePose(p, Pose{});
+}
 
 ShapeDesc InAncestorFrame(const ShapeDesc& local, const Pose& chain) {
     if (IsIdentity(chain)) return local;

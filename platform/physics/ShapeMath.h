@@ -31,6 +31,7 @@ namespace velkor::detail {
 [[nodiscard]] physics::ShapeDesc InAncestorFrame(const physics::ShapeDesc& local, const physics::Pose& chain);
 
 [[nodiscard]] Bounds WorldBounds(const physics::ShapeDesc& shape, const physics::Pose& pose);
-[[nodiscard]] Vector3 ClosestPointOnShape(const physics::ShapeDesc& shape, const physics::Pose& pose, Vector3 p);
+[[nodiscard]] Vector3 ClosestPointOnShape(const physics::ShapeDesc& shape, const physics::Pose& pose,
+                                          Vector3 p);
 
 }  // namespace velkor::detail

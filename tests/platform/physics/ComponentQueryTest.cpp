@@ -16,8 +16,9 @@ class ComponentQueries : public PhysicsComponents {
     Collider* FirstHit(int mask = Physics::DefaultRaycastLayers,
                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
         RaycastHit hit;
-        return Physics::Raycast({}, Vector3::forward(), hit, Physics::Infinity, mask, triggers) ? hit.collider()
-                                                                                                  : nullptr;
+        return Physics::Raycast({}, Vector3::forward(), hit, Physics::Infinity, mask, triggers)
+                   ? hit.collider()
+                   : nullptr;
     }
 };
 
@@ -109,8 +110,9 @@ TEST_F(ComponentQueries, OverlapSphereReturnsTheCollidersItTouches) {
     };
     // Radius 1.6 around z = 7: reaches the near box face (z 5.5) and the trigger, not the far box (z 9.5).
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 7}, 1.6f)), "Near Trigger ");
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 7}, 1.6f, Physics::AllLayers, QueryTriggerInteraction::Ignore)),
-              "Near ");
+    EXPECT_EQ(
+        names(Physics::OverlapSphere({0, 0, 7}, 1.6f, Physics::AllLayers, QueryTriggerInteraction::Ignore)),
+        "Near ");
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 7}, 3.0f)), "Near Far Trigger ");
     trigger->gameObject()->set_layer(9);
     Physics::SyncTransforms();

@@ -75,7 +75,9 @@ TEST_F(TriggerDispatch, DestroyedObjectInsideTheTriggerExitsOnceWithNoCollider) 
 TEST_F(TriggerDispatch, ObjectDestroyedDuringTheDispatchGetsNothingMore) {
     BoxCollider* second = Box("Second", {0.5f, 0, 0}, {2, 2, 2}, true);
     ContactLog* secondLog = Log(second);
-    zoneLog->onEnter = [this](Collider* other) { rt.DestroyImmediate(other->attachedRigidbody()->gameObject()); };
+    zoneLog->onEnter = [this](Collider* other) {
+        rt.DestroyImmediate(other->attachedRigidbody()->gameObject());
+    };
     MoveArrow({0.2f, 0, 0});
     Frames(1);
     // The zone's handler freed the arrow: its enter for the arrow is the only one delivered.

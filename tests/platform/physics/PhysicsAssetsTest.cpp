@@ -36,7 +36,9 @@ class PhysicsAssets : public PhysicsComponents {
         PhysicsComponents::TearDown();
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
-    void LoadScene(const std::string& text) { SceneLoader::LoadTextInto(text, "scenes/test.json", rt.ActiveScene()); }
+    void LoadScene(const std::string& text) {
+        SceneLoader::LoadTextInto(text, "scenes/test.json", rt.ActiveScene());
+    }
 
     fs::path root;
 };
@@ -66,7 +68,8 @@ TEST_F(PhysicsAssets, SceneFileDeclaresCollidersAndRigidbodies) {
     auto* ball = GameObject::Find("Ball")->GetComponent<Rigidbody>();
     ASSERT_NE(ball, nullptr);
     EXPECT_FLOAT_EQ(ball->mass, 3.0f);
-    EXPECT_EQ(ball->constraints, RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionX);
+    EXPECT_EQ(ball->constraints,
+              RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionX);
     auto* pill = GameObject::Find("Pill")->GetComponent<CapsuleCollider>();
     EXPECT_TRUE(pill->isTrigger);
     EXPECT_EQ(pill->direction, 2);
@@ -184,27 +187,32 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenPhysicsSettings,
     ::testing::Values(
         BrokenSettings{"BadJson", "{\n \"gravity\": [0, -1, 0],\n }", 3, "bad JSON"},
-        BrokenSettings{"UnknownKey", "{ \"gravity\": [0, -1, 0],\n  \"gravty\": [0, 0, 0] }", 2, "unknown key \"gravty\""},
-        BrokenSettings{"UnknownLayer", "{ \"gravity\": [0, -1, 0],\n \"ignoreCollisions\": [ [\"Player\",\n \"Lava\"] ] }", 3,
+        BrokenSettings{"UnknownKey", "{ \"gravity\": [0, -1, 0],\n  \"gravty\": [0, 0, 0] }", 2,
+                       "unknown key \"gravty\""},
+        BrokenSettings{"UnknownLayer",
+                       "{ \"gravity\": [0, -1, 0],\n \"ignoreCollisions\": [ [\"Player\",\n \"Lava\"] ] }", 3,
                        "unknown layer \"Lava\""},
         BrokenSettings{"LayerOutOfRange", "{ \"ignoreCollisions\": [\n [8, 40] ] }", 2, "out of range"},
         BrokenSettings{"BadGravity", "{\n\n \"gravity\": [0, -1] }", 3, "expected \"gravity\": [x, y, z]"}),
     [](const ::testing::TestParamInfo<BrokenSettings>& i) { return std::string(i.param.name); });
 
 TEST_F(PhysicsAssets, BrokenMeshFileIsLoggedAndTheColliderLeftOut) {
-    Write("meshes/bad.json", "{ \"vertices\": [[0, 0, 0], [1, 0, 0], [0, 0, 1]],\n  \"triangles\": [0, 1, 7] }");
+    Write("meshes/bad.json",
+          "{ \"vertices\": [[0, 0, 0], [1, 0, 0], [0, 0, 1]],\n  \"triangles\": [0, 1, 7] }");
     (void)Debug::TakeLines();
     auto* mesh = Make("Bad")->AddComponent<MeshCollider>();
     mesh->mesh = "meshes/bad";
     EXPECT_FALSE(Physics::Raycast({0.2f, 5, 0.2f}, Vector3::down()));
     bool reported = false;
     for (const LogLine& l : Debug::TakeLines())
-        if (l.text.find("meshes/bad.json:2:") != std::string::npos && l.text.find("index 7") != std::string::npos)
+        if (l.text.find("meshes/bad.json:2:") != std::string::npos &&
+            l.text.find("index 7") != std::string::npos)
             reported = true;
     EXPECT_TRUE(reported);
 
     // Fixed and renamed, the same collider works.
-    Write("meshes/good.json", "{ \"vertices\": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], \"triangles\": [0, 1, 2] }");
+    Write("meshes/good.json",
+          "{ \"vertices\": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], \"triangles\": [0, 1, 2] }");
     mesh->mesh = "meshes/good";
     Physics::SyncTransforms();
     EXPECT_TRUE(Physics::Raycast({0.2f, 5, 0.2f}, Vector3::down()));
