@@ -3,6 +3,12 @@
 #include "game/EngineTypes.h"
 
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyAnimationEvents.h"
+#include "game/enemies/Enemy_Archer.h"
+#include "game/enemies/Enemy_Mage.h"
+#include "game/enemies/Enemy_Melee.h"
+#include "game/enemies/Projectile.h"
+#include "game/enemies/Sword.h"
 #include "game/player/Arrow.h"
 #include "game/player/Bow.h"
 #include "game/player/HUD.h"
@@ -89,6 +95,12 @@ void RegisterGameTypes() {
     RegisterProgression();
     TypeRegistry::Register<GameManager>("GameManager");
     TypeRegistry::Register<Enemy>("Enemy");
+    TypeRegistry::Register<Enemy_Archer, Enemy>("Enemy_Archer");
+    TypeRegistry::Register<Enemy_Mage, Enemy>("Enemy_Mage");
+    TypeRegistry::Register<Enemy_Melee, Enemy>("Enemy_Melee");
+    TypeRegistry::Register<Projectile>("Projectile");
+    TypeRegistry::Register<Sword>("Sword");
+    TypeRegistry::Register<EnemyAnimationEvents>("EnemyAnimationEvents");
     TypeRegistry::Register<RelicManager>("RelicManager");
     TypeRegistry::Register<Player>("Player");
     TypeRegistry::Register<HUD>("HUD");

@@ -1,0 +1,34 @@
+#include "game/enemies/Enemy_Archer.h"
+
+#include "game/player/Arrow.h"
+#include "platform/core/Runtime.h"
+
+namespace VelkorProject {
+
+using namespace velkor;
+
+void Enemy_Archer::Reflect(TypeBuilder<Enemy_Archer>& t) {
+    t.Field("enemyArrow", &Enemy_Archer::enemyArrow)
+        .Field("arrowSpawnPoint", &Enemy_Archer::arrowSpawnPoint)
+        .Field("arrowSpeed", &Enemy_Archer::arrowSpeed)
+        .Field("arrowDamage", &Enemy_Archer::arrowDamage)
+        .Field("arrowRange", &Enemy_Archer::arrowRange)
+        .Method("Attack", &Enemy_Archer::Attack);
+}
+
+void Enemy_Archer::OnEnable() {
+    SubscribeAttack([this] { Attack(); });
+}
+
+void Enemy_Archer::OnDisable() {
+    UnsubscribeAttack();
+}
+
+void Enemy_Archer::Attack() {
+    if (!enemyArrow || !arrowSpawnPoint) return;
+    Arrow* arrow = Instantiate(enemyArrow.get(), arrowSpawnPoint->position(), arrowSpawnPoint->rotation());
+    if (!arrow) return;
+    arrow->SetParameters(arrowSpeed, arrowDamage, arrowRange - arrow->transform()->localScale().z);
+}
+
+}  // namespace VelkorProject
