@@ -189,7 +189,11 @@ struct PhysicsSystem::State {
     void Home(Collider* c, PhysicsSystem* system) {
         Rigidbody* rb = NearestRigidbody(c->gameObject());
         PhysicsBody* target = rb ? RigidBodyFor(rb, system) : StaticBodyFor(c->gameObject());
-        if (c->body_ == target) return;
+        if (c->body_ == target) {
+            // Re-parented within the same body: the next push refreshes its offset.
+            c->parentSeen_ = c->transform()->parent();
+            return;
+        }
         Detach(c);
         Attach(c, target);
     }

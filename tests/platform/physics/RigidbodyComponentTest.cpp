@@ -173,6 +173,34 @@ TEST_F(Bodies, ChildCollidersAreShapesOfTheAncestorsBody) {
     EXPECT_EQ(hit.rigidbody(), nullptr);
 }
 
+TEST_F(Bodies, ReparentedCollidersMoveToTheirNewBody) {
+    GameObject* cart = Make("Cart", {0, 0, 10});
+    Rigidbody* rb = Rigid(cart->transform(), true);
+    GameObject* left = Make("Left", {0, 0, 10});
+    left->transform()->SetParent(cart->transform());
+    BoxCollider* crate = Box("Crate", {0, 0, 5}, {1, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({}, Vector3::forward(), hit));
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+    EXPECT_EQ(PhysicsSystem::Get().BodyCount(), 2u);
+
+    crate->transform()->SetParent(cart->transform());  // keeps its world pose
+    Frames(1);
+    ASSERT_TRUE(Physics::Raycast({}, Vector3::forward(), hit));
+    EXPECT_EQ(hit.collider(), crate);
+    EXPECT_EQ(hit.rigidbody(), rb);
+    EXPECT_NEAR(hit.distance(), 4.5f, 1e-4f);
+    EXPECT_EQ(PhysicsSystem::Get().BodyCount(), 1u);  // its static body is gone
+
+    // Within the same body: under another child, with a new local offset.
+    crate->transform()->SetParent(left->transform(), false);
+    crate->transform()->set_localPosition({0, 0, -3});
+    Frames(2);
+    ASSERT_TRUE(Physics::Raycast({}, Vector3::forward(), hit));
+    EXPECT_EQ(hit.rigidbody(), rb);
+    EXPECT_NEAR(hit.distance(), 6.5f, 1e-4f);
+}
+
 TEST_F(Bodies, DisabledColliderLeavesTheWorldAtOnce) {
     BoxCollider* box = Box("Box", {0, 0, 5}, {1, 1, 1});
     EXPECT_TRUE(Physics::Raycast({}, Vector3::forward()));
