@@ -47,8 +47,10 @@ bool ParseList(const std::string& text, std::vector<double>& out, size_t count) 
 }
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "check_screenshot: %s\nusage: check_screenshot FILE.png [--colour-near-centre R,G,B] "
-                         "[--text-in X0,Y0,X1,Y1]\n", why);
+    std::fprintf(stderr,
+                 "check_screenshot: %s\nusage: check_screenshot FILE.png [--colour-near-centre R,G,B] "
+                 "[--text-in X0,Y0,X1,Y1]\n",
+                 why);
     return 2;
 }
 
@@ -100,34 +102,44 @@ int main(int argc, char** argv) {
     const double spread = std::sqrt(std::max(0.0, sum2 / static_cast<double>(n) - mean * mean));
     const bool notBlank = bins.size() >= 3 && spread >= 4.0;
     ok = ok && notBlank;
-    json << ",\"colours\":" << bins.size() << ",\"brightnessSpread\":" << spread << ",\"notBlank\":" << (notBlank ? "true" : "false");
+    json << ",\"colours\":" << bins.size() << ",\"brightnessSpread\":" << spread
+         << ",\"notBlank\":" << (notBlank ? "true" : "false");
 
     if (!colour.empty()) {
-        const int x0 = pic.width * 45 / 100, x1 = pic.width * 55 / 100, y0 = pic.height * 45 / 100, y1 = pic.height * 55 / 100;
+        const int x0 = pic.width * 45 / 100, x1 = pic.width * 55 / 100, y0 = pic.height * 45 / 100,
+                  y1 = pic.height * 55 / 100;
         int near = 0, total = 0;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const unsigned char* p = pic.At(x, y);
                 ++total;
-                if (std::abs(p[0] - colour[0]) <= 60 && std::abs(p[1] - colour[1]) <= 60 && std::abs(p[2] - colour[2]) <= 60) ++near;
+                if (std::abs(p[0] - colour[0]) <= 60 && std::abs(p[1] - colour[1]) <= 60 &&
+                    std::abs(p[2] - colour[2]) <= 60)
+                    ++near;
             }
         const bool found = total > 0 && near * 4 >= total;
         ok = ok && found;
-        json << ",\"centreMatches\":" << near << ",\"centrePixels\":" << total << ",\"colourNearCentre\":" << (found ? "true" : "false");
+        json << ",\"centreMatches\":" << near << ",\"centrePixels\":" << total
+             << ",\"colourNearCentre\":" << (found ? "true" : "false");
     }
     if (!textBox.empty()) {
-        const int x0 = static_cast<int>(textBox[0] * pic.width), x1 = static_cast<int>(textBox[2] * pic.width);
-        const int y0 = static_cast<int>(textBox[1] * pic.height), y1 = static_cast<int>(textBox[3] * pic.height);
+        const int x0 = static_cast<int>(textBox[0] * pic.width),
+                  x1 = static_cast<int>(textBox[2] * pic.width);
+        const int y0 = static_cast<int>(textBox[1] * pic.height),
+                  y1 = static_cast<int>(textBox[3] * pic.height);
         int light = 0, dark = 0;
         for (int y = std::max(0, y0); y < std::min(pic.height, y1); ++y)
             for (int x = std::max(0, x0); x < std::min(pic.width, x1); ++x) {
                 const unsigned char* p = pic.At(x, y);
-                if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++light;
-                else ++dark;
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200)
+                    ++light;
+                else
+                    ++dark;
             }
         const bool text = light >= 40 && dark > light;
         ok = ok && text;
-        json << ",\"textLightPixels\":" << light << ",\"textOtherPixels\":" << dark << ",\"text\":" << (text ? "true" : "false");
+        json << ",\"textLightPixels\":" << light << ",\"textOtherPixels\":" << dark
+             << ",\"text\":" << (text ? "true" : "false");
     }
     json << ",\"ok\":" << (ok ? "true" : "false") << "}";
     std::puts(json.str().c_str());

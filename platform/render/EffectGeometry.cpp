@@ -48,13 +48,15 @@ void EffectGeometry::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector2 uv
     vertices_.push_back({d, uvD, color});
 }
 
-void EffectGeometry::AddLine(const std::vector<Vector3>& input, float startWidth, float endWidth, Color startColor,
-                             Color endColor, bool loop, Vector3 cameraPosition, int sortingOrder) {
+void EffectGeometry::AddLine(const std::vector<Vector3>& input, float startWidth, float endWidth,
+                             Color startColor, Color endColor, bool loop, Vector3 cameraPosition,
+                             int sortingOrder) {
     std::vector<Vector3> points = input;
     if (loop && points.size() > 2) points.push_back(points.front());
     if (points.size() < 2) return;
     std::vector<float> along(points.size(), 0.0f);
-    for (size_t i = 1; i < points.size(); ++i) along[i] = along[i - 1] + Vector3::Distance(points[i], points[i - 1]);
+    for (size_t i = 1; i < points.size(); ++i)
+        along[i] = along[i - 1] + Vector3::Distance(points[i], points[i - 1]);
     const float length = along.back();
     if (length <= 0.0f) return;
 
@@ -94,8 +96,8 @@ void EffectGeometry::AddLine(const std::vector<Vector3>& input, float startWidth
 
 void EffectGeometry::AddLine(const LineRenderer& line, Vector3 cameraPosition) {
     const Color tint = line.drawMaterial().color;
-    AddLine(line.WorldPositions(), line.startWidth, line.endWidth, line.startColor * tint, line.endColor * tint, line.loop,
-            cameraPosition, line.sortingOrder);
+    AddLine(line.WorldPositions(), line.startWidth, line.endWidth, line.startColor * tint,
+            line.endColor * tint, line.loop, cameraPosition, line.sortingOrder);
 }
 
 void EffectGeometry::AddParticles(const ParticleSystem& system, Vector3 cameraPosition, Vector3 cameraRight,

@@ -31,20 +31,21 @@ struct EffectBatch {
     int sortingOrder = 0;   // higher draws later
     float distance = 0.0f;  // from the camera to the batch's centre, for back-to-front order
     size_t first = 0;
-    size_t count = 0;       // vertices, three per triangle
+    size_t count = 0;  // vertices, three per triangle
 };
 
 class EffectGeometry {
-public:
+   public:
     void Clear();
 
     // A strip through `points` (world) `width` wide, turned about its own direction to face the
     // camera. Width and colour run from the first values to the last by length along the strip.
-    void AddLine(const std::vector<Vector3>& points, float startWidth, float endWidth, Color startColor, Color endColor,
-                 bool loop, Vector3 cameraPosition, int sortingOrder);
+    void AddLine(const std::vector<Vector3>& points, float startWidth, float endWidth, Color startColor,
+                 Color endColor, bool loop, Vector3 cameraPosition, int sortingOrder);
     void AddLine(const LineRenderer& line, Vector3 cameraPosition);
     // One dot per living particle, `size` across, in the camera's plane.
-    void AddParticles(const ParticleSystem& system, Vector3 cameraPosition, Vector3 cameraRight, Vector3 cameraUp);
+    void AddParticles(const ParticleSystem& system, Vector3 cameraPosition, Vector3 cameraRight,
+                      Vector3 cameraUp);
     // The sprite's quad in its object's x-y plane (it faces -z like the quad primitive), `size` wide
     // and high before the object's scale. `textured` says whether the sprite's texture is loaded.
     void AddSprite(const SpriteRenderer& sprite, bool textured, Vector3 cameraPosition);
@@ -54,7 +55,7 @@ public:
     // The batches in drawing order: by sorting order, then farthest first.
     [[nodiscard]] std::vector<const EffectBatch*> DrawOrder() const;
 
-private:
+   private:
     EffectBatch& Begin(EffectShading shading, const std::string& sprite, int sortingOrder);
     void End(EffectBatch& batch, Vector3 cameraPosition);
     void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector2 uvA, Vector2 uvC, Color color);

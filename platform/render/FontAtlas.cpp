@@ -29,10 +29,12 @@ int BakeSize(float pixelSize) {
 
 struct Glyph {
     int x = 0, y = 0, w = 0, h = 0;  // place in the atlas
-    int offX = 0, offY = 0;           // bitmap corner from the pen position, y down, baked pixels
+    int offX = 0, offY = 0;          // bitmap corner from the pen position, y down, baked pixels
 };
 
-std::uint64_t Key(char32_t cp, int size) { return (static_cast<std::uint64_t>(cp) << 16) | static_cast<std::uint64_t>(size); }
+std::uint64_t Key(char32_t cp, int size) {
+    return (static_cast<std::uint64_t>(cp) << 16) | static_cast<std::uint64_t>(size);
+}
 
 }  // namespace
 
@@ -41,7 +43,8 @@ struct FontAtlas::State {
     stbtt_fontinfo info{};
     bool ok = false;
     int ascent = 0, descent = 0, lineGap = 0;
-    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+    std::vector<std::uint8_t> pixels =
+        std::vector<std::uint8_t>(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
     std::unordered_map<std::uint64_t, Glyph> glyphs;
     int penX = kWhiteBlock + kPadding, penY = 0, shelf = kWhiteBlock;
     int dirtyFirst = 0, dirtyLast = kAtlasSize;
@@ -50,7 +53,8 @@ struct FontAtlas::State {
     void Wipe() {
         std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
         for (int y = 0; y < kWhiteBlock; ++y)
-            for (int x = 0; x < kWhiteBlock; ++x) pixels[static_cast<size_t>(y) * kAtlasSize + static_cast<size_t>(x)] = 255;
+            for (int x = 0; x < kWhiteBlock; ++x)
+                pixels[static_cast<size_t>(y) * kAtlasSize + static_cast<size_t>(x)] = 255;
         glyphs.clear();
         penX = kWhiteBlock + kPadding;
         penY = 0;
@@ -59,7 +63,9 @@ struct FontAtlas::State {
         dirtyLast = kAtlasSize;
     }
 
-    [[nodiscard]] float Scale(float pixelSize) const { return stbtt_ScaleForMappingEmToPixels(&info, pixelSize); }
+    [[nodiscard]] float Scale(float pixelSize) const {
+        return stbtt_ScaleForMappingEmToPixels(&info, pixelSize);
+    }
 
     const Glyph& Find(char32_t cp, int size) {
         const std::uint64_t key = Key(cp, size);
@@ -87,8 +93,9 @@ struct FontAtlas::State {
             }
             g.x = penX;
             g.y = penY;
-            stbtt_MakeGlyphBitmap(&info, &pixels[static_cast<size_t>(g.y) * kAtlasSize + static_cast<size_t>(g.x)], g.w, g.h,
-                                  kAtlasSize, scale, scale, index);
+            stbtt_MakeGlyphBitmap(&info,
+                                  &pixels[static_cast<size_t>(g.y) * kAtlasSize + static_cast<size_t>(g.x)],
+                                  g.w, g.h, kAtlasSize, scale, scale, index);
             penX += g.w + kPadding;
             shelf = std::max(shelf, g.h);
             dirtyFirst = std::min(dirtyFirst, g.y);
@@ -103,7 +110,9 @@ struct FontAtlas::State {
         int advance = 0, bearing = 0;
         stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &advance, &bearing);
         float a = static_cast<float>(advance);
-        if (next) a += static_cast<float>(stbtt_GetCodepointKernAdvance(&info, static_cast<int>(cp), static_cast<int>(next)));
+        if (next)
+            a += static_cast<float>(
+                stbtt_GetCodepointKernAdvance(&info, static_cast<int>(cp), static_cast<int>(next)));
         return a * scale;
     }
 
@@ -131,7 +140,8 @@ struct FontAtlas::State {
             size_t j = i;
             while (j < cps.size() && cps[j] == U' ') ++j;
             while (j < cps.size() && cps[j] != U' ' && cps[j] != U'\n') ++j;
-            const std::u32string piece(cps.begin() + static_cast<std::ptrdiff_t>(i), cps.begin() + static_cast<std::ptrdiff_t>(j));
+            const std::u32string piece(cps.begin() + static_cast<std::ptrdiff_t>(i),
+                                       cps.begin() + static_cast<std::ptrdiff_t>(j));
             const float pieceWidth = width(piece);
             if (wrapWidth > 0.0f && !line.empty() && lineWidth + pieceWidth > wrapWidth + 0.01f) {
                 lines.push_back(line);
@@ -150,7 +160,9 @@ struct FontAtlas::State {
     }
 };
 
-FontAtlas::FontAtlas() : s_(std::make_unique<State>()) { s_->Wipe(); }
+FontAtlas::FontAtlas() : s_(std::make_unique<State>()) {
+    s_->Wipe();
+}
 FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::Load(const std::string& path, std::string* error) {
@@ -173,7 +185,9 @@ bool FontAtlas::Load(const std::string& path, std::string* error) {
     return true;
 }
 
-bool FontAtlas::loaded() const { return s_->ok; }
+bool FontAtlas::loaded() const {
+    return s_->ok;
+}
 
 float FontAtlas::LineHeight(float pixelSize) const {
     if (!s_->ok) return 0.0f;
@@ -187,13 +201,15 @@ Vector2 FontAtlas::Measure(std::string_view text, float pixelSize, float wrapWid
     const auto lines = s_->Lines(text, scale, wrapWidth);
     for (const auto& line : lines) {
         float w = 0.0f;
-        for (size_t k = 0; k < line.size(); ++k) w += s_->Advance(line[k], k + 1 < line.size() ? line[k + 1] : 0, scale);
+        for (size_t k = 0; k < line.size(); ++k)
+            w += s_->Advance(line[k], k + 1 < line.size() ? line[k + 1] : 0, scale);
         widest = std::max(widest, w);
     }
     return {widest, LineHeight(pixelSize) * static_cast<float>(lines.size())};
 }
 
-void FontAtlas::Layout(std::string_view text, float pixelSize, Rect box, TextAnchor alignment, std::vector<GlyphQuad>& out) {
+void FontAtlas::Layout(std::string_view text, float pixelSize, Rect box, TextAnchor alignment,
+                       std::vector<GlyphQuad>& out) {
     if (!s_->ok || pixelSize <= 0.0f || text.empty()) return;
     const int bake = BakeSize(pixelSize);
     const float scale = s_->Scale(pixelSize);
@@ -215,7 +231,8 @@ void FontAtlas::Layout(std::string_view text, float pixelSize, Rect box, TextAnc
     for (size_t li = 0; li < lines.size(); ++li) {
         const std::u32string& line = lines[li];
         float width = 0.0f;
-        for (size_t i = 0; i < line.size(); ++i) width += s_->Advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, scale);
+        for (size_t i = 0; i < line.size(); ++i)
+            width += s_->Advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, scale);
         float x = box.x;
         if (column == 1) x = box.x + (box.width - width) * 0.5f;
         if (column == 2) x = box.x + box.width - width;
@@ -232,9 +249,11 @@ void FontAtlas::Layout(std::string_view text, float pixelSize, Rect box, TextAnc
                 const float x0 = (snap ? std::round(x) : x) + static_cast<float>(g.offX) * k;
                 const float yTop = baseline - static_cast<float>(g.offY) * k;
                 GlyphQuad q;
-                q.screen = {x0, yTop - static_cast<float>(g.h) * k, static_cast<float>(g.w) * k, static_cast<float>(g.h) * k};
+                q.screen = {x0, yTop - static_cast<float>(g.h) * k, static_cast<float>(g.w) * k,
+                            static_cast<float>(g.h) * k};
                 q.uvMin = {static_cast<float>(g.x) / kAtlasSize, static_cast<float>(g.y) / kAtlasSize};
-                q.uvMax = {static_cast<float>(g.x + g.w) / kAtlasSize, static_cast<float>(g.y + g.h) / kAtlasSize};
+                q.uvMax = {static_cast<float>(g.x + g.w) / kAtlasSize,
+                           static_cast<float>(g.y + g.h) / kAtlasSize};
                 out.push_back(q);
             }
             x += s_->Advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, scale);
@@ -242,7 +261,9 @@ void FontAtlas::Layout(std::string_view text, float pixelSize, Rect box, TextAnc
     }
 }
 
-const std::vector<std::uint8_t>& FontAtlas::pixels() const { return s_->pixels; }
+const std::vector<std::uint8_t>& FontAtlas::pixels() const {
+    return s_->pixels;
+}
 
 bool FontAtlas::TakeDirtyRows(int& first, int& last) {
     if (s_->dirtyFirst >= s_->dirtyLast) return false;
@@ -253,14 +274,18 @@ bool FontAtlas::TakeDirtyRows(int& first, int& last) {
     return true;
 }
 
-int FontAtlas::generation() const { return s_->generation; }
+int FontAtlas::generation() const {
+    return s_->generation;
+}
 
 Vector2 FontAtlas::WhiteUv() const {
     const float c = (kWhiteBlock * 0.5f) / kAtlasSize;
     return {c, c};
 }
 
-size_t FontAtlas::glyphCount() const { return s_->glyphs.size(); }
+size_t FontAtlas::glyphCount() const {
+    return s_->glyphs.size();
+}
 
 std::vector<char32_t> FontAtlas::Decode(std::string_view text) {
     std::vector<char32_t> out;
@@ -289,8 +314,10 @@ std::vector<char32_t> FontAtlas::Decode(std::string_view text) {
         bool good = i + static_cast<size_t>(extra) < text.size() + (extra == 0 ? 1 : 0);
         for (int k = 1; good && k <= extra; ++k) {
             const auto b = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((b & 0xC0) != 0x80) good = false;
-            else cp = (cp << 6) | (b & 0x3F);
+            if ((b & 0xC0) != 0x80)
+                good = false;
+            else
+                cp = (cp << 6) | (b & 0x3F);
         }
         // Overlong forms, surrogates and values past U+10FFFF are not valid either.
         static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};

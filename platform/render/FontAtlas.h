@@ -26,13 +26,13 @@
 namespace velkor {
 
 struct GlyphQuad {
-    Rect screen;   // pixels, origin bottom-left, y up
+    Rect screen;    // pixels, origin bottom-left, y up
     Vector2 uvMin;  // atlas coordinates of the glyph's top-left corner
     Vector2 uvMax;  // and of its bottom-right corner
 };
 
 class FontAtlas {
-public:
+   public:
     static constexpr int kAtlasSize = 1024;
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -46,7 +46,8 @@ public:
     [[nodiscard]] bool loaded() const;
 
     // Appends the quads of `text` drawn `pixelSize` pixels high (the em size) in `box`.
-    void Layout(std::string_view text, float pixelSize, Rect box, TextAnchor alignment, std::vector<GlyphQuad>& out);
+    void Layout(std::string_view text, float pixelSize, Rect box, TextAnchor alignment,
+                std::vector<GlyphQuad>& out);
     // The width of each line and the height of the block, as Layout would place them.
     [[nodiscard]] Vector2 Measure(std::string_view text, float pixelSize, float wrapWidth);
     [[nodiscard]] float LineHeight(float pixelSize) const;
@@ -64,7 +65,7 @@ public:
     // UTF-8 to code points.
     [[nodiscard]] static std::vector<char32_t> Decode(std::string_view text);
 
-private:
+   private:
     struct State;
     std::unique_ptr<State> s_;
 };

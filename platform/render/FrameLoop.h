@@ -17,7 +17,7 @@ namespace velkor {
 class Window;
 
 class FrameLoop {
-public:
+   public:
     using StepFunction = std::function<void(float realDeltaSeconds)>;
 
     FrameLoop(Window& window, StepFunction step);
@@ -29,7 +29,7 @@ public:
     // Seconds the last frame's work took (events, step and swap, without the sleep).
     [[nodiscard]] double lastWorkSeconds() const { return lastWork_; }
 
-private:
+   private:
     Window& window_;
     StepFunction step_;
     FramePacer pacer_;

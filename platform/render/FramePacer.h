@@ -8,7 +8,7 @@
 namespace velkor {
 
 class FramePacer {
-public:
+   public:
     // The frame rate used when Application::targetFrameRate is unset (-1) or not positive.
     static constexpr int kDefaultFrameRate = 60;
 
@@ -24,7 +24,7 @@ public:
     // How long to sleep, at `now` at the end of a frame, for the next frame to start on time.
     [[nodiscard]] double WaitAfterFrame(double now, int frameRate);
 
-private:
+   private:
     double deadline_ = 0.0;
     bool started_ = false;
 };

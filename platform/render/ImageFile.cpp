@@ -37,7 +37,8 @@ bool ImageFile::Read(const std::string& path, int channels, ImagePixels& out, st
     out.width = w;
     out.height = h;
     out.channels = channels;
-    out.data.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(channels));
+    out.data.assign(pixels,
+                    pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(channels));
     stbi_image_free(pixels);
     return true;
 }

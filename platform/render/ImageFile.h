@@ -17,13 +17,14 @@ struct ImagePixels {
     // The channel values of a pixel (x from the left, y from the top); 0 outside the picture.
     [[nodiscard]] std::uint8_t At(int x, int y, int channel) const {
         if (x < 0 || y < 0 || x >= width || y >= height || channel < 0 || channel >= channels) return 0;
-        return data[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * static_cast<size_t>(channels) +
+        return data[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                        static_cast<size_t>(channels) +
                     static_cast<size_t>(channel)];
     }
 };
 
 class ImageFile {
-public:
+   public:
     // Writes `image` as a PNG; false with a message when it cannot be written.
     static bool WritePng(const std::string& path, const ImagePixels& image, std::string* error);
     // Reads a PNG (or any format stb_image knows) as `channels` channels (3 or 4).

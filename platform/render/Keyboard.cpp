@@ -32,9 +32,15 @@ void Keyboard::BeginFrame() {
     released_.clear();
 }
 
-bool Keyboard::IsHeld(std::string_view name) { return held_.count(Normalise(name)) > 0; }
-bool Keyboard::WasPressed(std::string_view name) { return pressed_.count(Normalise(name)) > 0; }
-bool Keyboard::WasReleased(std::string_view name) { return released_.count(Normalise(name)) > 0; }
+bool Keyboard::IsHeld(std::string_view name) {
+    return held_.count(Normalise(name)) > 0;
+}
+bool Keyboard::WasPressed(std::string_view name) {
+    return pressed_.count(Normalise(name)) > 0;
+}
+bool Keyboard::WasReleased(std::string_view name) {
+    return released_.count(Normalise(name)) > 0;
+}
 
 void Keyboard::Reset() {
     held_.clear();

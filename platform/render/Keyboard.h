@@ -13,7 +13,7 @@
 namespace velkor {
 
 class Keyboard {
-public:
+   public:
     static void Press(std::string_view name);
     static void Release(std::string_view name);
     // Lets go of every key (focus lost: the window will not hear the releases).
@@ -30,7 +30,7 @@ public:
     // Lower case, as the table stores names.
     [[nodiscard]] static std::string Normalise(std::string_view name);
 
-private:
+   private:
     static inline std::unordered_set<std::string> held_;
     static inline std::unordered_set<std::string> pressed_;
     static inline std::unordered_set<std::string> released_;

@@ -16,7 +16,7 @@
 namespace velkor {
 
 class PointerMapper {
-public:
+   public:
     void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
 
     [[nodiscard]] Vector2 FromWindowPoint(float x, float y) const;
@@ -30,7 +30,7 @@ public:
     int FingerUp(std::int64_t finger);
     [[nodiscard]] int fingersDown() const { return static_cast<int>(fingers_.size()); }
 
-private:
+   private:
     int windowWidth_ = 1, windowHeight_ = 1, drawableWidth_ = 1, drawableHeight_ = 1;
     std::map<std::int64_t, int> fingers_;
 };

@@ -64,8 +64,10 @@ void Revolve(MeshData& m, const std::vector<Ring>& rings) {
             const float a = static_cast<float>(s) / kSegments * 2.0f * Mathf::PI;
             const float ca = std::cos(a), sa = std::sin(a);
             const Ring& ring = rings[r];
-            Add(m, {ring.radius * ca, ring.y, ring.radius * sa}, {ring.normalRadial * ca, ring.normalY, ring.normalRadial * sa},
-                {static_cast<float>(s) / kSegments, static_cast<float>(r) / static_cast<float>(rings.size() - 1)});
+            Add(m, {ring.radius * ca, ring.y, ring.radius * sa},
+                {ring.normalRadial * ca, ring.normalY, ring.normalRadial * sa},
+                {static_cast<float>(s) / kSegments,
+                 static_cast<float>(r) / static_cast<float>(rings.size() - 1)});
         }
     }
     const std::uint32_t stride = kSegments + 1;
@@ -88,7 +90,8 @@ void Disc(MeshData& m, float y, float radius, float normalY) {
         Add(m, {radius * std::cos(a), y, radius * std::sin(a)}, {0, normalY, 0},
             {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
-    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) Triangle(m, centre, first + s, first + s + 1);
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s)
+        Triangle(m, centre, first + s, first + s + 1);
 }
 
 // Half a sphere's rings, from the equator (offset by yShift) to a pole (up = +1 or -1).
@@ -173,20 +176,28 @@ MeshData QuadMesh() {
 
 MeshData PrimitiveMesh::Build(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Cube: return Cube();
-        case PrimitiveType::Sphere: return Sphere();
-        case PrimitiveType::Capsule: return Capsule();
-        case PrimitiveType::Cylinder: return Cylinder();
-        case PrimitiveType::Cone: return Cone();
-        case PrimitiveType::Plane: return Plane();
-        case PrimitiveType::Quad: return QuadMesh();
+        case PrimitiveType::Cube:
+            return Cube();
+        case PrimitiveType::Sphere:
+            return Sphere();
+        case PrimitiveType::Capsule:
+            return Capsule();
+        case PrimitiveType::Cylinder:
+            return Cylinder();
+        case PrimitiveType::Cone:
+            return Cone();
+        case PrimitiveType::Plane:
+            return Plane();
+        case PrimitiveType::Quad:
+            return QuadMesh();
     }
     return {};
 }
 
 std::optional<PrimitiveType> PrimitiveMesh::FromName(std::string_view name) {
-    for (PrimitiveType t : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder, PrimitiveType::Cube,
-                            PrimitiveType::Plane, PrimitiveType::Quad, PrimitiveType::Cone})
+    for (PrimitiveType t :
+         {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder, PrimitiveType::Cube,
+          PrimitiveType::Plane, PrimitiveType::Quad, PrimitiveType::Cone})
         if (name == MeshFilter::PrimitiveName(t)) return t;
     return std::nullopt;
 }

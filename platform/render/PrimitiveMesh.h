@@ -37,7 +37,7 @@ struct MeshData {
 };
 
 class PrimitiveMesh {
-public:
+   public:
     [[nodiscard]] static MeshData Build(PrimitiveType type);
     // The primitive a MeshFilter name stands for; nullopt for anything else.
     [[nodiscard]] static std::optional<PrimitiveType> FromName(std::string_view name);

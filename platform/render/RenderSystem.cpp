@@ -65,9 +65,13 @@ struct Texture {
     bool ok = false;
 };
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes)); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
 
-bool InMask(int mask, int layer) { return layer < 0 || layer > 31 || ((static_cast<unsigned>(mask) >> layer) & 1u) != 0; }
+bool InMask(int mask, int layer) {
+    return layer < 0 || layer > 31 || ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
+}
 
 float Determinant3(const Matrix4x4& m) {
     return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
@@ -75,7 +79,9 @@ float Determinant3(const Matrix4x4& m) {
            m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
 }
 
-Color Lighten(Color c, float t) { return Color::Lerp(c, Color::white(), t); }
+Color Lighten(Color c, float t) {
+    return Color::Lerp(c, Color::white(), t);
+}
 
 }  // namespace
 
@@ -175,13 +181,16 @@ struct RenderSystem::State {
                           data.vertices.data(), GL_STATIC_DRAW);
             gl.GenBuffers(1, &m.ibo);
             gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-            gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+            gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                          static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                           data.indices.data(), GL_STATIC_DRAW);
             m.indexCount = static_cast<GLsizei>(data.indices.size());
             gl.EnableVertexAttribArray(0);
-            gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+            gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                   Offset(offsetof(MeshVertex, position)));
             gl.EnableVertexAttribArray(1);
-            gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+            gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                   Offset(offsetof(MeshVertex, normal)));
             for (GLuint a = 2; a <= 10; ++a) {
                 gl.EnableVertexAttribArray(a);
                 gl.VertexAttribDivisor(a, 1);
@@ -197,18 +206,22 @@ struct RenderSystem::State {
         gl.GenBuffers(1, &effectVbo);
         gl.BindBuffer(GL_ARRAY_BUFFER, effectVbo);
         gl.EnableVertexAttribArray(0);
-        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), Offset(offsetof(EffectVertex, position)));
+        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                               Offset(offsetof(EffectVertex, position)));
         gl.EnableVertexAttribArray(1);
-        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), Offset(offsetof(EffectVertex, uv)));
+        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                               Offset(offsetof(EffectVertex, uv)));
         gl.EnableVertexAttribArray(2);
-        gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), Offset(offsetof(EffectVertex, color)));
+        gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                               Offset(offsetof(EffectVertex, color)));
 
         gl.GenVertexArrays(1, &uiVao);
         gl.BindVertexArray(uiVao);
         gl.GenBuffers(1, &uiVbo);
         gl.BindBuffer(GL_ARRAY_BUFFER, uiVbo);
         gl.EnableVertexAttribArray(0);
-        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, position)));
+        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                               Offset(offsetof(UiVertex, position)));
         gl.EnableVertexAttribArray(1);
         gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
         gl.EnableVertexAttribArray(2);
@@ -224,8 +237,8 @@ struct RenderSystem::State {
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                      font.pixels().data());
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
+                      GL_UNSIGNED_BYTE, font.pixels().data());
         int first = 0, last = 0;
         font.TakeDirtyRows(first, last);
         fontGeneration = font.generation();
@@ -289,7 +302,9 @@ struct RenderSystem::State {
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
         fboWidth = width;
         fboHeight = height;
-        if (!ok) Debug::LogOnce(LogLevel::Warning, "the scaled 3D view cannot be made; drawing at full resolution");
+        if (!ok)
+            Debug::LogOnce(LogLevel::Warning,
+                           "the scaled 3D view cannot be made; drawing at full resolution");
         return ok;
     }
 
@@ -297,9 +312,15 @@ struct RenderSystem::State {
         int mode = 0;
         if (RenderSettings::fog) {
             switch (RenderSettings::fogMode) {
-                case FogMode::Linear: mode = 1; break;
-                case FogMode::Exponential: mode = 2; break;
-                case FogMode::ExponentialSquared: mode = 3; break;
+                case FogMode::Linear:
+                    mode = 1;
+                    break;
+                case FogMode::Exponential:
+                    mode = 2;
+                    break;
+                case FogMode::ExponentialSquared:
+                    mode = 3;
+                    break;
             }
         }
         gl.Uniform1i(U(p, "uFogMode"), mode);
@@ -361,8 +382,10 @@ struct RenderSystem::State {
             }
         }
         // The lights whose reach comes closest to the eye matter most on screen.
-        std::stable_sort(nearby.begin(), nearby.end(), [](const Near& a, const Near& b) { return a.score < b.score; });
-        if (nearby.size() > static_cast<size_t>(shaders::kMaxPointLights)) nearby.resize(shaders::kMaxPointLights);
+        std::stable_sort(nearby.begin(), nearby.end(),
+                         [](const Near& a, const Near& b) { return a.score < b.score; });
+        if (nearby.size() > static_cast<size_t>(shaders::kMaxPointLights))
+            nearby.resize(shaders::kMaxPointLights);
 
         if (sun) {
             const Vector3 toLight = -sun->transform()->forward();
@@ -382,7 +405,9 @@ struct RenderSystem::State {
             const Color c = l->color * l->intensity;
             const Vector3 f = l->transform()->forward();
             const float cosHalf =
-                l->type == LightType::Spot ? std::cos(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad) : -2.0f;
+                l->type == LightType::Spot
+                    ? std::cos(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad)
+                    : -2.0f;
             const float pr[4] = {p.x, p.y, p.z, l->range};
             const float cc[4] = {c.r, c.g, c.b, 1.0f};
             const float sd[4] = {f.x, f.y, f.z, cosHalf};
@@ -406,22 +431,25 @@ struct RenderSystem::State {
             if (!filter) continue;
             const std::optional<PrimitiveType> type = PrimitiveMesh::FromName(filter->mesh);
             if (!type) {
-                Debug::LogOnce(LogLevel::Warning, "MeshFilter on " + r->gameObject()->HierarchyPath() + ": no mesh \"" +
-                                                      filter->mesh + "\"; it is not drawn");
+                Debug::LogOnce(LogLevel::Warning, "MeshFilter on " + r->gameObject()->HierarchyPath() +
+                                                      ": no mesh \"" + filter->mesh + "\"; it is not drawn");
                 continue;
             }
             const Material& material = r->drawMaterial();
             if (!material.mainTexture.empty())
-                Debug::LogOnce(LogLevel::Info, "material textures are not drawn yet (\"" + material.mainTexture + "\")");
+                Debug::LogOnce(LogLevel::Info,
+                               "material textures are not drawn yet (\"" + material.mainTexture + "\")");
             const Matrix4x4 model = r->transform()->localToWorldMatrix();
             const Matrix4x4 inverse = model.inverse();
             Instance inst{};
             inst.model = model.m;
             for (int c = 0; c < 3; ++c)
                 for (int row = 0; row < 3; ++row)
-                    inst.normal[static_cast<size_t>(c * 4 + row)] = inverse.at(c, row);  // transpose of the inverse
+                    inst.normal[static_cast<size_t>(c * 4 + row)] =
+                        inverse.at(c, row);  // transpose of the inverse
             inst.color = {material.color.r, material.color.g, material.color.b, material.color.a};
-            inst.emission = {material.emissionColor.r, material.emissionColor.g, material.emissionColor.b, 0.0f};
+            inst.emission = {material.emissionColor.r, material.emissionColor.g, material.emissionColor.b,
+                             0.0f};
             const bool mirrored = Determinant3(model) < 0.0f;
             const int t = static_cast<int>(*type);
             if (material.color.a < 0.999f) {
@@ -443,13 +471,17 @@ struct RenderSystem::State {
         const size_t base = firstInstance * sizeof(Instance);
         constexpr auto kStride = static_cast<GLsizei>(sizeof(Instance));
         for (GLuint i = 0; i < 4; ++i)
-            gl.VertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, kStride, Offset(base + offsetof(Instance, model) + i * 16));
+            gl.VertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, kStride,
+                                   Offset(base + offsetof(Instance, model) + i * 16));
         for (GLuint i = 0; i < 3; ++i)
-            gl.VertexAttribPointer(6 + i, 4, GL_FLOAT, GL_FALSE, kStride, Offset(base + offsetof(Instance, normal) + i * 16));
+            gl.VertexAttribPointer(6 + i, 4, GL_FLOAT, GL_FALSE, kStride,
+                                   Offset(base + offsetof(Instance, normal) + i * 16));
         gl.VertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kStride, Offset(base + offsetof(Instance, color)));
-        gl.VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, kStride, Offset(base + offsetof(Instance, emission)));
+        gl.VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, kStride,
+                               Offset(base + offsetof(Instance, emission)));
         gl.FrontFace(mirrored ? GL_CW : GL_CCW);
-        gl.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        gl.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                 static_cast<GLsizei>(count));
         ++stats.meshDrawCalls;
         stats.meshInstances += static_cast<int>(count);
     }
@@ -503,17 +535,20 @@ struct RenderSystem::State {
         effects.Clear();
         Runtime& rt = Runtime::Current();
         for (LineRenderer* l : rt.FindObjectsOfType<LineRenderer>())
-            if (l->enabled() && InMask(camera.cullingMask, l->gameObject()->layer())) effects.AddLine(*l, eye);
+            if (l->enabled() && InMask(camera.cullingMask, l->gameObject()->layer()))
+                effects.AddLine(*l, eye);
         const Vector3 right = camera.transform()->right(), up = camera.transform()->up();
         for (ParticleSystem* p : rt.FindObjectsOfType<ParticleSystem>())
-            if (p->enabled() && InMask(camera.cullingMask, p->gameObject()->layer())) effects.AddParticles(*p, eye, right, up);
+            if (p->enabled() && InMask(camera.cullingMask, p->gameObject()->layer()))
+                effects.AddParticles(*p, eye, right, up);
         for (SpriteRenderer* s : rt.FindObjectsOfType<SpriteRenderer>()) {
             if (!s->enabled() || !InMask(camera.cullingMask, s->gameObject()->layer())) continue;
             const bool textured = !s->sprite.empty() && SpriteTexture(s->sprite).ok;
             effects.AddSprite(*s, textured, eye);
         }
         if (effects.batches().empty()) return;
-        Stream(effectVbo, effectCapacity, effects.vertices().data(), effects.vertices().size() * sizeof(EffectVertex));
+        Stream(effectVbo, effectCapacity, effects.vertices().data(),
+               effects.vertices().size() * sizeof(EffectVertex));
         gl.UseProgram(effect.id);
         gl.UniformMatrix4fv(U(effect, "uViewProj"), 1, GL_FALSE, viewProj.m.data());
         gl.Uniform1i(U(effect, "uTexture"), 0);
@@ -527,7 +562,8 @@ struct RenderSystem::State {
         gl.ActiveTexture(GL_TEXTURE0);
         for (const EffectBatch* b : effects.DrawOrder()) {
             gl.Uniform1i(U(effect, "uShading"), static_cast<GLint>(b->shading));
-            if (b->shading == EffectShading::Sprite) gl.BindTexture(GL_TEXTURE_2D, SpriteTexture(b->sprite).id);
+            if (b->shading == EffectShading::Sprite)
+                gl.BindTexture(GL_TEXTURE_2D, SpriteTexture(b->sprite).id);
             gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b->first), static_cast<GLsizei>(b->count));
             ++stats.effectBatches;
         }
@@ -540,7 +576,8 @@ struct RenderSystem::State {
         if (!font.TakeDirtyRows(first, last)) return;
         gl.BindTexture(GL_TEXTURE_2D, fontTexture);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, FontAtlas::kAtlasSize, last - first, GL_RED, GL_UNSIGNED_BYTE,
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, FontAtlas::kAtlasSize, last - first, GL_RED,
+                         GL_UNSIGNED_BYTE,
                          font.pixels().data() + static_cast<size_t>(first) * FontAtlas::kAtlasSize);
     }
 
@@ -553,7 +590,8 @@ struct RenderSystem::State {
         stats.uiVertices = static_cast<int>(uiGeometry.vertices().size());
         if (uiGeometry.batches().empty()) return;
         UploadFont();
-        Stream(uiVbo, uiCapacity, uiGeometry.vertices().data(), uiGeometry.vertices().size() * sizeof(UiVertex));
+        Stream(uiVbo, uiCapacity, uiGeometry.vertices().data(),
+               uiGeometry.vertices().size() * sizeof(UiVertex));
         gl.UseProgram(ui.id);
         gl.Uniform2f(U(ui, "uScreenSize"), static_cast<float>(width), static_cast<float>(height));
         gl.Uniform1i(U(ui, "uTexture"), 0);
@@ -639,7 +677,9 @@ struct RenderSystem::State {
 
 RenderSystem::RenderSystem() : s_(std::make_unique<State>()) {}
 
-RenderSystem::~RenderSystem() { s_->Release(); }
+RenderSystem::~RenderSystem() {
+    s_->Release();
+}
 
 RenderSystem* RenderSystem::Install(Runtime& runtime, Window& window, std::string* error) {
     std::unique_ptr<RenderSystem> rs(new RenderSystem());
@@ -673,8 +713,12 @@ RenderSystem* RenderSystem::Current() {
     return Runtime::HasCurrent() ? Runtime::Current().GetSystem<RenderSystem>() : nullptr;
 }
 
-void RenderSystem::PresentStep() { s_->Render(); }
-void RenderSystem::Render() { s_->Render(); }
+void RenderSystem::PresentStep() {
+    s_->Render();
+}
+void RenderSystem::Render() {
+    s_->Render();
+}
 
 bool RenderSystem::Capture(ImagePixels& out) {
     State& s = *s_;
@@ -716,7 +760,9 @@ void RenderSystem::Finish() {
     if (s_->Alive()) s_->gl.Finish();
 }
 
-const RenderSystem::Stats& RenderSystem::stats() const { return s_->stats; }
+const RenderSystem::Stats& RenderSystem::stats() const {
+    return s_->stats;
+}
 
 bool Screenshot(const std::string& path, std::string* error) {
     RenderSystem* rs = RenderSystem::Current();

@@ -30,7 +30,7 @@ class Window;
 struct ImagePixels;
 
 class RenderSystem final : public FrameSystem {
-public:
+   public:
     // What the last Render drew.
     struct Stats {
         int meshInstances = 0;
@@ -62,7 +62,7 @@ public:
 
     [[nodiscard]] const Stats& stats() const;
 
-private:
+   private:
     RenderSystem();
     struct State;
     std::unique_ptr<State> s_;

@@ -7,18 +7,18 @@ const char* Header(bool gles) {
 }
 
 // Fog as RenderSettings::FogFactor computes it.
-#define VELKOR_FOG_GLSL                                                          \
-    "uniform int uFogMode;\n"                                                    \
-    "uniform vec3 uFogParams;\n"                                                 \
-    "uniform vec3 uFogColor;\n"                                                  \
-    "float FogFactor(float d) {\n"                                               \
-    "    if (uFogMode == 1) {\n"                                                 \
-    "        if (uFogParams.z <= uFogParams.y) return d < uFogParams.y ? 1.0 : 0.0;\n" \
-    "        return clamp((uFogParams.z - d) / (uFogParams.z - uFogParams.y), 0.0, 1.0);\n" \
-    "    }\n"                                                                    \
-    "    if (uFogMode == 2) return clamp(exp(-uFogParams.x * d), 0.0, 1.0);\n"  \
+#define VELKOR_FOG_GLSL                                                                             \
+    "uniform int uFogMode;\n"                                                                       \
+    "uniform vec3 uFogParams;\n"                                                                    \
+    "uniform vec3 uFogColor;\n"                                                                     \
+    "float FogFactor(float d) {\n"                                                                  \
+    "    if (uFogMode == 1) {\n"                                                                    \
+    "        if (uFogParams.z <= uFogParams.y) return d < uFogParams.y ? 1.0 : 0.0;\n"              \
+    "        return clamp((uFogParams.z - d) / (uFogParams.z - uFogParams.y), 0.0, 1.0);\n"         \
+    "    }\n"                                                                                       \
+    "    if (uFogMode == 2) return clamp(exp(-uFogParams.x * d), 0.0, 1.0);\n"                      \
     "    if (uFogMode == 3) { float e = uFogParams.x * d; return clamp(exp(-e * e), 0.0, 1.0); }\n" \
-    "    return 1.0;\n"                                                          \
+    "    return 1.0;\n"                                                                             \
     "}\n"
 
 const char* kLitVertex = R"(

@@ -40,10 +40,14 @@ Rect FitAspect(Rect box, Vector2 spriteSize) {
 
 float OriginAngle(int fillOrigin) {
     switch (static_cast<Origin360>(fillOrigin)) {
-        case Origin360::Bottom: return -90.0f;
-        case Origin360::Right: return 0.0f;
-        case Origin360::Top: return 90.0f;
-        case Origin360::Left: return 180.0f;
+        case Origin360::Bottom:
+            return -90.0f;
+        case Origin360::Right:
+            return 0.0f;
+        case Origin360::Top:
+            return 90.0f;
+        case Origin360::Left:
+            return 180.0f;
     }
     return -90.0f;
 }
@@ -97,7 +101,8 @@ void UiGeometry::AddRadial(Rect r, float startDegrees, float fraction, bool cloc
     // The outline: the start edge point, the corners passed on the way, the end edge point.
     std::vector<std::pair<float, Vector2>> outline;
     outline.push_back({0.0f, edge(start)});
-    const Vector2 corners[4] = {{c.x + hw, c.y + hh}, {c.x - hw, c.y + hh}, {c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}};
+    const Vector2 corners[4] = {
+        {c.x + hw, c.y + hh}, {c.x - hw, c.y + hh}, {c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}};
     for (const Vector2& k : corners) {
         float t = (std::atan2(k.y - c.y, k.x - c.x) - start) * sign;
         t = std::fmod(t, 2.0f * Mathf::PI);
@@ -105,7 +110,8 @@ void UiGeometry::AddRadial(Rect r, float startDegrees, float fraction, bool cloc
         if (t > 1e-5f && t < sweep - 1e-5f) outline.push_back({t, k});
     }
     outline.push_back({sweep, edge(start + sign * sweep)});
-    std::sort(outline.begin() + 1, outline.end() - 1, [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(outline.begin() + 1, outline.end() - 1,
+              [](const auto& a, const auto& b) { return a.first < b.first; });
 
     Begin(sprite);
     auto uv = [&](Vector2 p) { return sprite.empty() ? whiteUv : SpriteUv(r, p); };
@@ -136,7 +142,8 @@ void UiGeometry::AddImage(const Image& image, Rect screenRect, FontAtlas& font, 
     const Vector2 white = font.WhiteUv();
 
     if (image.type == ImageType::Filled && image.fillMethod == FillMethod::Radial360) {
-        AddRadial(box, OriginAngle(image.fillOrigin), image.fillAmount(), image.fillClockwise, color, sprite, white);
+        AddRadial(box, OriginAngle(image.fillOrigin), image.fillAmount(), image.fillClockwise, color, sprite,
+                  white);
         return;
     }
     Rect drawn = box;
@@ -145,17 +152,19 @@ void UiGeometry::AddImage(const Image& image, Rect screenRect, FontAtlas& font, 
         const float f = image.fillAmount();
         if (image.fillMethod == FillMethod::Horizontal) {
             drawn.width = box.width * f;
-            if (image.fillOrigin == static_cast<int>(OriginHorizontal::Right)) drawn.x = box.x + box.width - drawn.width;
+            if (image.fillOrigin == static_cast<int>(OriginHorizontal::Right))
+                drawn.x = box.x + box.width - drawn.width;
         } else {
             drawn.height = box.height * f;
-            if (image.fillOrigin == static_cast<int>(OriginVertical::Top)) drawn.y = box.y + box.height - drawn.height;
+            if (image.fillOrigin == static_cast<int>(OriginVertical::Top))
+                drawn.y = box.y + box.height - drawn.height;
         }
     }
     if (sprite.empty()) {
         AddRect(drawn, white, white, color, sprite);
     } else {
-        AddRect(drawn, SpriteUv(box, {drawn.x, drawn.y + drawn.height}), SpriteUv(box, {drawn.x + drawn.width, drawn.y}),
-                color, sprite);
+        AddRect(drawn, SpriteUv(box, {drawn.x, drawn.y + drawn.height}),
+                SpriteUv(box, {drawn.x + drawn.width, drawn.y}), color, sprite);
     }
 }
 

@@ -40,7 +40,7 @@ struct UiBatch {
 };
 
 class UiGeometry {
-public:
+   public:
     // The pixel size of a sprite, or nullopt when it cannot be loaded (drawn as a plain colour).
     using SpriteLookup = std::function<std::optional<Vector2>(const std::string& sprite)>;
 
@@ -58,10 +58,10 @@ public:
     void AddRect(Rect r, Vector2 uvMin, Vector2 uvMax, Color color, const std::string& sprite);
     // The sector of `r` that starts at `startDegrees` (counter-clockwise from +x, y up) and sweeps
     // `fraction` of a turn, clockwise or not. UVs follow the positions over the whole box.
-    void AddRadial(Rect r, float startDegrees, float fraction, bool clockwise, Color color, const std::string& sprite,
-                   Vector2 whiteUv);
+    void AddRadial(Rect r, float startDegrees, float fraction, bool clockwise, Color color,
+                   const std::string& sprite, Vector2 whiteUv);
 
-private:
+   private:
     void Begin(const std::string& sprite);
     void Vertex(Vector2 p, Vector2 uv, Color c) { vertices_.push_back({p, uv, c}); }
 

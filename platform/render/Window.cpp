@@ -81,7 +81,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     // code to the leak checker, and a later window would have to load it all again.
     static bool videoStarted = false;
     if (!videoStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start the video layer");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            return fail("cannot start the video layer");
         // Keeps the GL library loaded after the last window closes, for the same reason.
         if (SDL_GL_LoadLibrary(nullptr) != 0) return fail("cannot load OpenGL");
         videoStarted = true;
@@ -167,7 +168,8 @@ bool Window::PumpEvents() {
                         if (!s.quit && onQuit) onQuit();
                         s.quit = true;
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -178,19 +180,23 @@ bool Window::PumpEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                s.mousePosition = s.mapper.FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                s.mousePosition =
+                    s.mapper.FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 s.pendingMove = s.mousePosition;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                s.mousePosition = s.mapper.FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                s.mousePosition =
+                    s.mapper.FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 if (down == s.mouseDown) break;
                 s.mouseDown = down;
                 if (es) {
-                    if (down) es->PointerDown(EventSystem::kMousePointerId, s.mousePosition);
-                    else es->PointerUp(EventSystem::kMousePointerId, s.mousePosition);
+                    if (down)
+                        es->PointerDown(EventSystem::kMousePointerId, s.mousePosition);
+                    else
+                        es->PointerUp(EventSystem::kMousePointerId, s.mousePosition);
                 }
                 break;
             }
@@ -209,16 +215,23 @@ bool Window::PumpEvents() {
                 if (id >= 0 && es) es->PointerUp(id, s.mapper.FromNormalised(e.tfinger.x, e.tfinger.y));
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     s.FlushMove();
     return !s.quit;
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(s_->window); }
-void Window::RequestQuit() { s_->quit = true; }
-bool Window::quitRequested() const { return s_->quit; }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(s_->window);
+}
+void Window::RequestQuit() {
+    s_->quit = true;
+}
+bool Window::quitRequested() const {
+    return s_->quit;
+}
 
 int Window::width() const {
     int w = 0, h = 0;
@@ -230,11 +243,19 @@ int Window::height() const {
     SDL_GetWindowSize(s_->window, &w, &h);
     return h;
 }
-int Window::drawableWidth() const { return s_->drawableWidth; }
-int Window::drawableHeight() const { return s_->drawableHeight; }
-bool Window::focused() const { return s_->focused; }
+int Window::drawableWidth() const {
+    return s_->drawableWidth;
+}
+int Window::drawableHeight() const {
+    return s_->drawableHeight;
+}
+bool Window::focused() const {
+    return s_->focused;
+}
 
-void Window::SetTitle(std::string_view title) { SDL_SetWindowTitle(s_->window, std::string(title).c_str()); }
+void Window::SetTitle(std::string_view title) {
+    SDL_SetWindowTitle(s_->window, std::string(title).c_str());
+}
 
 void Window::SetSize(int width, int height) {
     SDL_SetWindowSize(s_->window, std::max(width, 1), std::max(height, 1));
@@ -244,9 +265,13 @@ void Window::SetSize(int width, int height) {
         onResized(s_->drawableWidth, s_->drawableHeight);
 }
 
-void* Window::GetProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+void* Window::GetProcAddress(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
 
-std::weak_ptr<void> Window::lifetime() const { return s_->lifetime; }
+std::weak_ptr<void> Window::lifetime() const {
+    return s_->lifetime;
+}
 
 double Window::Now() {
     static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

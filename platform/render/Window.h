@@ -20,7 +20,7 @@ namespace velkor {
 
 struct WindowSettings {
     std::string title = "Velkor";
-    int width = 1280;   // window points
+    int width = 1280;  // window points
     int height = 720;
     bool resizable = true;
     bool highDpi = true;
@@ -28,7 +28,7 @@ struct WindowSettings {
 };
 
 class Window {
-public:
+   public:
     // Opens the window and makes its GL context current; nullptr with a message when there is no
     // display or no OpenGL 3.3.
     static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string* error);
@@ -64,7 +64,7 @@ public:
     std::function<void(int drawableWidth, int drawableHeight)> onResized;
     std::function<void()> onQuit;
 
-private:
+   private:
     Window();
     struct State;
     std::unique_ptr<State> s_;

@@ -1,5 +1,3 @@
-#include "platform/render/EffectGeometry.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
+#include "platform/render/EffectGeometry.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -24,7 +23,8 @@ TEST(EffectStrips, ALineIsAsWideAsAskedAndFacesTheCamera) {
     float widthAtStart = 0, widthAtEnd = 0;
     for (const EffectVertex& v : g.vertices()) {
         EXPECT_NEAR(v.position.y, 0.0f, 1e-5f) << "a strip seen from above lies flat";
-        if (std::fabs(v.position.x) < 1e-4f) widthAtStart = std::max(widthAtStart, std::fabs(v.position.z) * 2);
+        if (std::fabs(v.position.x) < 1e-4f)
+            widthAtStart = std::max(widthAtStart, std::fabs(v.position.z) * 2);
         if (std::fabs(v.position.x - 10) < 1e-4f) {
             widthAtEnd = std::max(widthAtEnd, std::fabs(v.position.z) * 2);
             EXPECT_EQ(v.color, Color::red());
@@ -45,7 +45,8 @@ TEST(EffectStrips, ALineIsAsWideAsAskedAndFacesTheCamera) {
 TEST(EffectStrips, ColourRunsByLengthAndLoopsCloseTheStrip) {
     EffectGeometry g;
     // A short first segment and a long second one: the middle point is 1/4 of the way.
-    g.AddLine({{0, 0, 0}, {1, 0, 0}, {4, 0, 0}}, 0.1f, 0.1f, Color::black(), Color::white(), false, {0, 10, 0}, 0);
+    g.AddLine({{0, 0, 0}, {1, 0, 0}, {4, 0, 0}}, 0.1f, 0.1f, Color::black(), Color::white(), false,
+              {0, 10, 0}, 0);
     bool sawMiddle = false;
     for (const EffectVertex& v : g.vertices())
         if (std::fabs(v.position.x - 1) < 1e-4f) {

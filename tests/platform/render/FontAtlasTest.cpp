@@ -1,19 +1,20 @@
-#include "platform/render/FontAtlas.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+
+#include "platform/render/FontAtlas.h"
 
 using namespace velkor;
 
 namespace {
 
 class FontLayout : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         std::string error;
-        if (!font.Load(FontAtlas::kDefaultFont, &error)) GTEST_SKIP() << error << " (install fonts-dejavu-core)";
+        if (!font.Load(FontAtlas::kDefaultFont, &error))
+            GTEST_SKIP() << error << " (install fonts-dejavu-core)";
     }
     // The box around every quad laid out.
     static Rect Bounds(const std::vector<GlyphQuad>& quads) {
@@ -24,7 +25,8 @@ protected:
         }
         return Rect::FromCorners(lo, hi);
     }
-    std::vector<GlyphQuad> Lay(const std::string& text, float size, Rect box, TextAnchor a = TextAnchor::UpperLeft) {
+    std::vector<GlyphQuad> Lay(const std::string& text, float size, Rect box,
+                               TextAnchor a = TextAnchor::UpperLeft) {
         std::vector<GlyphQuad> out;
         font.Layout(text, size, box, a, out);
         return out;
@@ -38,11 +40,13 @@ TEST(FontAtlasDecode, ReadsUtf8AndReplacesBrokenBytes) {
         std::u32string out;
     } cases[] = {
         {"Ab", U"Ab"},
-        {"\xE2\x82\xB9" "5", U"\u20B95"},     // rupee sign, three bytes
-        {"\xF0\x9F\x8F\xB9", U"\U0001F3F9"},  // four bytes
-        {"a\xFFz", U"a\uFFFDz"},              // not a lead byte
-        {"\xE2\x82", U"\uFFFD\uFFFD"},        // cut short
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},        // overlong '/'
+        {"\xE2\x82\xB9"
+         "5",
+         U"\u20B95"},                             // rupee sign, three bytes
+        {"\xF0\x9F\x8F\xB9", U"\U0001F3F9"},      // four bytes
+        {"a\xFFz", U"a\uFFFDz"},                  // not a lead byte
+        {"\xE2\x82", U"\uFFFD\uFFFD"},            // cut short
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong '/'
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
     };
     for (const auto& c : cases) {
@@ -119,11 +123,15 @@ TEST_F(FontLayout, GlyphsAreBakedOncePerSizeStepAndTheirPixelsAreInTheAtlas) {
     // Each quad's atlas area holds coverage.
     for (const GlyphQuad& q : Lay("Ok", 48, box)) {
         int covered = 0;
-        const int x0 = static_cast<int>(q.uvMin.x * FontAtlas::kAtlasSize), x1 = static_cast<int>(q.uvMax.x * FontAtlas::kAtlasSize);
-        const int y0 = static_cast<int>(q.uvMin.y * FontAtlas::kAtlasSize), y1 = static_cast<int>(q.uvMax.y * FontAtlas::kAtlasSize);
+        const int x0 = static_cast<int>(q.uvMin.x * FontAtlas::kAtlasSize),
+                  x1 = static_cast<int>(q.uvMax.x * FontAtlas::kAtlasSize);
+        const int y0 = static_cast<int>(q.uvMin.y * FontAtlas::kAtlasSize),
+                  y1 = static_cast<int>(q.uvMax.y * FontAtlas::kAtlasSize);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
-                if (font.pixels()[static_cast<size_t>(y) * FontAtlas::kAtlasSize + static_cast<size_t>(x)] > 128) ++covered;
+                if (font.pixels()[static_cast<size_t>(y) * FontAtlas::kAtlasSize + static_cast<size_t>(x)] >
+                    128)
+                    ++covered;
         EXPECT_GT(covered, 10);
     }
     int first = 0, last = 0;

@@ -1,10 +1,9 @@
-#include "platform/render/PrimitiveMesh.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/math/Mathf.h"
+#include "platform/render/PrimitiveMesh.h"
 
 using namespace velkor;
 
@@ -20,7 +19,10 @@ struct Shape {
 const Shape kShapes[] = {
     {PrimitiveType::Cube, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, 1.0f},
     {PrimitiveType::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, 4.0f / 3.0f * Mathf::PI * 0.125f},
-    {PrimitiveType::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, Mathf::PI * 0.25f + 4.0f / 3.0f * Mathf::PI * 0.125f},
+    {PrimitiveType::Capsule,
+     {-0.5f, -1.0f, -0.5f},
+     {0.5f, 1.0f, 0.5f},
+     Mathf::PI * 0.25f + 4.0f / 3.0f * Mathf::PI * 0.125f},
     {PrimitiveType::Cylinder, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, Mathf::PI * 0.25f * 2.0f},
     {PrimitiveType::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, Mathf::PI * 0.25f / 3.0f},
     {PrimitiveType::Plane, {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}, 0.0f},
@@ -63,14 +65,16 @@ TEST(PrimitiveMesh, EveryShapeHasItsSizeUnitNormalsAndOutwardWinding) {
 }
 
 TEST(PrimitiveMesh, SheetsFaceTheirDocumentedSide) {
-    for (const auto& [type, facing] : {std::pair{PrimitiveType::Plane, Vector3::up()}, std::pair{PrimitiveType::Quad, Vector3::back()}}) {
+    for (const auto& [type, facing] :
+         {std::pair{PrimitiveType::Plane, Vector3::up()}, std::pair{PrimitiveType::Quad, Vector3::back()}}) {
         const MeshData m = PrimitiveMesh::Build(type);
         for (const MeshVertex& v : m.vertices) EXPECT_EQ(v.normal, facing) << MeshFilter::PrimitiveName(type);
     }
 }
 
 TEST(PrimitiveMesh, NamesMatchTheMeshFilterNames) {
-    for (const Shape& s : kShapes) EXPECT_EQ(PrimitiveMesh::FromName(MeshFilter::PrimitiveName(s.type)), s.type);
+    for (const Shape& s : kShapes)
+        EXPECT_EQ(PrimitiveMesh::FromName(MeshFilter::PrimitiveName(s.type)), s.type);
     EXPECT_FALSE(PrimitiveMesh::FromName("Cube"));
     EXPECT_FALSE(PrimitiveMesh::FromName("meshes/hero"));
     EXPECT_FALSE(PrimitiveMesh::FromName(""));

@@ -1,5 +1,3 @@
-#include "platform/render/UiGeometry.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/render/FontAtlas.h"
+#include "platform/render/UiGeometry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -34,8 +33,8 @@ float Area(const std::vector<UiVertex>& v, size_t first, size_t count) {
 
 bool AllInside(const std::vector<UiVertex>& v, Rect r) {
     for (const UiVertex& x : v)
-        if (x.position.x < r.x - 1e-3f || x.position.x > r.x + r.width + 1e-3f || x.position.y < r.y - 1e-3f ||
-            x.position.y > r.y + r.height + 1e-3f)
+        if (x.position.x < r.x - 1e-3f || x.position.x > r.x + r.width + 1e-3f ||
+            x.position.y < r.y - 1e-3f || x.position.y > r.y + r.height + 1e-3f)
             return false;
     return true;
 }
@@ -46,14 +45,14 @@ TEST(UiRadialFill, SweepsTheRightShareOfTheBoxFromItsOrigin) {
         float start;  // degrees, counter-clockwise from +x
         float fraction;
         bool clockwise;
-        float area;     // of the 100 x 100 box
-        Rect within;    // where every vertex must lie
+        float area;   // of the 100 x 100 box
+        Rect within;  // where every vertex must lie
     } cases[] = {
-        {90, 0.25f, true, 2500, {50, 50, 50, 50}},    // from the top, clockwise: the top-right quarter
-        {90, 0.25f, false, 2500, {0, 50, 50, 50}},    // counter-clockwise: the top-left quarter
-        {-90, 0.5f, true, 5000, {0, 0, 50, 100}},     // from the bottom, clockwise: the left half
-        {90, 0.125f, true, 1250, {50, 50, 50, 50}},   // up to the top-right corner
-        {0, 1.0f, true, 10000, box},                  // full
+        {90, 0.25f, true, 2500, {50, 50, 50, 50}},   // from the top, clockwise: the top-right quarter
+        {90, 0.25f, false, 2500, {0, 50, 50, 50}},   // counter-clockwise: the top-left quarter
+        {-90, 0.5f, true, 5000, {0, 0, 50, 100}},    // from the bottom, clockwise: the left half
+        {90, 0.125f, true, 1250, {50, 50, 50, 50}},  // up to the top-right corner
+        {0, 1.0f, true, 10000, box},                 // full
         {180, 0.75f, false, 7500, box},
     };
     for (const auto& c : cases) {
@@ -70,7 +69,7 @@ TEST(UiRadialFill, SweepsTheRightShareOfTheBoxFromItsOrigin) {
 }
 
 class UiGeometryBuild : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         RegisterUiTypes();
         Screen::SetResolution(1920, 1080);
@@ -166,7 +165,8 @@ TEST_F(UiGeometryBuild, FilledBarsDrawTheirFilledPartOnly) {
         img->fillOrigin = c.origin;
         Build();
         ASSERT_EQ(geometry.vertices().size(), 6u);
-        EXPECT_TRUE(AllInside(geometry.vertices(), c.expected)) << static_cast<int>(c.method) << "/" << c.origin;
+        EXPECT_TRUE(AllInside(geometry.vertices(), c.expected))
+            << static_cast<int>(c.method) << "/" << c.origin;
         EXPECT_NEAR(Area(geometry.vertices(), 0, 6), c.expected.width * c.expected.height, 0.5f);
     }
     img->set_fillAmount(0.0f);

@@ -84,10 +84,12 @@ struct Rgb {
     int r, g, b;
 };
 
-Rgb PixelAt(const ImagePixels& img, int x, int y) { return {img.At(x, y, 0), img.At(x, y, 1), img.At(x, y, 2)}; }
+Rgb PixelAt(const ImagePixels& img, int x, int y) {
+    return {img.At(x, y, 0), img.At(x, y, 1), img.At(x, y, 2)};
+}
 
 class WindowedFrame : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         Debug::SetEcho(false);
         (void)Debug::TakeLines();
@@ -214,8 +216,10 @@ TEST_F(WindowedFrame, ScreenshotShowsFloorCubeAndText) {
             for (int y = static_cast<int>(20 * k); y < static_cast<int>(140 * k); ++y)
                 for (int x = static_cast<int>(20 * k); x < static_cast<int>(620 * k); ++x) {
                     const Rgb p = PixelAt(img, x, y);
-                    if (p.r > 200 && p.g > 200 && p.b > 200) ++white;
-                    else ++other;
+                    if (p.r > 200 && p.g > 200 && p.b > 200)
+                        ++white;
+                    else
+                        ++other;
                 }
             EXPECT_GT(white, 40);
             EXPECT_GT(other, white);
@@ -231,7 +235,8 @@ TEST_F(WindowedFrame, ScreenshotShowsFloorCubeAndText) {
         EXPECT_GT(renderer->stats().meshInstances, 1);
         EXPECT_GT(renderer->stats().uiVertices, 0);
     }
-    EXPECT_FALSE(Screenshot("/tmp/never.png", &error)) << "no renderer should be left once the runtime is gone";
+    EXPECT_FALSE(Screenshot("/tmp/never.png", &error))
+        << "no renderer should be left once the runtime is gone";
 }
 
 }  // namespace
