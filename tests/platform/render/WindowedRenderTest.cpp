@@ -70,13 +70,15 @@ bool RunUnderXvfb(std::string* skipReason) {
         return false;
     }
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string log =
+        (fs::temp_directory_path() / ("velkor-xvfb-" + std::to_string(::getpid()) + ".log")).string();
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::string command = "VELKOR_UNDER_XVFB=1 xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
                                 "' --gtest_filter=" + info->test_suite_name() + "." + info->name() + " > '" +
-                                (fs::temp_directory_path() / "velkor-xvfb-child.log").string() + "' 2>&1";
+                                log + "' 2>&1";
     const int rc = std::system(command.c_str());
-    EXPECT_EQ(rc, 0) << "the window test failed under xvfb-run; its output is in "
-                     << (fs::temp_directory_path() / "velkor-xvfb-child.log").string();
+    EXPECT_EQ(rc, 0) << "the window test failed under xvfb-run; its output is in " << log;
+    if (rc == 0) fs::remove(log);
     return true;
 }
 
