@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,9 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/FrameLoop.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SaveStore.h"
 
@@ -161,7 +166,22 @@ const BuildEntry& StartEntry(const Options& o) {
     return *e;
 }
 
-int RunScript(const Options& o, Runtime& rt) {
+void RegisterLayerCommands() {
+    ScriptRunner::RegisterCommand("sounds", [](ScriptRunner&, const std::vector<std::string>& args) {
+        if (!args.empty()) throw ValueError("usage: sounds");
+        return AudioSystem::SoundsJson();
+    });
+    ScriptRunner::RegisterCommand("screenshot", [](ScriptRunner&, const std::vector<std::string>& args) -> Json {
+        if (args.size() != 1) throw ValueError("usage: screenshot FILE.png");
+        std::string file = args[0];
+        if (file.size() > 1 && file.front() == '"') file = Json::parse(file).get<std::string>();
+        std::string error;
+        if (!Screenshot(file, &error)) throw ValueError(error.empty() ? "no renderer runs (headless)" : error);
+        return {{"cmd", "screenshot"}, {"file", file}};
+    });
+}
+
+int RunScript(const Options& o, const std::function<void()>& step) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (*o.script != "-") {
@@ -169,11 +189,8 @@ int RunScript(const Options& o, Runtime& rt) {
         if (!file) Fail("cannot read script " + *o.script);
         in = &file;
     }
-    ScriptRunner::RegisterCommand("sounds", [](ScriptRunner&, const std::vector<std::string>& args) {
-        if (!args.empty()) throw ValueError("usage: sounds");
-        return AudioSystem::SoundsJson();
-    });
-    ScriptRunner runner(std::cout, [&rt] { rt.StepHeadless(); });
+    RegisterLayerCommands();
+    ScriptRunner runner(std::cout, step);
     return runner.Run(*in);
 }
 
@@ -198,6 +215,18 @@ int main(int argc, char** argv) {
     SaveStore store(Application::persistentDataPath);
     PlayerPrefs::Install(&store);
 
+    // The window outlives the runtime: the renderer's objects go first.
+    std::unique_ptr<Window> window;
+    if (!o.headless) {
+        std::string error;
+        WindowSettings settings;
+        window = Window::Open(settings, &error);
+        if (!window) Fail("cannot open the window: " + error + " (use --headless without a display)");
+        window->onFocusChanged = [&store](bool focused) {
+            if (!focused) store.Checkpoint();
+        };
+    }
+
     int code = 0;
     {
         Runtime rt;
@@ -206,27 +235,31 @@ int main(int argc, char** argv) {
         if (!LayerMask::LoadNames(&error)) Fail(error);
         if (!SceneManager::LoadBuildList(&error)) Fail(error);
         if (!Physics::LoadSettings(&error)) Fail(error);
+        if (window && !RenderSystem::Install(rt, *window, &error)) Fail("renderer: " + error);
 
-        if (!o.headless && !o.script) {
-            std::fputs("velkor: the window and renderer are not built yet; run headless, e.g.\n"
-                       "  velkor --headless --script FILE\n",
-                       stderr);
-            code = 3;
-        } else if (o.autoplay) {
+        if (o.autoplay) {
             std::fputs("velkor: the autoplay bot is not built yet\n", stderr);
             code = 3;
-        } else if (o.script) {
-            if (o.scene) {
+        } else {
+            if (o.scene || !o.script) {
                 try {
                     SceneManager::LoadSceneNow(StartEntry(o));
                 } catch (const LoadError& e) {
                     Fail(e.what());
                 }
             }
-            // Scripts read the log themselves; keep stderr for problems only.
-            code = RunScript(o, rt);
-        } else {
-            Fail("--headless needs --script FILE or --autoplay SECONDS");
+            if (o.script) {
+                if (window) {
+                    FrameLoop loop(*window, [&rt](float dt) { rt.Step(dt); });
+                    code = RunScript(o, [&loop] { loop.RunFrame(); });
+                } else {
+                    code = RunScript(o, [&rt] { rt.StepHeadless(); });
+                }
+            } else if (window) {
+                code = RunWindowed(*window, [&rt](float dt) { rt.Step(dt); });
+            } else {
+                Fail("--headless needs --script FILE or --autoplay SECONDS");
+            }
         }
         SceneManager::Reset();
     }
