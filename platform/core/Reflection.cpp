@@ -104,7 +104,8 @@ struct TransformReflection {
             .Property("rotation", &Transform::rotation, &Transform::set_rotation)
             .Property("eulerAngles", &Transform::eulerAngles, &Transform::set_eulerAngles)
             .Property("forward", &Transform::forward)
-            .Property("childCount", &Transform::childCount);
+            .Property("childCount", &Transform::childCount)
+            .Method("FaceTowards", &Transform::FaceTowards);
     }
 };
 }  // namespace

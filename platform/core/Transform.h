@@ -61,6 +61,13 @@ public:
     void LookAt(const Transform* target, Vector3 worldUp = Vector3::up()) {
         if (target) LookAt(target->position(), worldUp);
     }
+    // LookAt for scripts and calls by name (one argument: the object to face, on the level).
+    void FaceTowards(Transform* target) {
+        if (!target) return;
+        Vector3 p = target->position();
+        p.y = position().y;
+        LookAt(p);
+    }
 
     // Hierarchy.
     [[nodiscard]] Transform* parent() const { return parent_; }
