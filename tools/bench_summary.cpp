@@ -49,9 +49,14 @@ int main(int argc, char** argv) {
             for (auto it = b.begin(); it != b.end(); ++it) {
                 const std::string& key = it.key();
                 if (key.rfind("figure_", 0) != 0 || !it->is_number()) continue;
+                // figure_<name>__<unit>
+                std::string figure = key.substr(7);
                 std::string unit = "count";
-                if (auto u = b.find("unit_" + key.substr(7)); u != b.end() && u->is_string()) unit = *u;
-                std::cout << Json{{"name", key.substr(7)}, {"median", it->get<double>()}, {"unit", unit},
+                if (size_t sep = figure.find("__"); sep != std::string::npos) {
+                    unit = figure.substr(sep + 2);
+                    figure = figure.substr(0, sep);
+                }
+                std::cout << Json{{"name", name + "/" + figure}, {"median", it->get<double>()}, {"unit", unit},
                                   {"runs", std::max(1, runs[name])}}
                                  .dump()
                           << "\n";

@@ -20,24 +20,29 @@ float SafeDepth(float z) {
 
 }  // namespace
 
+namespace {
+// Enabled cameras on active objects, kept by their hooks so lookups cost nothing per frame (every
+// floating health bar asks for the main camera).
+std::vector<Camera*>& EnabledCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() { EnabledCameras().push_back(this); }
+
+void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+
 Camera* Camera::main() {
-    if (!Runtime::HasCurrent()) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : Runtime::Current().FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
+    for (Camera* c : EnabledCameras()) {
         if (c->CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }
     return first;
 }
 
-std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out;
-    if (!Runtime::HasCurrent()) return out;
-    for (Camera* c : Runtime::Current().FindObjectsOfType<Camera>())
-        if (c->enabled()) out.push_back(c);
-    return out;
-}
+std::vector<Camera*> Camera::allCameras() { return EnabledCameras(); }
 
 float Camera::aspect() const {
     return static_cast<float>(Screen::width) / static_cast<float>(Screen::height);

@@ -36,8 +36,11 @@ class Camera : public Component {
     // The enabled camera on an active object tagged "MainCamera"; else the first enabled camera;
     // nullptr when there is none.
     [[nodiscard]] static Camera* main();
-    // Every enabled camera on an active object, in creation order.
+    // Every enabled camera on an active object, in the order they were enabled.
     [[nodiscard]] static std::vector<Camera*> allCameras();
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Screen width / height.
     [[nodiscard]] float aspect() const;
