@@ -16,7 +16,9 @@
 
 #include "game/GameTypes.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/automation/InputCommands.h"
 #include "platform/automation/ScriptRunner.h"
+#include "platform/render/Keyboard.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/LayerMask.h"
@@ -167,6 +169,13 @@ const BuildEntry& StartEntry(const Options& o) {
 }
 
 void RegisterLayerCommands() {
+    RegisterInputCommands();
+    ScriptRunner::RegisterCommand("key", [](ScriptRunner&, const std::vector<std::string>& args) -> Json {
+        if (args.size() != 2 || (args[0] != "down" && args[0] != "up")) throw ValueError("usage: key down|up NAME");
+        if (args[0] == "down") Keyboard::Press(args[1]);
+        else Keyboard::Release(args[1]);
+        return {{"cmd", "key"}, {"phase", args[0]}, {"key", Keyboard::Normalise(args[1])}};
+    });
     ScriptRunner::RegisterCommand("sounds", [](ScriptRunner&, const std::vector<std::string>& args) {
         if (!args.empty()) throw ValueError("usage: sounds");
         return AudioSystem::SoundsJson();

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/automation/InputCommands.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/ui/FloatingJoystick.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiTypes.h"
+
+using namespace velkor;
+
+namespace {
+
+class Counter : public Component {
+public:
+    int clicks = 0;
+    static void Reflect(TypeBuilder<Counter>& t) { t.Field("clicks", &Counter::clicks).Method("Bump", &Counter::Bump); }
+    void Bump() { ++clicks; }
+};
+
+// A canvas with a button bound to a counter and a floating stick in the lower-left quarter.
+class InputCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterUiTypes();
+        TypeRegistry::Register<Counter>("Counter");
+        RegisterInputCommands();
+        Screen::Reset();
+        SceneLoader::LoadTextInto(R"({ "objects": [
+            { "name": "Counter", "components": [ { "type": "Counter" } ] },
+            { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+              { "name": "Play", "components": [
+                  { "type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [300, 120] },
+                  { "type": "Image" },
+                  { "type": "Button", "onClick": [ { "target": "/Counter:Counter", "method": "Bump" } ] } ] },
+              { "name": "Stick", "components": [
+                  { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [600, 600] },
+                  { "type": "Image" },
+                  { "type": "FloatingJoystick", "background": "/Canvas/Stick/Base:RectTransform",
+                    "handle": "/Canvas/Stick/Base/Knob:RectTransform" } ],
+                "children": [ { "name": "Base", "components": [
+                    { "type": "RectTransform", "sizeDelta": [200, 200] }, { "type": "Image" } ],
+                  "children": [ { "name": "Knob", "components": [
+                    { "type": "RectTransform", "sizeDelta": [80, 80] }, { "type": "Image" } ] } ] } ] } ] } ] })",
+                                  "input", rt.ActiveScene());
+        rt.StepHeadless();
+    }
+    int Run(const std::string& script) {
+        std::istringstream in(script);
+        std::ostringstream out;
+        ScriptRunner runner(out, [this] { rt.StepHeadless(); });
+        int code = runner.Run(in);
+        lines.clear();
+        std::istringstream printed(out.str());
+        std::string line;
+        while (std::getline(printed, line)) lines.push_back(Json::parse(line));
+        return code;
+    }
+    Runtime rt;
+    std::vector<Json> lines;
+};
+
+TEST_F(InputCommands, ClickAndTouchReachTheButtonLikeAFinger) {
+    EXPECT_EQ(Run("click /Canvas/Play\nframes 1\nexpect @Counter.clicks == 1\n"
+                  "touch down 1 960 540\nframes 1\ntouch up 1 960 540\nframes 1\nexpect @Counter.clicks == 2\n"
+                  "touch down 2 100 100\nframes 1\ntouch up 2 100 100\nframes 1\nexpect @Counter.clicks == 2\n"),
+              0)
+        << lines.back().dump();
+}
+
+TEST_F(InputCommands, StickHoldsItsValueUntilReleased) {
+    EXPECT_EQ(Run("stick /Canvas/Stick 0.5 -0.25\nframes 2\n"
+                  "expect /Canvas/Stick:FloatingJoystick.Horizontal == 0.5\n"
+                  "expect /Canvas/Stick:FloatingJoystick.Vertical == -0.25\n"
+                  "stick /Canvas/Stick -1 0\nframes 1\nexpect /Canvas/Stick:FloatingJoystick.Horizontal == -1\n"
+                  "release /Canvas/Stick\nframes 1\nexpect /Canvas/Stick:FloatingJoystick.Horizontal == 0\n"),
+              0);
+    for (const auto& l : lines) {
+        if (l.contains("ok")) {
+            EXPECT_TRUE(l["ok"].get<bool>()) << l.dump();
+        }
+    }
+    EXPECT_EQ(Run("release /Canvas/Stick\n"), 2);  // not held
+    EXPECT_EQ(Run("click /Counter\n"), 2);           // not a UI element
+}
+
+}  // namespace
