@@ -2,6 +2,13 @@
 
 #include "game/EngineTypes.h"
 
+#include "game/collectibles/BrahmastraItem.h"
+#include "game/collectibles/Collectible.h"
+#include "game/collectibles/HealthItem.h"
+#include "game/collectibles/Pickup.h"
+#include "game/collectibles/Relic.h"
+#include "game/collectibles/Rune.h"
+#include "game/collectibles/ShieldItem.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyAnimationEvents.h"
 #include "game/enemies/Enemy_Archer.h"
@@ -109,6 +116,13 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Bow>("Bow");
     TypeRegistry::Register<Arrow>("Arrow");
     TypeRegistry::Register<SoundManager>("SoundManager");
+    TypeRegistry::Register<Collectible>("Collectible");
+    TypeRegistry::Register<Pickup, Collectible>("Pickup");
+    TypeRegistry::Register<Rune, Collectible>("Rune");
+    TypeRegistry::Register<Relic, Collectible>("Relic");
+    TypeRegistry::Register<HealthItem>("HealthItem");
+    TypeRegistry::Register<ShieldItem>("ShieldItem");
+    TypeRegistry::Register<BrahmastraItem>("BrahmastraItem");
 }
 
 }  // namespace VelkorProject
