@@ -58,8 +58,12 @@ TEST_F(Collecting, OnlyTheHerosBodyCollects) {
     Ref<Pickup> pickup = HealthPickup(25);
     Frames(1);
 
-    GameObject* stranger = GameObject::Create("Enemy");
+    GameObject* stranger = GameObject::Create("Untagged");  // a hero's body, but not tagged as one
+    stranger->AddComponent<Player>();
+    Player::instance = player;
     pickup->OnTriggerEnter(stranger->AddComponent<SphereCollider>());
+    GameObject* enemy = GameObject::Create("Enemy");
+    pickup->OnTriggerEnter(enemy->AddComponent<SphereCollider>());
     GameObject* impostor = GameObject::Create("Decoy");  // tagged like the hero, but no hero
     impostor->set_tag("Player");
     pickup->OnTriggerEnter(impostor->AddComponent<SphereCollider>());
