@@ -18,9 +18,14 @@
 #include "game/enemies/Sword.h"
 #include "game/player/Arrow.h"
 #include "game/player/Bow.h"
+#include "game/player/CameraFollow.h"
 #include "game/player/HUD.h"
+#include "game/player/JoystickInputDisplay.h"
 #include "game/player/LookAtCamera.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerDive.h"
+#include "game/player/PlayerMovement.h"
+#include "game/player/Player_IdleSelection.h"
 #include "game/player/SliderSmoothFill.h"
 #include "game/player/SoundManager.h"
 #include "game/progression/AbilityDataController.h"
@@ -28,6 +33,7 @@
 #include "game/progression/BowDataController.h"
 #include "game/run/GameManager.h"
 #include "game/run/RelicManager.h"
+#include "platform/anim/StateMachineBehaviour.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/UiTypes.h"
 
@@ -123,6 +129,11 @@ void RegisterGameTypes() {
     TypeRegistry::Register<HealthItem>("HealthItem");
     TypeRegistry::Register<ShieldItem>("ShieldItem");
     TypeRegistry::Register<BrahmastraItem>("BrahmastraItem");
+    TypeRegistry::Register<PlayerMovement>("PlayerMovement");
+    TypeRegistry::Register<PlayerDive>("PlayerDive");
+    TypeRegistry::Register<CameraFollow>("CameraFollow");
+    TypeRegistry::Register<JoystickInputDisplay>("JoystickInputDisplay");
+    velkor::StateMachineBehaviours::Register<Player_IdleSelection>("Player_IdleSelection");
 }
 
 }  // namespace VelkorProject

@@ -1,0 +1,103 @@
+#include "game/player/PlayerMovement.h"
+
+#include "game/player/Player.h"
+#include "game/progression/AbilityDataController.h"
+#include "game/run/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Quaternion.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Toggle.h"
+
+namespace VelkorProject {
+
+using namespace velkor;
+
+namespace {
+constexpr float kBoostFactor = 1.5f;
+}  // namespace
+
+void PlayerMovement::Reflect(TypeBuilder<PlayerMovement>& t) {
+    t.Field("player", &PlayerMovement::player)
+        .Field("joystick", &PlayerMovement::joystick)
+        .Field("speed", &PlayerMovement::speed)
+        .Field("speedBoostManaCost", &PlayerMovement::speedBoostManaCost)
+        .Field("boostToggle", &PlayerMovement::boostToggle)
+        .Field("defaultSpeed", &PlayerMovement::defaultSpeed)
+        .Field("boostSpeed", &PlayerMovement::boostSpeed)
+        .Field("movement", &PlayerMovement::movement)
+        .Field("trail", &PlayerMovement::trail)
+        .Field("t", &PlayerMovement::t)
+        .Method("SetSpeedBoost", &PlayerMovement::SetSpeedBoost)
+        .Method("Move", &PlayerMovement::Move);
+}
+
+void PlayerMovement::Awake() {
+    player = GetComponent<Player>();
+    defaultSpeed = speed;
+    boostSpeed = speed * kBoostFactor;
+    if (trail) trail->SetActive(false);
+}
+
+void PlayerMovement::Update() {
+    Animator* animator = player ? player->animator.get() : nullptr;
+    if (GameManager::instance && GameManager::instance->bossEntry) {
+        if (animator) animator->SetBool("Run", false);
+        return;
+    }
+    if (!player || player->isDead) return;
+
+    if (player->mana <= 0) {
+        // The switch's notification ends the boost; a switch that is not bound (or missing) must
+        // not leave the hero boosting for free, so the boost is ended here as well.
+        if (boostToggle) boostToggle->set_isOn(false);
+        if (speed == boostSpeed) SetSpeedBoost(false);
+    }
+
+    const float h = joystick ? joystick->Horizontal() : 0.0f;
+    const float v = joystick ? joystick->Vertical() : 0.0f;
+    Move(h, v);
+
+    if (speed != boostSpeed) {
+        t = 0.0f;
+        return;
+    }
+    if (animator && animator->GetBool("Run")) t += Time::deltaTime;
+    if (t > 1.0f) {
+        t = 0.0f;
+        player->UpdateMana(-speedBoostManaCost);
+    }
+}
+
+void PlayerMovement::Move(float h, float v) {
+    Animator* animator = player ? player->animator.get() : nullptr;
+    if (h == 0.0f && v == 0.0f) {
+        if (animator) animator->SetBool("Run", false);
+        return;
+    }
+    if (animator && animator->GetInteger("Shoot") != 0) return;
+    if (animator) animator->SetBool("Run", true);
+
+    movement = Vector3(h, 0.0f, v).normalized() * speed * Time::deltaTime;
+    transform()->set_position(transform()->position() + movement);
+    Transform* character = player ? player->character.get() : nullptr;
+    if (character && movement.sqrMagnitude() > 0.0f)
+        character->set_rotation(Quaternion::LookRotation(movement));
+}
+
+void PlayerMovement::SetSpeedBoost(bool b) {
+    boostSpeed = defaultSpeed * kBoostFactor + AbilityDataController::GetSpeedBoostSpeed();
+    Animator* animator = player ? player->animator.get() : nullptr;
+    if (b) {
+        speed = boostSpeed;
+        if (animator) animator->SetFloat("RunSpeed", kBoostFactor);
+    } else {
+        speed = defaultSpeed;
+        if (animator) animator->SetFloat("RunSpeed", 1.0f);
+    }
+    if (trail) trail->SetActive(b);
+}
+
+}  // namespace VelkorProject
