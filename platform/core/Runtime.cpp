@@ -393,16 +393,28 @@ void Runtime::DestroyImmediate(Object* target) {
 
 void Runtime::RunDestructions(bool all) {
     for (int guard = 0; guard < 64; ++guard) {
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& p : pendingDestroy_) (all || p.due <= Time::time + Time::kEpsilon ? due : later).push_back(p);
-        pendingDestroy_ = std::move(later);
-        if (due.empty()) return;
-        for (auto& p : due) {
-            if (p.target->object) DestroyImmediate(p.target->object);
-        }
+        // Due entries move to the back in scheduling order; the rest stay in place.
+        auto firstDue = std::stable_partition(pendingDestroy_.begin(), pendingDestroy_.end(), [&](const PendingDestroy& p) {
+            return !(all || p.due <= Time::time + Time::kEpsilon);
+        });
+        if (firstDue == pendingDestroy_.end()) return;
+        std::vector<std::shared_ptr<ObjectControl>> due;
+        due.reserve(static_cast<size_t>(pendingDestroy_.end() - firstDue));
+        for (auto it = firstDue; it != pendingDestroy_.end(); ++it) due.push_back(std::move(it->target));
+        pendingDestroy_.erase(firstDue, pendingDestroy_.end());
+        for (auto& target : due)
+            if (target->object) DestroyImmediate(target->object);
     }
 }
+
+namespace {
+// Removes one element, searching from the back: what goes is usually what came last.
+template <typename T>
+void EraseOne(std::vector<T*>& list, const T* item) {
+    auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::next(it).base());
+}
+}  // namespace
 
 void Runtime::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const {
     out.push_back(go);
@@ -454,12 +466,10 @@ void Runtime::DestroyObjectNow(GameObject* go) {
     componentsDirty_ = true;
     // Detach the root from its parent or scene.
     if (Transform* parent = go->transform_->parent_) {
-        auto& kids = parent->children_;
-        kids.erase(std::remove(kids.begin(), kids.end(), go->transform_), kids.end());
+        EraseOne(parent->children_, go->transform_);
         go->transform_->parent_ = nullptr;
     } else if (go->scene_) {
-        auto& roots = go->scene_->roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+        EraseOne(go->scene_->roots, go);
     }
     if (go->isAsset_) templates_.erase(std::remove(templates_.begin(), templates_.end(), go), templates_.end());
     // Free deepest first.
