@@ -1,10 +1,10 @@
 // check_screenshot: sanity checks on a screenshot PNG, for the renderer's screenshot test and for
 // people looking at `screenshot FILE.png` output from scripts.
 //
-//   check_screenshot FILE.png [--colour-near-centre R,G,B] [--text-in X0,Y0,X1,Y1]
+//   check_screenshot FILE.png [--colour-near-centre R,G,B [--min-share F]] [--text-in X0,Y0,X1,Y1]
 //
 // Always: the picture is not blank (more than one flat colour; some spread of brightness).
-// --colour-near-centre: at least a quarter of the pixels in the middle tenth of the picture are
+// --colour-near-centre: at least a share F (default 0.25) of the pixels in the middle tenth of the picture are
 //   within 60 per channel of the colour (0..255 each), so an object drawn at the centre shows.
 // --text-in: the box (fractions 0..1 of the width and height, from the top-left) holds light glyph
 //   pixels (all channels above 200) with darker background between them.
@@ -60,10 +60,18 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage("no file given");
     const std::string file = argv[1];
     std::vector<double> colour, textBox;
+    double minShare = 0.25;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 >= argc) return Usage((a + " needs a value").c_str());
         const std::string v = argv[++i];
+        if (a == "--min-share") {
+            char* end = nullptr;
+            minShare = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || minShare <= 0.0 || minShare > 1.0)
+                return Usage("--min-share expects a number in (0, 1]");
+            continue;
+        }
         if (a == "--colour-near-centre") {
             if (!ParseList(v, colour, 3)) return Usage("--colour-near-centre expects R,G,B");
         } else if (a == "--text-in") {
@@ -117,7 +125,7 @@ int main(int argc, char** argv) {
                     std::abs(p[2] - colour[2]) <= 60)
                     ++near;
             }
-        const bool found = total > 0 && near * 4 >= total;
+        const bool found = total > 0 && static_cast<double>(near) >= minShare * static_cast<double>(total);
         ok = ok && found;
         json << ",\"centreMatches\":" << near << ",\"centrePixels\":" << total
              << ",\"colourNearCentre\":" << (found ? "true" : "false");

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Renders IntoTheDark in a virtual X display, saves a screenshot and checks what a person would see:
+# not blank, the hero's blue near the centre, the kill counter's text in the top-left corner.
+# Usage: screenshot_test.sh VELKOR CHECK_SCREENSHOT ASSETS OUT_DIR   (exit 77 = skipped)
+set -euo pipefail
+velkor="$1"; check="$2"; assets="$3"; out="$4"
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "xvfb-run is not installed: skipping the screenshot test"
+  exit 77
+fi
+mkdir -p "$out"
+png="$out/into_the_dark.png"
+script="$out/screenshot.vks"
+sed "s|SCREENSHOT_FILE|$png|" "$(dirname "$0")/screenshot_into_the_dark.vks" > "$script"
+rm -f "$png"
+xvfb-run -a -s "-screen 0 1280x720x24" "$velkor" --script "$script" --seed 1 --assets "$assets" \
+  --data-dir "$out/data" --fresh-data
+"$check" "$png" --colour-near-centre 30,100,210 --min-share 0.08 --text-in 0,0,0.15,0.15
