@@ -16,6 +16,7 @@
 
 #include "game/GameTypes.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SdlMixer.h"
 #include "platform/automation/InputCommands.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/render/Keyboard.h"
@@ -231,9 +232,6 @@ int main(int argc, char** argv) {
         WindowSettings settings;
         window = Window::Open(settings, &error);
         if (!window) Fail("cannot open the window: " + error + " (use --headless without a display)");
-        window->onFocusChanged = [&store](bool focused) {
-            if (!focused) store.Checkpoint();
-        };
     }
 
     int code = 0;
@@ -245,6 +243,20 @@ int main(int argc, char** argv) {
         if (!SceneManager::LoadBuildList(&error)) Fail(error);
         if (!Physics::LoadSettings(&error)) Fail(error);
         if (window && !RenderSystem::Install(rt, *window, &error)) Fail("renderer: " + error);
+        SdlMixer* device = nullptr;
+        if (window) {
+            if (auto mixer = SdlMixer::Open(&error)) {
+                device = mixer.get();
+                AudioSystem::Current().SetMixer(std::move(mixer));
+            } else {
+                Debug::LogWarning("no sound device (" + error + "): the game plays silent");
+            }
+            // Leaving the window saves the progress file and silences the game until it returns.
+            window->onFocusChanged = [&store, device](bool focused) {
+                if (!focused) store.Checkpoint();
+                if (device) device->SetDeviceMuted(!focused);
+            };
+        }
 
         if (o.autoplay) {
             std::fputs("velkor: the autoplay bot is not built yet\n", stderr);
@@ -271,6 +283,7 @@ int main(int argc, char** argv) {
             }
         }
         SceneManager::Reset();
+        if (window) window->onFocusChanged = nullptr;
     }
     PlayerPrefs::Install(nullptr);
     store.Checkpoint();
