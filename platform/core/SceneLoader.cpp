@@ -219,25 +219,27 @@ private:
 
     void ApplyTransform(GameObject* go, const Json& j, const std::string& ptr) {
         ValueContext& ctx = *this;
+        const char* key = "position";
         try {
             if (j.contains("position")) {
                 Vector3 v;
                 ValueTraits<Vector3>::FromJson(j["position"], v, ctx);
                 go->transform()->set_localPosition(v);
             }
+            key = "rotation";
             if (j.contains("rotation")) {
                 Quaternion q;
                 ValueTraits<Quaternion>::FromJson(j["rotation"], q, ctx);
                 go->transform()->set_localRotation(q);
             }
+            key = "scale";
             if (j.contains("scale")) {
                 Vector3 v;
                 ValueTraits<Vector3>::FromJson(j["scale"], v, ctx);
                 go->transform()->set_localScale(v);
             }
         } catch (const ValueError& e) {
-            const char* key = !j.contains("position") ? "rotation" : "position";
-            Fail(ptr + "/" + key, e.what());
+            Fail(ptr + "/" + key, std::string(key) + ": " + e.what());
         }
     }
 

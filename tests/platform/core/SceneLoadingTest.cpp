@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"Dangling", "{ \"objects\": [\n { \"name\": \"X\", \"components\": [ { \"type\": \"Recorder\",\n \"target\": \"/Nowhere\" } ] } ] }",
                3, "dangling reference \"/Nowhere\""},
         Broken{"UnknownPrefab", "{ \"objects\": [\n\n { \"prefab\": \"prefabs/none\" } ] }", 3, "no prefab"},
-        Broken{"UnknownKey", "{ \"objects\": [ { \"name\": \"X\",\n \"colour\": 1 } ] }", 2, "unknown key \"colour\""}),
+        Broken{"UnknownKey", "{ \"objects\": [ { \"name\": \"X\",\n \"colour\": 1 } ] }", 2, "unknown key \"colour\""},
+        Broken{"BadRotation", "{ \"objects\": [ { \"name\": \"X\", \"position\": [0, 0, 0],\n \"rotation\": [1, 2] } ] }", 2,
+               "rotation: expected Euler degrees"}),
     [](const ::testing::TestParamInfo<Broken>& i) { return std::string(i.param.name); });
 
 TEST_F(SceneFiles, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
