@@ -6,6 +6,8 @@
 // fixed 1/30 s (physics at 50 Hz) after 30 warm-up frames, one thread.
 
 #include <benchmark/benchmark.h>
+
+#include "BenchMain.h"
 #include <sys/resource.h>
 
 #include <chrono>
@@ -112,26 +114,13 @@ void Crowd(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --velkor_smoke: one tiny run so the test suite keeps the program working; not a measurement.
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--velkor_smoke") == 0) {
-            smoke = true;
+    return velkor::bench::Main(argc, argv, [](bool tiny) {
+        smoke = tiny;
+        auto* b = benchmark::RegisterBenchmark("crowd", Crowd)->UseManualTime()->Unit(benchmark::kMillisecond);
+        if (smoke) {
+            b->Arg(3)->Iterations(1);
         } else {
-            args.push_back(argv[i]);
+            b->Arg(10)->Arg(200)->Arg(500)->Iterations(1);
         }
-    }
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    auto* b = benchmark::RegisterBenchmark("crowd", Crowd)->UseManualTime()->Unit(benchmark::kMillisecond);
-    if (smoke) {
-        b->Arg(3)->Iterations(1);
-    } else {
-        b->Arg(10)->Arg(200)->Arg(500)->Iterations(1);
-    }
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    });
 }

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -138,29 +140,16 @@ void CrowdOnly(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --velkor_smoke: one tiny run so the test suite keeps the program working; not a measurement.
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--velkor_smoke") == 0) {
-            smoke = true;
-        } else {
-            args.push_back(argv[i]);
+    return velkor::bench::Main(argc, argv, [](bool tiny) {
+        smoke = tiny;
+        for (auto* b : {benchmark::RegisterBenchmark("nav_crowd/components", Components),
+                        benchmark::RegisterBenchmark("nav_crowd/crowd_only", CrowdOnly)}) {
+            b->Unit(benchmark::kMicrosecond);
+            if (smoke) {
+                b->Arg(10)->Iterations(3);
+            } else {
+                b->Arg(500);
+            }
         }
-    }
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    for (auto* b : {benchmark::RegisterBenchmark("nav_crowd/components", Components),
-                    benchmark::RegisterBenchmark("nav_crowd/crowd_only", CrowdOnly)}) {
-        b->Unit(benchmark::kMicrosecond);
-        if (smoke) {
-            b->Arg(10)->Iterations(3);
-        } else {
-            b->Arg(500);
-        }
-    }
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    });
 }

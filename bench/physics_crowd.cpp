@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -116,27 +118,14 @@ void PhysicsCrowd(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --velkor_smoke: one tiny run so the test suite keeps the program working; not a measurement.
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--velkor_smoke") == 0) {
-            smoke = true;
+    return velkor::bench::Main(argc, argv, [](bool tiny) {
+        smoke = tiny;
+        auto* b =
+            benchmark::RegisterBenchmark("physics_crowd/enemies", PhysicsCrowd)->Unit(benchmark::kMillisecond);
+        if (smoke) {
+            b->Arg(3)->Iterations(3);
         } else {
-            args.push_back(argv[i]);
+            b->Arg(10)->Arg(500);
         }
-    }
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    auto* b =
-        benchmark::RegisterBenchmark("physics_crowd/enemies", PhysicsCrowd)->Unit(benchmark::kMillisecond);
-    if (smoke) {
-        b->Arg(3)->Iterations(3);
-    } else {
-        b->Arg(10)->Arg(500);
-    }
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    });
 }

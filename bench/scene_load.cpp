@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -52,22 +54,9 @@ void LoadIntoTheDark(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --velkor_smoke: one tiny run so the test suite keeps the program working; not a measurement.
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--velkor_smoke") == 0) {
-            smoke = true;
-        } else {
-            args.push_back(argv[i]);
-        }
-    }
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    auto* b = benchmark::RegisterBenchmark("scene/IntoTheDark", LoadIntoTheDark)->Unit(benchmark::kMillisecond);
-    if (smoke) b->Iterations(1);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velkor::bench::Main(argc, argv, [](bool tiny) {
+        smoke = tiny;
+        auto* b = benchmark::RegisterBenchmark("scene/IntoTheDark", LoadIntoTheDark)->Unit(benchmark::kMillisecond);
+        if (smoke) b->Iterations(1);
+    });
 }

@@ -1,6 +1,8 @@
 // Cost of one save-store write on a real file (WAL, synchronous=NORMAL), the way the game writes:
 // one committed transaction per call. Run: build/store_write --benchmark_repetitions=9
 #include <benchmark/benchmark.h>
+
+#include "BenchMain.h"
 #include <stdlib.h>
 
 #include <algorithm>
@@ -110,32 +112,16 @@ void GetInt(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --velkor_smoke: one tiny run so the test suite keeps the program working; not a measurement.
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--velkor_smoke") == 0) {
-            smoke = true;
-        } else {
-            args.push_back(argv[i]);
+    return velkor::bench::Main(argc, argv, [](bool tiny) {
+        smoke = tiny;
+        for (auto [name, fn] :
+             {std::pair{"store_write/SetInt", &SetInt}, std::pair{"store_write/SetString", &SetString},
+              std::pair{"store_write/SetIntLatency", &SetIntLatency}, std::pair{"store_read/GetInt", &GetInt}}) {
+            benchmark::internal::Benchmark* b =
+                benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
+            if (smoke) {
+                b->Iterations(8);
+            }
         }
-    }
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-
-    for (auto [name, fn] :
-         {std::pair{"store_write/SetInt", &SetInt}, std::pair{"store_write/SetString", &SetString},
-          std::pair{"store_write/SetIntLatency", &SetIntLatency}, std::pair{"store_read/GetInt", &GetInt}}) {
-        benchmark::internal::Benchmark* b =
-            benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
-        if (smoke) {
-            b->Iterations(8);
-        }
-    }
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    });
 }
