@@ -5,6 +5,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsRegistration.h"
+#include "platform/render/CameraRig.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
 
@@ -18,6 +19,7 @@ void RegisterEngineTypes() {
     velkor::RegisterAnimTypes();
     velkor::RegisterAudioTypes();
     velkor::RegisterRenderTypes();
+    velkor::TypeRegistry::Register<velkor::CameraRig>("CameraRig");
 }
 
 }  // namespace VelkorProject

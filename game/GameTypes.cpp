@@ -33,6 +33,9 @@
 #include "game/progression/BowDataController.h"
 #include "game/run/GameManager.h"
 #include "game/run/RelicManager.h"
+#include "game/ui/ReviveSkipTime.h"
+#include "game/ui/ReviveText.h"
+#include "game/ui/UIManager.h"
 #include "platform/anim/StateMachineBehaviour.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/UiTypes.h"
@@ -133,6 +136,9 @@ void RegisterGameTypes() {
     TypeRegistry::Register<PlayerDive>("PlayerDive");
     TypeRegistry::Register<CameraFollow>("CameraFollow");
     TypeRegistry::Register<JoystickInputDisplay>("JoystickInputDisplay");
+    TypeRegistry::Register<UIManager>("UIManager");
+    TypeRegistry::Register<ReviveSkipTime>("ReviveSkipTime");
+    TypeRegistry::Register<ReviveText>("ReviveText");
     velkor::StateMachineBehaviours::Register<Player_IdleSelection>("Player_IdleSelection");
 }
 

@@ -7,6 +7,7 @@
 #include "game/progression/AchievementData.h"
 #include "game/progression/SavedKeys.h"
 #include "game/run/RelicManager.h"
+#include "game/ui/UIManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -109,6 +110,10 @@ void GameManager::GameOver() {
     endTime = static_cast<float>(Time::time);
     gamePlayTime = static_cast<int>(endTime - startTime);
     AchievementData::set_PlayTime(AchievementData::PlayTime() + gamePlayTime);
+    if (UIManager::instance) {
+        UIManager::instance->UpdateScoreTable(FormatPlayTime(gamePlayTime), std::to_string(enemyDeathCount),
+                                              std::to_string(bossDeathCount), std::to_string(runeCollectCount));
+    }
     // No advert controller serves interstitials yet, so none is ever loaded: the score screen follows.
     const bool interstitialReady = false;
     if (isAlreadyRevived || !interstitialReady) {
@@ -158,6 +163,7 @@ void GameManager::SpawnEnemies() {
         bossSpawnPlatform && !boss.empty()) {
         bossEntry = true;
         spawnedEnemies += 1;
+        if (UIManager::instance) UIManager::instance->ShowBossEntry();
         StartCoroutine(BossRoutine());
         return;
     }
@@ -184,7 +190,7 @@ Routine GameManager::BossRoutine() {
         if (bossLevel < static_cast<int>(boss.size()) - 1) bossLevel += 1;
     }
     co_await WaitForSeconds(2.0f);
-    // The camera returns from the boss view here once the screens exist.
+    if (UIManager::instance) UIManager::instance->EndBossEntry();
     co_await WaitForSeconds(2.0f);
     bossEntry = false;
 }

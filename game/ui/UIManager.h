@@ -1,0 +1,109 @@
+#pragma once
+// The screens of a main-mode scene: home, tutorial, achievements, shop, pause, play, revive and
+// score. The manager follows the run state of GameManager (every change shows the matching screen),
+// switches between the three camera rigs (0 home, 1 play, 2 boss arrival), keeps the home-screen
+// counters and the game-over score table, and holds the operations the screens' buttons call.
+//
+// A scene reload starts every new run. isRetry is the one thing that survives it: while it is set,
+// a freshly created manager shows the home screen for one frame and then starts the run itself.
+
+#include <string>
+#include <vector>
+
+#include "game/run/GameState.h"
+#include "platform/core/Event.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Text.h"
+
+namespace VelkorProject {
+
+class UIManager : public velkor::Component {
+   public:
+    static void Reflect(velkor::TypeBuilder<UIManager>& t);
+
+    // The scene's manager, set at creation.
+    static inline UIManager* instance = nullptr;
+    // Set by Retry, cleared by Go2Home; read by the manager of the reloaded scene.
+    static inline bool isRetry = false;
+
+    // Camera rigs, exactly one active: 0 home view, 1 play view, 2 boss-entry view.
+    std::vector<velkor::Ref<velkor::GameObject>> virtualCameras;
+
+    velkor::Ref<velkor::GameObject> homeCanvas;
+    velkor::Ref<velkor::GameObject> pauseCanvas;
+    velkor::Ref<velkor::GameObject> achievementCanvas;
+    velkor::Ref<velkor::GameObject> shopCanvas;
+    velkor::Ref<velkor::GameObject> tutorialCanvas;
+    velkor::Ref<velkor::GameObject> reviveCanvas;
+    velkor::Ref<velkor::GameObject> scoreCanvas;
+    velkor::Ref<velkor::GameObject> gamePlayCanvas;
+
+    // Home-screen counters.
+    velkor::Ref<velkor::Text> highScoreText;
+    velkor::Ref<velkor::Text> rudraText;
+    velkor::Ref<velkor::Text> relicText;
+    // The rewarded-video button, shown exactly while a video is ready.
+    velkor::Ref<velkor::GameObject> videoAd;
+
+    // Score table of the game-over screen.
+    velkor::Ref<velkor::Text> gameTimeText;
+    velkor::Ref<velkor::Text> killsText;
+    velkor::Ref<velkor::Text> rakshashaText;
+    velkor::Ref<velkor::Text> runesText;
+
+    void RefreshRudra();
+    void RefreshRelic();
+    void UpdateScoreTable(std::string playTime, std::string kills, std::string bossKills, std::string runesCount);
+    // Rig 2 only / rig 1 only.
+    void ShowBossEntry();
+    void EndBossEntry();
+
+    void ShowHomeCanvas();
+    void ShowTutorialCanvas();
+    void ShowAchievementCanvas();
+    void ShowShopCanvas();
+
+    // Starts the run, then after one second of game time clears the fog and shrinks the hero back
+    // from his home-view size at one unit per second.
+    void PlayClick();
+    // Time scale 0 with the pause screen over whatever shows / time scale 1 and the pause screen gone.
+    void Pause();
+    void Resume();
+    // Both reload the active scene at time scale 1; Retry makes the reloaded scene start its run.
+    void Go2Home();
+    void Retry();
+    // The last quality preset / preset 0; not saved.
+    void SetHighQuality();
+    void SetLowQuality();
+    // Asks the advert controller for the rewarded video.
+    void ShowRewardAd();
+
+    // Hides all eight screens, then shows the listed ones in list order; an empty list hides all.
+    void DisplayCanvas(const std::vector<velkor::Ref<velkor::GameObject>>& screens);
+
+    // Whether the advert controller has a rewarded video loaded; always false while the game has
+    // no advert controller.
+    [[nodiscard]] static bool IsRewardedVideoReady();
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+   private:
+    void OnGameStateChanged(GameState state);
+    void HomeDisplay();
+    void PlayDisplay();
+    void ActivateCamera(size_t index);
+    velkor::Routine FirstActive();
+    velkor::Routine ShowPlayScreen();
+    velkor::Routine Environment(float waitSeconds);
+    void ReloadActiveScene();
+
+    velkor::Event<GameState>::Token stateToken_ = 0;
+};
+
+}  // namespace VelkorProject
