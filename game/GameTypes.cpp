@@ -9,6 +9,11 @@
 #include "game/collectibles/Relic.h"
 #include "game/collectibles/Rune.h"
 #include "game/collectibles/ShieldItem.h"
+#include "game/controls/AttackJoystick.h"
+#include "game/controls/Handheld.h"
+#include "game/controls/MovementJoystick.h"
+#include "game/controls/PowerAttackJoystick.h"
+#include "game/controls/TripleAttackJoystick.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyAnimationEvents.h"
 #include "game/enemies/Enemy_Archer.h"
@@ -16,6 +21,7 @@
 #include "game/enemies/Enemy_Melee.h"
 #include "game/enemies/Projectile.h"
 #include "game/enemies/Sword.h"
+#include "game/player/AimLine.h"
 #include "game/player/Arrow.h"
 #include "game/player/Bow.h"
 #include "game/player/CameraFollow.h"
@@ -23,9 +29,13 @@
 #include "game/player/JoystickInputDisplay.h"
 #include "game/player/LookAtCamera.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerAttack.h"
 #include "game/player/PlayerDive.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/PlayerPowerAttack.h"
+#include "game/player/PlayerTripleAttack.h"
 #include "game/player/Player_IdleSelection.h"
+#include "game/player/Player_ShootEnd.h"
 #include "game/player/SliderSmoothFill.h"
 #include "game/player/SoundManager.h"
 #include "game/progression/AbilityDataController.h"
@@ -38,6 +48,8 @@
 #include "game/ui/UIManager.h"
 #include "platform/anim/StateMachineBehaviour.h"
 #include "platform/core/Reflection.h"
+#include "platform/ui/DynamicJoystick.h"
+#include "platform/ui/FloatingJoystick.h"
 #include "platform/ui/UiTypes.h"
 
 namespace VelkorProject {
@@ -140,6 +152,17 @@ void RegisterGameTypes() {
     TypeRegistry::Register<ReviveSkipTime>("ReviveSkipTime");
     TypeRegistry::Register<ReviveText>("ReviveText");
     velkor::StateMachineBehaviours::Register<Player_IdleSelection>("Player_IdleSelection");
+    // The on-screen sticks, under the package's stick classes so stick lookups find them.
+    TypeRegistry::Register<AttackJoystick, velkor::FloatingJoystick>("AttackJoystick");
+    TypeRegistry::Register<TripleAttackJoystick, velkor::FloatingJoystick>("TripleAttackJoystick");
+    TypeRegistry::Register<PowerAttackJoystick, velkor::FloatingJoystick>("PowerAttackJoystick");
+    TypeRegistry::Register<MovementJoystick, velkor::DynamicJoystick>("MovementJoystick");
+    TypeRegistry::Register<Handheld>("Handheld");
+    TypeRegistry::Register<PlayerAttack>("PlayerAttack");
+    TypeRegistry::Register<PlayerTripleAttack>("PlayerTripleAttack");
+    TypeRegistry::Register<PlayerPowerAttack>("PlayerPowerAttack");
+    TypeRegistry::Register<AimLine>("AimLine");
+    velkor::StateMachineBehaviours::Register<Player_ShootEnd>("Player_ShootEnd");
 }
 
 }  // namespace VelkorProject

@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/controls/AttackJoystick.h"
+#include "game/controls/PowerAttackJoystick.h"
+#include "game/controls/TripleAttackJoystick.h"
 #include "game/enemies/Enemy.h"
+#include "game/player/AimLine.h"
 #include "game/player/Bow.h"
 #include "game/player/HUD.h"
 #include "game/player/SliderSmoothFill.h"
@@ -31,6 +35,10 @@ constexpr const char* kGarudaAttacker = "FlyingMachineProjectile";
 int ClampedSum(int value, int amount, int max) {
     const std::int64_t sum = std::int64_t{value} + amount;
     return static_cast<int>(std::clamp<std::int64_t>(sum, 0, std::max(max, 0)));
+}
+
+void SwitchStick(Component* stick, bool on) {
+    if (stick && stick->enabled() != on) stick->set_enabled(on);
 }
 
 float Fraction(int value, int max) {
@@ -69,6 +77,9 @@ void Player::Reflect(TypeBuilder<Player>& t) {
         .Field("healEffect", &Player::healEffect)
         .Field("shield", &Player::shield)
         .Field("brahmastraEffect", &Player::brahmastraEffect)
+        .Field("normalArrowAimLine", &Player::normalArrowAimLine)
+        .Field("tripleArrowAimLine", &Player::tripleArrowAimLine)
+        .Field("powerArrowAimLine", &Player::powerArrowAimLine)
         .Field("rigidbody", &Player::rigidbody)
         .Field("animator", &Player::animator)
         .Method("TakeHit", &Player::TakeHit)
@@ -83,8 +94,11 @@ void Player::Reflect(TypeBuilder<Player>& t) {
 void Player::Awake() {
     instance = this;
     if (transform()->childCount() > 0) character = transform()->GetChild(0);
-    // Children 1..3 carry the aim lines of the three attack modes; they are taken here once the
-    // aim-line component exists.
+    // Children 1..3 carry the aim lines of the normal, triple and power arrows.
+    Ref<AimLine>* lines[] = {&normalArrowAimLine, &tripleArrowAimLine, &powerArrowAimLine};
+    for (int i = 0; i < 3; ++i) {
+        if (transform()->childCount() > i + 1) *lines[i] = transform()->GetChild(i + 1)->GetComponent<AimLine>();
+    }
     rigidbody = GetComponent<Rigidbody>();
     if (character) animator = character->GetComponent<Animator>();
 }
@@ -100,7 +114,13 @@ void Player::OnDestroy() {
 
 void Player::Update() {
     if (shield && shield->activeSelf() != isShielded) shield->SetActive(isShielded);
-    // The three attack sticks are switched on and off here by the bow's mana costs once they exist.
+    // A stick whose shot cannot be paid is switched off (it then ignores touches); it is back from
+    // the first frame in which the mana suffices again.
+    if (const Bow* b = bow.get()) {
+        SwitchStick(AttackJoystick::instance, mana >= b->normalArrowManaCost);
+        SwitchStick(TripleAttackJoystick::instance, mana >= b->tripleArrowManaCost);
+        SwitchStick(PowerAttackJoystick::instance, mana >= b->powerArrowManaCost);
+    }
 }
 
 void Player::TakeHit(int damage, Vector3 /*hitPoint*/, Vector3 hitDirection, std::string attacker) {

@@ -1,5 +1,6 @@
 #include "game/player/PlayerMovement.h"
 
+#include "game/controls/MovementJoystick.h"
 #include "game/player/Player.h"
 #include "game/progression/AbilityDataController.h"
 #include "game/run/GameManager.h"
@@ -56,8 +57,10 @@ void PlayerMovement::Update() {
         if (speed == boostSpeed) SetSpeedBoost(false);
     }
 
-    const float h = joystick ? joystick->Horizontal() : 0.0f;
-    const float v = joystick ? joystick->Vertical() : 0.0f;
+    // A stick set on the component wins; otherwise the play screen's movement stick.
+    const Joystick* stick = joystick ? joystick.get() : MovementJoystick::instance;
+    const float h = stick ? stick->Horizontal() : 0.0f;
+    const float v = stick ? stick->Vertical() : 0.0f;
     Move(h, v);
 
     if (speed != boostSpeed) {

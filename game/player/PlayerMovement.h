@@ -25,7 +25,7 @@ class PlayerMovement : public velkor::Component {
     static void Reflect(velkor::TypeBuilder<PlayerMovement>& t);
 
     velkor::Ref<Player> player;               // the Player on the same object, found at creation
-    velkor::Ref<velkor::Joystick> joystick;   // the movement stick of the play screen
+    velkor::Ref<velkor::Joystick> joystick;   // empty: MovementJoystick::instance is read
     float speed = 6.0f;                       // current walking speed, units per second
     int speedBoostManaCost = 5;               // mana per second of boosted running
     velkor::Ref<velkor::Toggle> boostToggle;  // its change notification is bound to SetSpeedBoost

@@ -14,6 +14,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
+#include "tests/game/controls/SticksFixture.h"
 #include "tests/game/player/HeroFixture.h"
 
 namespace VelkorProject::playertest {
@@ -120,6 +121,29 @@ TEST_F(Walking, EveryDeflectionWalksAtTheSameSpeedAndFacesTheWay) {
         ExpectNear(Facing(), way);
         EXPECT_TRUE(Running());
     }
+}
+
+// Without a stick of its own the walk follows the play screen's movement stick under the finger.
+TEST_F(Walking, WithoutItsOwnStickTheWalkReadsThePlayScreensStick) {
+    controlstest::StickBuilder sticks;
+    auto* screenStick = sticks.Make<MovementJoystick>("MoveStick", {0, 0});
+    movement->joystick = nullptr;
+    Frames(1);
+    controlstest::Finger finger;
+    finger.Press(screenStick);
+    finger.DragTo(screenStick, {-0.5f, 0.0f});
+    Frames(1);  // the finger's events are handled before the walk of this frame
+    const Vector3 before = HeroPosition();
+    Frames(1);
+    ExpectNear(HeroPosition() - before, {-0.2f, 0, 0});
+    // A stick set on the component still wins.
+    movement->joystick = stick;
+    stick->Hold(0, 1);
+    const Vector3 held = HeroPosition();
+    Frames(1);
+    ExpectNear(HeroPosition() - held, {0, 0, 0.2f});
+    finger.Lift();
+    velkor::Screen::Reset();
 }
 
 TEST_F(Walking, ReleasingTheStickStopsTheRunAndKeepsTheFacing) {
