@@ -30,6 +30,7 @@ namespace velkor::gl {
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                     \
     X(PFNGLREADPIXELSPROC, ReadPixels)                           \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                           \
+    X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                         \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                         \
     X(PFNGLFINISHPROC, Finish)                                   \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                           \

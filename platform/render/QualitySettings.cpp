@@ -24,9 +24,9 @@ Current& State() {
 
 const std::vector<QualityPreset>& QualitySettings::presets() {
     static const std::vector<QualityPreset> p{
-        {"Low", 0.5f, false, 64},
-        {"Medium", 0.75f, true, 256},
-        {"High", 1.0f, true, 1000},
+        {"Low", 0.5f, false, 64, 1024, 25.0f},
+        {"Medium", 0.75f, true, 256, 1024, 30.0f},
+        {"High", 1.0f, true, 1000, 2048, 40.0f},
     };
     return p;
 }
@@ -70,6 +70,19 @@ void QualitySettings::set_particleBudget(int budget) {
     State().values.particleBudget = std::max(budget, 0);
 }
 
+int QualitySettings::shadowResolution() {
+    return State().values.shadowResolution;
+}
+void QualitySettings::set_shadowResolution(int texels) {
+    State().values.shadowResolution = std::clamp(texels, 0, 4096);
+}
+float QualitySettings::shadowDistance() {
+    return State().values.shadowDistance;
+}
+void QualitySettings::set_shadowDistance(float distance) {
+    State().values.shadowDistance = std::max(distance, 1.0f);
+}
+
 void QualitySettings::Reset() {
     SetQualityLevel(kDefaultLevel);
 }
@@ -81,6 +94,10 @@ void QualitySettings::Reflect(TypeBuilder<QualitySettings>& t) {
         .StaticProperty("shadows", &QualitySettings::shadows, &QualitySettings::set_shadows)
         .StaticProperty("particleBudget", &QualitySettings::particleBudget,
                         &QualitySettings::set_particleBudget)
+        .StaticProperty("shadowResolution", &QualitySettings::shadowResolution,
+                        &QualitySettings::set_shadowResolution)
+        .StaticProperty("shadowDistance", &QualitySettings::shadowDistance,
+                        &QualitySettings::set_shadowDistance)
         .StaticMethod("SetQualityLevel",
                       static_cast<void (*)(int)>([](int i) { QualitySettings::SetQualityLevel(i); }))
         .StaticMethod("GetQualityLevel", &QualitySettings::GetQualityLevel);

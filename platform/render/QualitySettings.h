@@ -1,7 +1,8 @@
 #pragma once
 // Quality presets, from "Low" (phones) to "High". A preset sets the resolution scale of the 3D view
-// (the UI stays sharp), whether lights cast shadows, and the particle budget: the most particles a
-// single ParticleSystem keeps alive (its main.maxParticles caps it further). Setting a level copies
+// (the UI stays sharp), whether lights cast shadows (with the shadow map's size in texels and how far
+// from the camera shadows reach), and the particle budget: the most particles a single
+// ParticleSystem keeps alive (its main.maxParticles caps it further). Setting a level copies
 // the preset; the individual values can then be changed on their own until the next level change.
 // The level starts at "High".
 
@@ -17,6 +18,8 @@ struct QualityPreset {
     float resolutionScale = 1.0f;
     bool shadows = true;
     int particleBudget = 1000;
+    int shadowResolution = 2048;  // texels along each side of the directional light's map
+    float shadowDistance = 40.0f;  // world units from the camera
 };
 
 class QualitySettings {
@@ -34,6 +37,10 @@ class QualitySettings {
     static void set_shadows(bool on);
     [[nodiscard]] static int particleBudget();
     static void set_particleBudget(int budget);  // at least 0
+    [[nodiscard]] static int shadowResolution();
+    static void set_shadowResolution(int texels);  // clamped to 0..4096; 0 draws no shadows
+    [[nodiscard]] static float shadowDistance();
+    static void set_shadowDistance(float distance);  // at least 1
 
     // Back to the starting level.
     static void Reset();

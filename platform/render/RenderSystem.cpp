@@ -27,6 +27,7 @@
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/ShadowFrustum.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/UiGeometry.h"
@@ -43,7 +44,7 @@ struct Instance {
     std::array<float, 16> model;
     std::array<float, 12> normal;  // three columns of the normal matrix, each padded to four
     std::array<float, 4> color;
-    std::array<float, 4> emission;
+    std::array<float, 4> emission;  // rgb, then 1 when the surface receives shadows
 };
 static_assert(sizeof(Instance) == 36 * sizeof(float));
 
@@ -94,7 +95,7 @@ struct RenderSystem::State {
         GLuint id = 0;
         std::unordered_map<std::string, GLint> uniforms;
     };
-    Program lit, effect, ui, sky;
+    Program lit, effect, ui, sky, shadow;
     std::array<MeshBuffers, kPrimitiveCount> meshes{};
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;  // bytes
@@ -107,12 +108,28 @@ struct RenderSystem::State {
     int fontGeneration = -1;
     GLuint fbo = 0, fboColor = 0, fboDepth = 0;
     int fboWidth = 0, fboHeight = 0;
+    // The directional light's depth map; a 1x1 texture until shadows are first drawn, so the lit
+    // program's shadow sampler always has a depth texture behind it.
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    int shadowSize = 0;
+    bool shadowFboOk = false;
+    bool shadowOn = false;  // this frame's meshes are shadowed
+    ShadowFrustum shadowFrustum;
 
     FontAtlas font;
     std::unordered_map<std::string, Texture> sprites;
     UiGeometry uiGeometry;
     EffectGeometry effects;
-    std::array<std::array<std::vector<Instance>, 2>, kPrimitiveCount> opaque;
+    // Opaque instances per primitive and variant: bit 0 mirrored, bit 1 casts no shadow.
+    std::array<std::array<std::vector<Instance>, 4>, kPrimitiveCount> opaque;
+    struct Range {
+        int type;
+        bool mirrored;
+        bool casts;
+        size_t first, count;
+    };
+    std::vector<Range> ranges;
+    size_t translucentFirst = 0;
     std::vector<Translucent> translucent;
     std::vector<Instance> upload;
     Stats stats;
@@ -229,6 +246,17 @@ struct RenderSystem::State {
 
         gl.GenVertexArrays(1, &skyVao);
         gl.BindVertexArray(0);
+
+        gl.GenTextures(1, &shadowTexture);
+        gl.BindTexture(GL_TEXTURE_2D, shadowTexture);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        const GLuint farthest = 0xFFFFFFFFu;  // everything lit until a map is drawn
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &farthest);
 
         gl.GenTextures(1, &fontTexture);
         gl.BindTexture(GL_TEXTURE_2D, fontTexture);
@@ -364,22 +392,23 @@ struct RenderSystem::State {
         }
     }
 
-    void SetLights(Camera& camera, Vector3 eye) {
-        (void)camera;
-        Light* sun = nullptr;
+    // The first enabled directional light with some intensity.
+    static Light* FindSun() {
+        for (Light* l : Runtime::Current().FindObjectsOfType<Light>())
+            if (l->enabled() && l->intensity > 0.0f && l->type == LightType::Directional) return l;
+        return nullptr;
+    }
+
+    void SetLights(Light* sun, Vector3 eye) {
         struct Near {
             Light* light;
             float score;
         };
         std::vector<Near> nearby;
         for (Light* l : Runtime::Current().FindObjectsOfType<Light>()) {
-            if (!l->enabled() || l->intensity <= 0.0f) continue;
-            if (l->type == LightType::Directional) {
-                if (!sun) sun = l;
-            } else {
-                const float d = Vector3::Distance(l->transform()->position(), eye);
-                nearby.push_back({l, d - l->range});
-            }
+            if (!l->enabled() || l->intensity <= 0.0f || l->type == LightType::Directional) continue;
+            const float d = Vector3::Distance(l->transform()->position(), eye);
+            nearby.push_back({l, d - l->range});
         }
         // The lights whose reach comes closest to the eye matter most on screen.
         std::stable_sort(nearby.begin(), nearby.end(),
@@ -419,6 +448,20 @@ struct RenderSystem::State {
         gl.Uniform4fv(U(lit, "uPointPosRange"), shaders::kMaxPointLights, posRange.data());
         gl.Uniform4fv(U(lit, "uPointColor"), shaders::kMaxPointLights, colors.data());
         gl.Uniform4fv(U(lit, "uSpotDirCos"), shaders::kMaxPointLights, spots.data());
+
+        gl.Uniform1i(U(lit, "uShadowMap"), 1);
+        gl.Uniform1i(U(lit, "uShadowOn"), shadowOn ? 1 : 0);
+        if (shadowOn) {
+            const ShadowFrustum& f = shadowFrustum;
+            gl.UniformMatrix4fv(U(lit, "uShadowViewProj"), 1, GL_FALSE, f.viewProjection.m.data());
+            // The normal offset is a texel and a half; the remaining bias is tiny because the depth
+            // pass already pushes depths back by the slope (glPolygonOffset).
+            gl.Uniform3f(U(lit, "uShadowParams"), 1.0f / static_cast<float>(f.resolution), 1.5f * f.texelSize,
+                         0.0005f);
+        }
+        gl.ActiveTexture(GL_TEXTURE1);
+        gl.BindTexture(GL_TEXTURE_2D, shadowTexture);
+        gl.ActiveTexture(GL_TEXTURE0);
     }
 
     void CollectMeshes(const Camera& camera, Vector3 eye) {
@@ -449,14 +492,16 @@ struct RenderSystem::State {
                         inverse.at(c, row);  // transpose of the inverse
             inst.color = {material.color.r, material.color.g, material.color.b, material.color.a};
             inst.emission = {material.emissionColor.r, material.emissionColor.g, material.emissionColor.b,
-                             0.0f};
+                             r->receiveShadows ? 1.0f : 0.0f};
             const bool mirrored = Determinant3(model) < 0.0f;
             const int t = static_cast<int>(*type);
             if (material.color.a < 0.999f) {
                 const Vector3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+                inst.emission[3] = 0.0f;  // glass and ghosts take no shadow
                 translucent.push_back({inst, t, mirrored, Vector3::Distance(centre, eye)});
             } else {
-                opaque[static_cast<size_t>(t)][mirrored ? 1 : 0].push_back(inst);
+                const size_t variant = (mirrored ? 1u : 0u) | (r->castShadows ? 0u : 2u);
+                opaque[static_cast<size_t>(t)][variant].push_back(inst);
             }
         }
         std::stable_sort(translucent.begin(), translucent.end(),
@@ -486,31 +531,85 @@ struct RenderSystem::State {
         stats.meshInstances += static_cast<int>(count);
     }
 
-    void DrawMeshes(const Matrix4x4& viewProj, Camera& camera, Vector3 eye) {
+    // Collects this frame's instances and uploads them once for the shadow and the main pass.
+    void PrepareMeshes(const Camera& camera, Vector3 eye) {
         CollectMeshes(camera, eye);
         upload.clear();
-        struct Range {
-            int type;
-            bool mirrored;
-            size_t first, count;
-        };
-        std::vector<Range> ranges;
+        ranges.clear();
         for (int t = 0; t < kPrimitiveCount; ++t)
-            for (int mir = 0; mir < 2; ++mir) {
-                auto& list = opaque[static_cast<size_t>(t)][static_cast<size_t>(mir)];
+            for (size_t variant = 0; variant < 4; ++variant) {
+                auto& list = opaque[static_cast<size_t>(t)][variant];
                 if (list.empty()) continue;
-                ranges.push_back({t, mir == 1, upload.size(), list.size()});
+                ranges.push_back({t, (variant & 1u) != 0, (variant & 2u) == 0, upload.size(), list.size()});
                 upload.insert(upload.end(), list.begin(), list.end());
             }
-        const size_t translucentFirst = upload.size();
+        translucentFirst = upload.size();
         for (const Translucent& tr : translucent) upload.push_back(tr.instance);
-        if (upload.empty()) return;
-        Stream(instanceVbo, instanceCapacity, upload.data(), upload.size() * sizeof(Instance));
+        if (!upload.empty())
+            Stream(instanceVbo, instanceCapacity, upload.data(), upload.size() * sizeof(Instance));
+    }
 
+    // (Re)creates the depth map at `size` texels. False when the driver refuses the framebuffer.
+    bool EnsureShadowMap(int size) {
+        if (shadowFbo && shadowSize == size) return shadowFboOk;
+        if (!shadowFbo) gl.GenFramebuffers(1, &shadowFbo);
+        gl.BindTexture(GL_TEXTURE_2D, shadowTexture);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                      nullptr);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        const GLenum none = GL_NONE;
+        gl.DrawBuffers(1, &none);
+        gl.ReadBuffer(GL_NONE);
+        shadowFboOk = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!shadowFboOk)
+            Debug::LogOnce(LogLevel::Warning, "the shadow map's framebuffer is incomplete; shadows are not drawn");
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        shadowSize = size;
+        return shadowFboOk;
+    }
+
+    // Renders the casters' depths as the sun sees them over the camera's view. Leaves the default
+    // framebuffer bound; the caller sets its own target and viewport afterwards.
+    void DrawShadowMap(const Camera& camera, Light& sun) {
+        const int size = QualitySettings::shadowResolution();
+        if (!EnsureShadowMap(size)) return;
+        shadowFrustum =
+            ShadowFrustum::Fit(camera, sun.transform()->forward(), QualitySettings::shadowDistance(), size);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        gl.Viewport(0, 0, size, size);
+        gl.DepthMask(GL_TRUE);
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+        gl.Enable(GL_DEPTH_TEST);
+        gl.DepthFunc(GL_LESS);
+        gl.Disable(GL_BLEND);
+        // Both faces: planes and quads are one-sided, and a box's far side alone would let light
+        // leak under its near edge. The offset pushes depths back by their slope (no acne on the
+        // floor at grazing light).
+        gl.Disable(GL_CULL_FACE);
+        gl.Enable(GL_POLYGON_OFFSET_FILL);
+        gl.PolygonOffset(1.5f, 3.0f);
+        gl.UseProgram(shadow.id);
+        gl.UniformMatrix4fv(U(shadow, "uViewProj"), 1, GL_FALSE, shadowFrustum.viewProjection.m.data());
+        const int calls = stats.meshDrawCalls, instances = stats.meshInstances;
+        for (const Range& r : ranges)
+            if (r.casts) DrawInstances(r.type, r.mirrored, r.first, r.count);
+        stats.shadowDrawCalls = stats.meshDrawCalls - calls;
+        stats.shadowCasters = stats.meshInstances - instances;
+        stats.meshDrawCalls = calls;
+        stats.meshInstances = instances;
+        gl.Disable(GL_POLYGON_OFFSET_FILL);
+        gl.BindVertexArray(0);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        shadowOn = true;
+    }
+
+    void DrawMeshes(const Matrix4x4& viewProj, Light* sun, Vector3 eye) {
+        if (upload.empty()) return;
         gl.UseProgram(lit.id);
         gl.UniformMatrix4fv(U(lit, "uViewProj"), 1, GL_FALSE, viewProj.m.data());
         SetFog(lit, eye);
-        SetLights(camera, eye);
+        SetLights(sun, eye);
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthFunc(GL_LESS);
         gl.Enable(GL_CULL_FACE);
@@ -624,6 +723,14 @@ struct RenderSystem::State {
         const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
         const bool scaled = camera && (sw != width || sh != height) && EnsureTarget(sw, sh);
 
+        Light* sun = nullptr;
+        shadowOn = false;
+        if (camera) {
+            sun = FindSun();
+            PrepareMeshes(*camera, camera->transform()->position());
+            if (ShadowFrustum::Wanted(sun) && !upload.empty()) DrawShadowMap(*camera, *sun);
+        }
+
         gl.BindFramebuffer(GL_FRAMEBUFFER, scaled ? fbo : 0);
         gl.Viewport(0, 0, scaled ? sw : width, scaled ? sh : height);
         gl.Disable(GL_SCISSOR_TEST);
@@ -633,7 +740,7 @@ struct RenderSystem::State {
             const Vector3 eye = camera->transform()->position();
             const Matrix4x4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
             Clear(*camera, viewProj, eye);
-            DrawMeshes(viewProj, *camera, eye);
+            DrawMeshes(viewProj, sun, eye);
             DrawEffects(viewProj, *camera, eye);
         } else {
             gl.ClearColor(0, 0, 0, 1);
@@ -670,7 +777,9 @@ struct RenderSystem::State {
             const GLuint rbs[] = {fboColor, fboDepth};
             gl.DeleteRenderbuffers(2, rbs);
         }
-        for (Program* p : {&lit, &effect, &ui, &sky})
+        if (shadowFbo) gl.DeleteFramebuffers(1, &shadowFbo);
+        if (shadowTexture) gl.DeleteTextures(1, &shadowTexture);
+        for (Program* p : {&lit, &effect, &ui, &sky, &shadow})
             if (p->id) gl.DeleteProgram(p->id);
     }
 };
@@ -695,7 +804,8 @@ RenderSystem* RenderSystem::Install(Runtime& runtime, Window& window, std::strin
     if (!s.Link(s.lit, shaders::kLitVertex, shaders::kLitFragment, &why) ||
         !s.Link(s.effect, shaders::kEffectVertex, shaders::kEffectFragment, &why) ||
         !s.Link(s.ui, shaders::kUiVertex, shaders::kUiFragment, &why) ||
-        !s.Link(s.sky, shaders::kSkyVertex, shaders::kSkyFragment, &why)) {
+        !s.Link(s.sky, shaders::kSkyVertex, shaders::kSkyFragment, &why) ||
+        !s.Link(s.shadow, shaders::kShadowVertex, shaders::kShadowFragment, &why)) {
         if (error) *error = why;
         return nullptr;
     }

@@ -7,13 +7,17 @@
 //      MeshFilter on an active object in the camera's culling mask, lit by the first enabled
 //      directional light, up to eight point and spot lights and the ambient light, fogged by
 //      RenderSettings; opaque materials first (instanced per primitive), then translucent ones
-//      (colour alpha below 1) farthest first;
+//      (colour alpha below 1) farthest first. When the directional light asks for shadows and the
+//      quality level allows them (ShadowFrustum::Wanted), a depth pass from the light over the
+//      camera's view (ShadowFrustum::Fit, QualitySettings::shadowDistance and shadowResolution)
+//      comes first: opaque renderers with castShadows cast, those with receiveShadows are darkened
+//      where the light does not reach (filtered 3x3); translucent ones neither cast nor receive;
 //   2. the blended effects: LineRenderers, ParticleSystems (living particles as soft camera-facing
 //      dots) and SpriteRenderers, by sortingOrder then farthest first, depth-tested, fogged;
 //   3. the UI over everything at full resolution (UiGeometry): canvases in sort order, images,
 //      fills and text in DejaVu Sans.
 // The 3D part is drawn at QualitySettings::resolutionScale() of the window's size and stretched to
-// it; the UI is always sharp. Shadows are not drawn (QualitySettings::shadows() has no effect yet).
+// it; the UI is always sharp.
 //
 // PresentStep only draws into the back buffer; the frame loop shows it (Window::SwapBuffers).
 // GL stays behind this header.
@@ -35,6 +39,8 @@ class RenderSystem final : public FrameSystem {
     struct Stats {
         int meshInstances = 0;
         int meshDrawCalls = 0;
+        int shadowCasters = 0;  // instances drawn into the shadow map (0: no shadows this frame)
+        int shadowDrawCalls = 0;
         int effectBatches = 0;
         int uiBatches = 0;
         int uiVertices = 0;

@@ -37,14 +37,14 @@ uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec3 vEmission;
+out vec4 vEmission;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal;
     vColor = aColor;
-    vEmission = aEmission.rgb;
+    vEmission = aEmission;
     gl_Position = uViewProj * world;
 }
 )";
@@ -53,7 +53,7 @@ const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec3 vEmission;
+in vec4 vEmission;  // rgb emission, a: 1 when the surface receives shadows
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;     // towards the light
 uniform vec3 uLightColor;   // colour x intensity; black without a directional light
@@ -62,17 +62,39 @@ uniform int uPointCount;
 uniform vec4 uPointPosRange[8];  // position, range
 uniform vec4 uPointColor[8];     // colour x intensity
 uniform vec4 uSpotDirCos[8];     // direction the spot shines, cos of its half angle (-2: point light)
+uniform int uShadowOn;
+uniform mat4 uShadowViewProj;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec3 uShadowParams;      // one texel in map units, normal offset in world units, depth bias
 layout(location = 0) out vec4 fragColor;
 )" VELKOR_FOG_GLSL R"(
+// How much of the directional light reaches this point: 3x3 comparisons, each filtered between four
+// texels by the sampler, so edges are soft rather than stepped.
+float SunVisibility(vec3 n, float facing) {
+    if (uShadowOn == 0 || vEmission.a < 0.5) return 1.0;
+    // Pushed off the surface along its normal, more where the light grazes it (acne lives there).
+    vec3 p = vWorld + n * (uShadowParams.y * (1.0 - 0.5 * facing));
+    vec4 clip = uShadowViewProj * vec4(p, 1.0);
+    vec3 s = clip.xyz / clip.w * 0.5 + 0.5;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(uShadowMap, vec3(s.xy + vec2(float(x), float(y)) * uShadowParams.x,
+                                            s.z - uShadowParams.z));
+    return lit / 9.0;
+}
 void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPos - vWorld);
     // Hemisphere ambient: a little more from above, so the tops of shapes read.
     vec3 light = uAmbient * (0.85 + 0.3 * n.y);
-    float diffuse = max(dot(n, uLightDir), 0.0);
-    light += uLightColor * diffuse;
+    float facing = dot(n, uLightDir);
+    float diffuse = max(facing, 0.0);
+    float sun = diffuse > 0.0 ? SunVisibility(n, diffuse) : 1.0;
+    light += uLightColor * (diffuse * sun);
     vec3 halfway = normalize(uLightDir + toEye);
-    vec3 highlight = uLightColor * (pow(max(dot(n, halfway), 0.0), 32.0) * 0.2 * step(0.0, diffuse));
+    vec3 highlight = uLightColor * (pow(max(dot(n, halfway), 0.0), 32.0) * 0.2 * step(0.0, diffuse) * sun);
     for (int i = 0; i < 8; ++i) {
         if (i >= uPointCount) break;
         vec3 toLight = uPointPosRange[i].xyz - vWorld;
@@ -86,9 +108,27 @@ void main() {
         if (c > -1.5) cone = smoothstep(c, mix(c, 1.0, 0.25), dot(-l, uSpotDirCos[i].xyz));
         light += uPointColor[i].rgb * (max(dot(n, l), 0.0) * fall * cone);
     }
-    vec3 color = vColor.rgb * light + highlight + vEmission;
+    vec3 color = vColor.rgb * light + highlight + vEmission.rgb;
     color = mix(uFogColor, color, FogFactor(length(vWorld - uCameraPos)));
     fragColor = vec4(color, vColor.a);
+}
+)";
+
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+// Depth only: no colour target is attached.
+const char* kShadowFragment = R"(
+void main() {
 }
 )";
 

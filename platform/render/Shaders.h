@@ -17,11 +17,18 @@ namespace velkor::shaders {
 const char* Header(bool gles);
 
 // Lit meshes, drawn instanced: per vertex position (0) and normal (1); per instance the model matrix
-// (2-5), the normal matrix's columns (6-8), colour (9) and emission (10). One directional light,
-// up to kMaxPointLights point or spot lights, hemisphere ambient, fog.
+// (2-5), the normal matrix's columns (6-8), colour (9) and emission (10; its fourth value is 1 when
+// the surface receives shadows). One directional light, shadowed through uShadowMap (a depth texture
+// with comparison on, at unit 1) when uShadowOn is 1; up to kMaxPointLights point or spot lights,
+// hemisphere ambient, fog.
 extern const char* kLitVertex;
 extern const char* kLitFragment;
 constexpr int kMaxPointLights = 8;
+
+// The shadow map's depth pass: the lit program's position (0) and model matrix (2-5) attributes,
+// uViewProj the light's view-projection.
+extern const char* kShadowVertex;
+extern const char* kShadowFragment;
 
 // Lines, particles and world sprites: position (0), uv (1), colour (2). uShading 0 = plain colour,
 // 1 = a soft round dot, 2 = texture x colour. Fogged like the meshes.

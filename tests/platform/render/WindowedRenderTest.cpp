@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -239,6 +240,90 @@ TEST_F(WindowedFrame, ScreenshotShowsFloorCubeAndText) {
     }
     EXPECT_FALSE(Screenshot("/tmp/never.png", &error))
         << "no renderer should be left once the runtime is gone";
+}
+
+// A cube on a floor under a sun from behind the camera: the floor beyond the cube falls in its
+// shadow at the quality levels that draw shadows, and only for renderers that cast and receive.
+TEST_F(WindowedFrame, TheSunsShadowFallsBehindACube) {
+    if (!HasDisplay()) {
+        std::string reason;
+        if (!RunUnderXvfb(&reason)) GTEST_SKIP() << reason;
+        return;
+    }
+    WindowSettings settings;
+    settings.title = "velkor shadow test";
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.resizable = false;
+    settings.highDpi = false;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(settings, &error);
+    ASSERT_TRUE(window) << error;
+    Runtime rt;
+    RenderSystem* renderer = RenderSystem::Install(rt, *window, &error);
+    ASSERT_TRUE(renderer) << error;
+
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->set_tag("MainCamera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = kBackground;
+    // Steep enough to see the floor just behind the cube over its top.
+    cam->transform()->set_position({0.0f, 9.0f, -2.0f});
+    cam->transform()->LookAt(Vector3{0.0f, 0.0f, 0.5f});
+    GameObject* sunObject = GameObject::Create("Sun");
+    auto* sun = sunObject->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->shadows = true;
+    sunObject->transform()->set_eulerAngles({45.0f, 0.0f, 0.0f});  // down and away from the camera
+    GameObject* floor = GameObject::Create("Floor");
+    floor->AddComponent<MeshFilter>()->mesh = "plane";
+    auto* floorRenderer = floor->AddComponent<MeshRenderer>();
+    floorRenderer->material().color = {0.6f, 0.6f, 0.6f, 1.0f};
+    GameObject* cube = GameObject::Create("Cube");
+    cube->AddComponent<MeshFilter>()->mesh = "cube";
+    auto* cubeRenderer = cube->AddComponent<MeshRenderer>();
+    cubeRenderer->material().color = {0.2f, 0.3f, 0.9f, 1.0f};
+    cube->transform()->set_position({0.0f, 0.5f, 0.0f});
+
+    struct Case {
+        const char* name;
+        int level;
+        bool casts, receives, shadowed;
+    };
+    for (const Case c : {Case{"high", 2, true, true, true}, Case{"medium", 1, true, true, true},
+                         Case{"low", 0, true, true, false}, Case{"cube casts none", 2, false, true, false},
+                         Case{"floor receives none", 2, true, false, false}}) {
+        SCOPED_TRACE(c.name);
+        QualitySettings::SetQualityLevel(c.level);
+        QualitySettings::set_resolutionScale(1.0f);
+        cubeRenderer->castShadows = c.casts;
+        floorRenderer->receiveShadows = c.receives;
+        window->PumpEvents();
+        rt.StepHeadless();
+        ImagePixels img;
+        ASSERT_TRUE(renderer->Capture(img));
+        // Floor points: just beyond the cube (inside its shadow, which reaches 1 unit past its far
+        // face) and beside the cube at the same depth (lit).
+        auto luminance = [&](Vector3 world) {
+            const Vector3 sp = camera->WorldToScreenPoint(world);
+            const int x = static_cast<int>(sp.x), y = img.height - 1 - static_cast<int>(sp.y);
+            EXPECT_TRUE(x >= 0 && x < img.width && y >= 0 && y < img.height) << x << "," << y;
+            const Rgb p = PixelAt(img, std::clamp(x, 0, img.width - 1), std::clamp(y, 0, img.height - 1));
+            return p.r + p.g + p.b;
+        };
+        const int behind = luminance({0.0f, 0.0f, 0.95f});
+        const int beside = luminance({1.8f, 0.0f, 0.95f});
+        if (c.shadowed) {
+            EXPECT_LT(behind * 10, beside * 7) << "behind " << behind << ", beside " << beside;
+            EXPECT_GT(renderer->stats().shadowCasters, 0);
+        } else {
+            EXPECT_NEAR(behind, beside, beside / 10 + 6) << "behind " << behind << ", beside " << beside;
+        }
+        // The cube's own sunlit top is never darkened by its own shadow (no acne).
+        const int top = luminance({0.0f, 1.0f, 0.0f});
+        EXPECT_GT(top, 90) << "top of the cube " << top;
+    }
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
 }
 
 }  // namespace
