@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/core/Event.h"
+
 namespace velkor {
 
 struct Application {
@@ -15,7 +17,18 @@ struct Application {
     // Where the save store lives and where the content is read from.
     static inline std::string persistentDataPath;
     static inline std::string assetsPath;
+    // Whether the window has the keyboard focus (always true headless). Change it through SetFocused.
     static inline bool isFocused = true;
+    // Raised with the new value whenever isFocused changes, on the game thread between frames.
+    // Subscribers remove themselves (Remove(owner)) when they go away.
+    static inline Event<bool> focusChanged;
+
+    // Sets isFocused and raises focusChanged; setting the value it already has raises nothing.
+    static void SetFocused(bool focused) {
+        if (focused == isFocused) return;
+        isFocused = focused;
+        focusChanged.Invoke(focused);
+    }
 };
 
 }  // namespace velkor

@@ -14,7 +14,9 @@ void Keyboard::Press(std::string_view name) {
     std::string key = Normalise(name);
     if (key.empty()) return;
     // Auto-repeat sends more downs for a held key: not new presses.
-    if (held_.insert(key).second) pressed_.insert(std::move(key));
+    if (!held_.insert(key).second) return;
+    ++presses_[key];
+    pressed_.insert(std::move(key));
 }
 
 void Keyboard::Release(std::string_view name) {
@@ -42,8 +44,14 @@ bool Keyboard::WasReleased(std::string_view name) {
     return released_.count(Normalise(name)) > 0;
 }
 
+std::uint64_t Keyboard::Presses(std::string_view name) {
+    auto it = presses_.find(Normalise(name));
+    return it == presses_.end() ? 0 : it->second;
+}
+
 void Keyboard::Reset() {
     held_.clear();
+    presses_.clear();
     pressed_.clear();
     released_.clear();
 }

@@ -2,12 +2,16 @@
 // Which keys are held, by name, fed by the window (SDL key names in lower case: "w", "space",
 // "escape", "left shift", "return", "up") or by anything else that presses keys (automation).
 // Edges are per frame: BeginFrame, called once at the start of each frame before new events,
-// forgets the presses and releases of the frame before.
+// forgets the presses and releases of the frame before. Code that polls on its own rhythm (or runs
+// where nobody calls BeginFrame, as headless scripts do) compares Presses instead: a count that
+// grew since the last look is a new press, even one already released again.
 //
 // The table holds no SDL and works headless.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace velkor {
@@ -24,6 +28,8 @@ class Keyboard {
     // Went down / up during the current frame.
     [[nodiscard]] static bool WasPressed(std::string_view name);
     [[nodiscard]] static bool WasReleased(std::string_view name);
+    // How many times the key went down since start-up or the last Reset (repeats not counted).
+    [[nodiscard]] static std::uint64_t Presses(std::string_view name);
 
     static void Reset();
 
@@ -34,6 +40,7 @@ class Keyboard {
     static inline std::unordered_set<std::string> held_;
     static inline std::unordered_set<std::string> pressed_;
     static inline std::unordered_set<std::string> released_;
+    static inline std::unordered_map<std::string, std::uint64_t> presses_;
 };
 
 }  // namespace velkor

@@ -5,16 +5,72 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Application.h"
 #include "platform/core/Runtime.h"
 #include "platform/math/Vector2.h"
+#include "platform/render/Gamepad.h"
 #include "platform/render/Keyboard.h"
+#include "platform/render/Mouse.h"
 #include "platform/render/PointerMapper.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 
 namespace velkor {
+
+namespace {
+
+std::optional<GamepadButton> PadButton(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return GamepadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_GUIDE: return GamepadButton::Guide;
+        case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DPadRight;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<GamepadAxis> PadAxis(Uint8 a) {
+    switch (a) {
+        case SDL_CONTROLLER_AXIS_LEFTX: return GamepadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY: return GamepadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX: return GamepadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY: return GamepadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return GamepadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return GamepadAxis::RightTrigger;
+        default: return std::nullopt;
+    }
+}
+
+void SetPadAxis(GamepadAxis axis, Sint16 raw) {
+    float v = Gamepad::FromRawAxis(raw);
+    // SDL's stick y grows downwards; ours grows upwards, as the screen's does.
+    if (axis == GamepadAxis::LeftY || axis == GamepadAxis::RightY) v = -v;
+    Gamepad::SetAxis(axis, v);
+}
+
+std::optional<MouseButton> MouseButtonOf(Uint8 b) {
+    switch (b) {
+        case SDL_BUTTON_LEFT: return MouseButton::Left;
+        case SDL_BUTTON_RIGHT: return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
 
 struct Window::State {
     SDL_Window* window = nullptr;
@@ -26,6 +82,8 @@ struct Window::State {
     bool mouseDown = false;
     Vector2 mousePosition;
     std::optional<Vector2> pendingMove;  // mouse motion is merged until the next other event
+    // Every controller plugged in, in the order they came; the first one is reported to Gamepad.
+    std::vector<SDL_GameController*> controllers;
     int drawableWidth = 0, drawableHeight = 0;
 
     void UpdateSizes() {
@@ -46,10 +104,61 @@ struct Window::State {
         pendingMove.reset();
     }
 
+    [[nodiscard]] SDL_JoystickID ActivePad() const {
+        return controllers.empty() ? -1 : SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controllers.front()));
+    }
+
+    void AddController(int deviceIndex) {
+        if (!SDL_IsGameController(deviceIndex)) return;
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+        for (SDL_GameController* c : controllers)
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == id) return;  // already open
+        SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+        if (!c) return;
+        controllers.push_back(c);
+        if (controllers.size() == 1) SyncPad();
+    }
+
+    void RemoveController(SDL_JoystickID id) {
+        const bool wasActive = id == ActivePad();
+        std::erase_if(controllers, [id](SDL_GameController* c) {
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != id) return false;
+            SDL_GameControllerClose(c);
+            return true;
+        });
+        if (wasActive) SyncPad();
+    }
+
+    // Reads the whole state of the reported controller (it changed, or events were missed while
+    // the window was out of focus).
+    void SyncPad() {
+        if (controllers.empty()) {
+            Gamepad::SetConnected(false);
+            return;
+        }
+        SDL_GameController* c = controllers.front();
+        Gamepad::SetConnected(true);
+        for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+            if (auto axis = PadAxis(static_cast<Uint8>(a)))
+                SetPadAxis(*axis, SDL_GameControllerGetAxis(c, static_cast<SDL_GameControllerAxis>(a)));
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+            if (auto button = PadButton(static_cast<Uint8>(b)))
+                Gamepad::SetButton(*button,
+                                   SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)) != 0);
+    }
+
+    void CloseControllers() {
+        for (SDL_GameController* c : controllers) SDL_GameControllerClose(c);
+        controllers.clear();
+        Gamepad::SetConnected(false);
+    }
+
     // Focus went away: nothing held stays held.
     void LetGo() {
         FlushMove();
         Keyboard::ReleaseAll();
+        Mouse::ReleaseAll();
+        Gamepad::ReleaseAll();
         EventSystem* es = Events();
         if (mouseDown && es) es->PointerUp(EventSystem::kMousePointerId, mousePosition);
         mouseDown = false;
@@ -86,6 +195,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         // Keeps the GL library loaded after the last window closes, for the same reason.
         if (SDL_GL_LoadLibrary(nullptr) != 0) return fail("cannot load OpenGL");
         videoStarted = true;
+        // Without controller support the game still runs on keyboard, mouse and touch.
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
     std::unique_ptr<Window> w(new Window());
@@ -116,14 +227,16 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     // Frames are paced by the loop; waiting for the display would tie the game to its refresh rate.
     SDL_GL_SetSwapInterval(0);
     s.UpdateSizes();
-    // A new window counts as focused until the system says otherwise.
+    // A new window counts as focused until the system says otherwise. Controllers already plugged
+    // in arrive as added events with the first PumpEvents.
     s.focused = true;
-    Application::isFocused = true;
+    Application::SetFocused(true);
     return w;
 }
 
 Window::~Window() {
     s_->lifetime.reset();
+    s_->CloseControllers();
     if (s_->context) SDL_GL_DeleteContext(s_->context);
     if (s_->window) SDL_DestroyWindow(s_->window);
 }
@@ -152,7 +265,8 @@ bool Window::PumpEvents() {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         if (!s.focused) {
                             s.focused = true;
-                            Application::isFocused = true;
+                            s.SyncPad();
+                            Application::SetFocused(true);
                             if (onFocusChanged) onFocusChanged(true);
                         }
                         break;
@@ -160,7 +274,7 @@ bool Window::PumpEvents() {
                         if (s.focused) {
                             s.LetGo();
                             s.focused = false;
-                            Application::isFocused = false;
+                            Application::SetFocused(false);
                             if (onFocusChanged) onFocusChanged(false);
                         }
                         break;
@@ -183,13 +297,22 @@ bool Window::PumpEvents() {
                 s.mousePosition =
                     s.mapper.FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 s.pendingMove = s.mousePosition;
+                Mouse::MoveTo(s.mousePosition);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                const std::optional<MouseButton> button = MouseButtonOf(e.button.button);
+                if (!button) break;
                 s.mousePosition =
                     s.mapper.FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (down)
+                    Mouse::Press(*button, s.mousePosition);
+                else
+                    Mouse::Release(*button, s.mousePosition);
+                // Only the left button is a pointer of the UI.
+                if (*button != MouseButton::Left) break;
                 if (down == s.mouseDown) break;
                 s.mouseDown = down;
                 if (es) {
@@ -200,6 +323,22 @@ bool Window::PumpEvents() {
                 }
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+                s.AddController(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                s.RemoveController(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.which != s.ActivePad()) break;
+                if (auto axis = PadAxis(e.caxis.axis)) SetPadAxis(*axis, e.caxis.value);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (e.cbutton.which != s.ActivePad()) break;
+                if (auto button = PadButton(e.cbutton.button))
+                    Gamepad::SetButton(*button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
             case SDL_FINGERDOWN: {
                 const int id = s.mapper.FingerDown(e.tfinger.fingerId);
                 if (es) es->PointerDown(id, s.mapper.FromNormalised(e.tfinger.x, e.tfinger.y));

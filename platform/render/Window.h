@@ -3,10 +3,14 @@
 // off; FrameLoop paces the frames), and the events it receives:
 //   - the mouse (left button) is pointer 0 and every finger its own pointer (PointerMapper), sent to
 //     EventSystem::Current() in screen pixels, origin bottom-left, y up, when a runtime exists;
-//   - keys go to Keyboard by their lower-case SDL names;
+//   - keys go to Keyboard by their lower-case SDL names; the mouse's position and its left, right
+//     and middle buttons also go to Mouse (only the left button is a UI pointer);
+//   - game controllers (SDL's game-controller API) go to Gamepad: the first one plugged in is
+//     reported, the next takes over when it is unplugged;
 //   - resizes set Screen::width/height to the drawable size in pixels and call onResized;
-//   - focus changes set Application::isFocused and call onFocusChanged; on losing focus every held
-//     key and pointer is let go (the releases would otherwise never arrive);
+//   - focus changes go through Application::SetFocused (raising Application::focusChanged) and
+//     then call onFocusChanged; on losing focus every held key, button and pointer is let go (the
+//     releases would otherwise never arrive), and on regaining it the controller is read afresh;
 //   - closing the window or Ctrl+C calls onQuit and makes PumpEvents return false.
 //
 // SDL and GL stay behind this header. One window per process.

@@ -1,0 +1,50 @@
+#include "platform/render/Mouse.h"
+
+namespace velkor {
+
+std::array<Mouse::ButtonState, 3> Mouse::buttons_{};
+
+Mouse::ButtonState& Mouse::State(MouseButton button) {
+    return buttons_[static_cast<size_t>(button)];
+}
+
+void Mouse::MoveTo(Vector2 screenPosition) {
+    position_ = screenPosition;
+}
+
+void Mouse::Press(MouseButton button, Vector2 screenPosition) {
+    position_ = screenPosition;
+    ButtonState& b = State(button);
+    if (b.held) return;
+    b.held = true;
+    ++b.presses;
+    b.pressPosition = screenPosition;
+}
+
+void Mouse::Release(MouseButton button, Vector2 screenPosition) {
+    position_ = screenPosition;
+    State(button).held = false;
+}
+
+void Mouse::ReleaseAll() {
+    for (ButtonState& b : buttons_) b.held = false;
+}
+
+void Mouse::Reset() {
+    position_ = {};
+    buttons_ = {};
+}
+
+bool Mouse::IsHeld(MouseButton button) {
+    return State(button).held;
+}
+
+std::uint64_t Mouse::Presses(MouseButton button) {
+    return State(button).presses;
+}
+
+Vector2 Mouse::PressPosition(MouseButton button) {
+    return State(button).pressPosition;
+}
+
+}  // namespace velkor
