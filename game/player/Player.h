@@ -1,7 +1,8 @@
 #pragma once
 // The hero of the main mode: health, mana, shield and the dead flag. Takes hits through IDamageable,
 // reports its death to the run controller, comes back on a revive, and fires the Brahmastra, a
-// delayed blow at every enemy in the scene.
+// delayed blow at every enemy in the scene. Every frame it switches the three attack sticks on
+// exactly while the mana pays for that mode's shot (the bow's costs).
 //
 // Object layout the hero expects: child 0 the character model (with the animator), children 1, 2, 3
 // the aim lines of the normal, triple and power arrows.

@@ -294,26 +294,37 @@ TEST_F(Archer, DeathDuringTheDrawDelayKeepsTheManaSpentAndLoosesNothing) {
     EXPECT_EQ(player->mana, 50);
 }
 
-// An ignored release leaves the aim flag set, so the next tap of that stick is a release at the
-// centre: a vibration and no shot.
-TEST_F(Archer, AReleaseIgnoredOnBossEntryKeepsTheAim) {
+// An ignored release (boss arrival, or the hero dead until his revive) leaves the aim flag set, so
+// the next tap of that stick is a release at the centre: a vibration and no shot.
+TEST_F(Archer, AnIgnoredReleaseKeepsTheAim) {
     auto* mode = player->GetComponent<PlayerAttack>();
-    Finger f;
-    f.Press(normal);
-    f.DragTo(normal, {0.0f, -1.0f});
-    Run(2);
-    manager->bossEntry = true;
-    f.Lift();
-    Run(1);
-    EXPECT_EQ(Shoot(), 0);
-    EXPECT_TRUE(mode->isAimingModeInitialized);
-    manager->bossEntry = false;
-    Tap(normal);
-    EXPECT_EQ(Handheld::vibrationCount, 1);
-    EXPECT_EQ(Shoot(), 0);
-    EXPECT_FALSE(mode->isAimingModeInitialized);
-    Run(15);
-    EXPECT_TRUE(arrows.empty());
+    for (bool boss : {true, false}) {
+        SCOPED_TRACE(boss ? "boss arrival" : "dead hero");
+        Handheld::Reset();
+        Finger f;
+        f.Press(normal);
+        f.DragTo(normal, {0.0f, -1.0f});
+        Run(2);
+        if (boss)
+            manager->bossEntry = true;
+        else
+            player->UpdateHealth(-player->health, "");
+        f.Lift();
+        Run(1);
+        EXPECT_EQ(Shoot(), 0);
+        EXPECT_TRUE(mode->isAimingModeInitialized);
+        if (boss)
+            manager->bossEntry = false;
+        else
+            player->Revive();
+        Run(1);
+        Tap(normal);
+        EXPECT_EQ(Handheld::vibrationCount, 1);
+        EXPECT_EQ(Shoot(), 0);
+        EXPECT_FALSE(mode->isAimingModeInitialized);
+        Run(15);
+        EXPECT_TRUE(arrows.empty());
+    }
 }
 
 // A disabled mode no longer listens to its stick.
