@@ -10,7 +10,7 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKOR_TESTS=OF
 cmake --build "$BUILD_DIR" -j "$(nproc 2>/dev/null || echo 2)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: playing a short headless run of the main map."
-  exec "$BUILD_DIR/velkor" --headless --seed 1 --script tools/demo_run.vks "$@"
+  echo "No display found: the autoplay bot plays a minute of the main map headless."
+  exec "$BUILD_DIR/velkor" --headless --autoplay 60 --seed 1 "$@"
 fi
 exec "$BUILD_DIR/velkor" "$@"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/GameTypes.h"
+#include "game/autoplay/AutoplaySession.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlMixer.h"
 #include "platform/automation/InputCommands.h"
@@ -214,7 +215,8 @@ int main(int argc, char** argv) {
     Application::persistentDataPath = DataDir(o);
     AssetDatabase::SetRoot(Application::assetsPath);
 
-    Random::InitState(o.seed ? *o.seed : std::random_device{}());
+    const std::uint32_t seed = o.seed ? *o.seed : std::random_device{}();
+    Random::InitState(seed);
 
     if (o.freshData) {
         std::error_code ec;
@@ -222,7 +224,8 @@ int main(int argc, char** argv) {
             fs::remove(fs::path(Application::persistentDataPath) / (std::string("save.db") + suffix), ec);
     }
     SaveStore::SetMessageSink([](const std::string& line) { Debug::LogWarning(line); });
-    SaveStore store(Application::persistentDataPath);
+    // The autoplay bot plays on an in-memory store: a soak run never touches the player's progress.
+    SaveStore store(o.autoplay ? std::string() : Application::persistentDataPath);
     PlayerPrefs::Install(&store);
 
     // The window outlives the runtime: the renderer's objects go first.
@@ -259,8 +262,15 @@ int main(int argc, char** argv) {
         }
 
         if (o.autoplay) {
-            std::fputs("velkor: the autoplay bot is not built yet\n", stderr);
-            code = 3;
+            VelkorProject::AutoplaySettings settings;
+            settings.seconds = *o.autoplay;
+            settings.seed = seed;
+            if (o.scene) settings.scene = StartEntry(o).name;
+            std::optional<VelkorProject::AutoplaySummary> summary =
+                VelkorProject::AutoplaySession(settings).Run(&error);
+            if (!summary) Fail(error);
+            std::printf("%s\n", summary->ToJsonLine().c_str());
+            std::fflush(stdout);
         } else {
             if (o.scene || !o.script) {
                 try {

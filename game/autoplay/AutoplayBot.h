@@ -1,0 +1,107 @@
+#pragma once
+// A simple player for the main map, for soak runs and the autoplay figure. It reads the scene (the
+// run state, where the hero, enemies and collectibles are, health, mana, which screen shows) and
+// acts only through the pointer paths a player's touches take (AutoplayInput): it never calls a game
+// operation itself.
+//
+// What it does:
+//   home screen   clicks Play;
+//   in a run      walks with the movement stick away from nearby enemies and walls, onto pickups,
+//                 runes and relics when no enemy is close, towards the enemies when all are out of
+//                 range; taps the normal stick, now and then drags it at the nearest enemy and
+//                 releases; uses the triple stick when several enemies are near and the power stick
+//                 on a boss or now and then, when mana allows; dives away from an enemy at arm's
+//                 length; uses the health item when low, the shield when crowded, the Brahmastra
+//                 when swarmed;
+//   revive screen clicks Revive once when it is offered, then Skip;
+//   score screen  clicks Retry.
+//
+// Controls are found by what they are, not where they sit: the four sticks by their class, the
+// buttons by the operation their click is bound to (PlayClick or StartGame, Retry, SkipClick,
+// ReviveClick, Resume, Dive, and Use on each item).
+//
+// Every choice comes from the scene's state and the bot's own generator seeded at construction, so
+// with the game's generator seeded too, a session repeats exactly.
+
+#include <cstdint>
+#include <vector>
+
+#include "game/autoplay/AutoplayInput.h"
+#include "game/run/GameState.h"
+#include "platform/core/Object.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
+namespace velkor {
+class GameObject;
+class Joystick;
+}  // namespace velkor
+
+namespace VelkorProject {
+
+class AutoplayBot {
+   public:
+    explicit AutoplayBot(std::uint32_t seed);
+    ~AutoplayBot();
+    AutoplayBot(const AutoplayBot&) = delete;
+    AutoplayBot& operator=(const AutoplayBot&) = delete;
+
+    // Looks at the scene and queues this frame's input. Call once before each frame is stepped.
+    void Act();
+    // Lifts every finger.
+    void Stop() { input_.ReleaseAll(); }
+
+    // The controls the bot found (empty references where the scene has none).
+    struct Controls {
+        velkor::Ref<velkor::Joystick> move, attack, triple, power;
+        velkor::Ref<velkor::GameObject> play, retry, skip, revive, resume, dive;
+        velkor::Ref<velkor::GameObject> healthItem, shieldItem, brahmastraItem;
+    };
+    [[nodiscard]] const Controls& controls() const { return controls_; }
+
+    // Where the bot would walk from `hero` with enemies at `enemies` (world x, z; a zero vector
+    // means stand and shoot). Exposed for tests of the steering alone; obstacles are not included.
+    struct Threat {
+        velkor::Vector3 position;
+        bool boss = false;
+    };
+    [[nodiscard]] static velkor::Vector2 FleeFrom(velkor::Vector3 hero, const std::vector<Threat>& enemies);
+
+   private:
+    void FindControls();
+    [[nodiscard]] bool NeedsSearch() const;
+    void OnHome();
+    void InRun();
+    void OnRevive();
+    void OnScore();
+    void ResetRun();
+    // Clicks the element when it is shown and can be pressed, at most every `every` seconds of
+    // real time.
+    bool ClickWhenUsable(const velkor::Ref<velkor::GameObject>& element, double every);
+    [[nodiscard]] float Chance();
+
+    AutoplayInput input_;
+    Controls controls_;
+    int obstacleMask_ = 0;  // walls and pillars, felt for with short rays
+    std::uint64_t rng_;
+    std::uint64_t sceneToken_ = 0;
+    bool searchNow_ = true;
+    double nextSearch_ = 0;  // real time
+
+    bool stateKnown_ = false;
+    GameState state_ = GameState::Initialized;
+    double stateSince_ = 0;  // real time
+    double nextClick_ = 0;   // real time
+
+    // The run under way (game times).
+    bool homeKnown_ = false;
+    velkor::Vector3 home_;
+    double nextShot_ = 0;
+    double nextDive_ = 0;
+    double nextItem_ = 0;
+    velkor::Ref<velkor::Joystick> aiming_;  // stick being dragged for an aimed shot
+    int aimFrames_ = 0;
+    bool reviveTried_ = false;
+};
+
+}  // namespace VelkorProject

@@ -1,0 +1,27 @@
+#include "game/autoplay/AutoplaySummary.h"
+
+namespace VelkorProject {
+
+velkor::Json AutoplaySummary::ToJson() const {
+    velkor::Json j = velkor::Json::object();
+    j["kills"] = kills;
+    j["bossKills"] = bossKills;
+    j["runes"] = runes;
+    j["relics"] = relics;
+    j["deaths"] = deaths;
+    j["runs"] = runs;
+    j["rudraEarned"] = rudraEarned;
+    j["playTime"] = playTime;
+    j["gameTime"] = gameTime;
+    j["frames"] = frames;
+    j["wallSeconds"] = wallSeconds;
+    return j;
+}
+
+bool AutoplaySummary::SameGame(const AutoplaySummary& o) const {
+    return kills == o.kills && bossKills == o.bossKills && runes == o.runes && relics == o.relics &&
+           deaths == o.deaths && runs == o.runs && rudraEarned == o.rudraEarned && playTime == o.playTime &&
+           gameTime == o.gameTime && frames == o.frames;
+}
+
+}  // namespace VelkorProject
