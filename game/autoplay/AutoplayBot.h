@@ -59,15 +59,15 @@ class AutoplayBot {
     };
     [[nodiscard]] const Controls& controls() const { return controls_; }
 
-    // Where the bot would walk from `hero` with enemies at `enemies` (world x, z; a zero vector
-    // means stand and shoot). Exposed for tests of the steering alone; obstacles are not included.
+   private:
     struct Threat {
         velkor::Vector3 position;
         bool boss = false;
     };
+    // The push away from enemies within reach (world x, z), stronger the nearer they are and twice
+    // as strong for a boss.
     [[nodiscard]] static velkor::Vector2 FleeFrom(velkor::Vector3 hero, const std::vector<Threat>& enemies);
 
-   private:
     void FindControls();
     [[nodiscard]] bool NeedsSearch() const;
     void OnHome();
