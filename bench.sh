@@ -16,8 +16,18 @@ mkdir -p "$OUT_DIR"
 reports=()
 for src in bench/*.cpp; do
   name="$(basename "$src" .cpp)"
+  run=("$BUILD_DIR/$name")
+  # The windowed frame needs a display: a virtual one of the measured size.
+  if [ "$name" = render_frame ]; then
+    if command -v xvfb-run >/dev/null 2>&1; then
+      run=(xvfb-run -a -s "-screen 0 1280x720x24" "$BUILD_DIR/$name")
+    elif [ -z "${DISPLAY:-}" ]; then
+      echo "skipping $name: no display and no xvfb-run" >&2
+      continue
+    fi
+  fi
   echo "running $name ..." >&2
-  "$BUILD_DIR/$name" --benchmark_repetitions="$REPS" --benchmark_report_aggregates_only=true \
+  "${run[@]}" --benchmark_repetitions="$REPS" --benchmark_report_aggregates_only=true \
     --benchmark_out="$OUT_DIR/$name.json" --benchmark_out_format=json >/dev/null
   reports+=("$OUT_DIR/$name.json")
 done

@@ -11,7 +11,7 @@
 //      quality level allows them (ShadowFrustum::Wanted), a depth pass from the light over the
 //      camera's view (ShadowFrustum::Fit, QualitySettings::shadowDistance and shadowResolution)
 //      comes first: opaque renderers with castShadows cast, those with receiveShadows are darkened
-//      where the light does not reach (filtered 3x3); translucent ones neither cast nor receive;
+//      where the light does not reach (four filtered comparisons); translucent ones neither cast nor receive;
 //   2. the blended effects: LineRenderers, ParticleSystems (living particles as soft camera-facing
 //      dots) and SpriteRenderers, by sortingOrder then farthest first, depth-tested, fogged;
 //   3. the UI over everything at full resolution (UiGeometry): canvases in sort order, images,

@@ -68,8 +68,9 @@ uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uShadowParams;      // one texel in map units, normal offset in world units, depth bias
 layout(location = 0) out vec4 fragColor;
 )" VELKOR_FOG_GLSL R"(
-// How much of the directional light reaches this point: 3x3 comparisons, each filtered between four
-// texels by the sampler, so edges are soft rather than stepped.
+// How much of the directional light reaches this point: four comparisons half a texel either side,
+// each filtered between four texels by the sampler, so edges are soft rather than stepped (a 3x3
+// texel footprint for four lookups: the software rasterisers the tests run on pay per lookup).
 float SunVisibility(vec3 n, float facing) {
     if (uShadowOn == 0 || vEmission.a < 0.5) return 1.0;
     // Pushed off the surface along its normal, more where the light grazes it (acne lives there).
@@ -77,12 +78,11 @@ float SunVisibility(vec3 n, float facing) {
     vec4 clip = uShadowViewProj * vec4(p, 1.0);
     vec3 s = clip.xyz / clip.w * 0.5 + 0.5;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(s.xy + vec2(float(x), float(y)) * uShadowParams.x,
-                                            s.z - uShadowParams.z));
-    return lit / 9.0;
+    float z = s.z - uShadowParams.z;
+    float h = 0.5 * uShadowParams.x;
+    float lit = texture(uShadowMap, vec3(s.x - h, s.y - h, z)) + texture(uShadowMap, vec3(s.x + h, s.y - h, z)) +
+                texture(uShadowMap, vec3(s.x - h, s.y + h, z)) + texture(uShadowMap, vec3(s.x + h, s.y + h, z));
+    return lit * 0.25;
 }
 void main() {
     vec3 n = normalize(vNormal);
