@@ -2,10 +2,13 @@
 // A component lives on a GameObject and receives the runtime's hooks. Game classes derive from it
 // and override the hooks they need; the runtime never calls a hook of an object that is inactive.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ComponentHooks.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -65,6 +68,18 @@ public:
     void CancelInvoke(std::string_view methodName);
     [[nodiscard]] bool IsInvoking(std::string_view methodName) const;
 
+    // The per-frame hooks this component's type overrides (hooks::kUpdate...). Set when it is made
+    // through AddComponent<T>, a registered type or Instantiate; a component made any other way is
+    // visited for every hook.
+    [[nodiscard]] std::uint8_t overriddenHooks() const { return hooks_; }
+    // Makes a component of type T that knows which hooks T overrides.
+    template <typename T>
+    static std::unique_ptr<T> Make() {
+        auto c = std::make_unique<T>();
+        c->hooks_ = hooks::OverriddenBy<T>();
+        return c;
+    }
+
     // Hooks.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -89,7 +104,12 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    std::uint8_t hooks_ = hooks::kAll;
     size_t slot_ = 0;  // index in the runtime's component list
+    // Indices in the runtime's per-hook lists (meaningful only for the hooks in hooks_).
+    size_t updateSlot_ = 0;
+    size_t lateUpdateSlot_ = 0;
+    size_t fixedUpdateSlot_ = 0;
 };
 
 }  // namespace velkor

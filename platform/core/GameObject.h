@@ -36,12 +36,7 @@ public:
     [[nodiscard]] Scene* scene() const;
 
     template <typename T>
-    T* AddComponent() {
-        auto c = std::make_unique<T>();
-        T* raw = c.get();
-        Attach(std::move(c));
-        return raw;
-    }
+    T* AddComponent();
     Component* AddComponent(const TypeInfo& type);
 
     template <typename T>
@@ -107,6 +102,14 @@ private:
 #include "platform/core/Component.h"
 
 namespace velkor {
+
+template <typename T>
+T* GameObject::AddComponent() {
+    auto c = Component::Make<T>();
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+}
 
 template <typename T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {

@@ -215,7 +215,7 @@ public:
         if constexpr (!std::is_void_v<B>) info->base = FindByCpp(typeid(B));
         if constexpr (std::is_base_of_v<Component, C>) {
             if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
-                info->create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
+                info->create = [] { return std::unique_ptr<Component>(Component::Make<C>()); };
             info->isInstance = [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; };
         } else {
             // A class of statics only (accessors over the save store): reachable as Type::name.

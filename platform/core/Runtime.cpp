@@ -59,6 +59,16 @@ long long Runtime::FrameCount() const { return Time::frameCount; }
 // ---------------------------------------------------------------------------------------------
 // The frame
 
+// One pass of a per-frame hook. Components attached during the pass wait for the next one (they
+// have not started yet anyway); those destroyed during it read as null and are skipped.
+void Runtime::RunHook(const std::vector<Component*>& list, void (Component::*hook)()) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c && c->started_ && c->enabledCalled_) (c->*hook)();
+    }
+}
+
 void Runtime::Step(float realDeltaSeconds) {
     ++Time::frameCount;
     Time::realtimeSinceStartup += static_cast<double>(realDeltaSeconds);
@@ -74,11 +84,7 @@ void Runtime::Step(float realDeltaSeconds) {
     while (Time::fixedTime + static_cast<double>(Time::fixedDeltaTime) <= Time::time + 1e-9) {
         Time::fixedTime += static_cast<double>(Time::fixedDeltaTime);
         ++Time::fixedStepCount;
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->enabledCalled_) c->FixedUpdate();
-        }
+        RunHook(fixedUpdaters_, &Component::FixedUpdate);
         for (FrameSystem* s : std::vector<FrameSystem*>(systems_)) s->FixedStep(Time::fixedDeltaTime);
         routines_.ResumeFixedUpdate();
     }
@@ -89,26 +95,14 @@ void Runtime::Step(float realDeltaSeconds) {
 
     RunStarts();
 
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->enabledCalled_) c->Update();
-        }
-    }
+    RunHook(updaters_, &Component::Update);
 
     routines_.ResumeFrameWaits();
     invokes_.RunDue();
 
     for (FrameSystem* s : std::vector<FrameSystem*>(systems_)) s->AnimationStep(Time::deltaTime);
 
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->enabledCalled_) c->LateUpdate();
-        }
-    }
+    RunHook(lateUpdaters_, &Component::LateUpdate);
 
     for (FrameSystem* s : std::vector<FrameSystem*>(systems_)) s->PresentStep();
 
@@ -149,6 +143,18 @@ void Runtime::RunStarts() {
 void Runtime::OnComponentAttached(Component* c) {
     c->slot_ = components_.size();
     components_.push_back(c);
+    if (c->hooks_ & hooks::kUpdate) {
+        c->updateSlot_ = updaters_.size();
+        updaters_.push_back(c);
+    }
+    if (c->hooks_ & hooks::kLateUpdate) {
+        c->lateUpdateSlot_ = lateUpdaters_.size();
+        lateUpdaters_.push_back(c);
+    }
+    if (c->hooks_ & hooks::kFixedUpdate) {
+        c->fixedUpdateSlot_ = fixedUpdaters_.size();
+        fixedUpdaters_.push_back(c);
+    }
     GameObject* go = c->gameObject();
     if (go->activeInHierarchy()) {
         c->awoken_ = true;
@@ -246,7 +252,7 @@ GameObject* Runtime::CreateGameObject(std::string_view name, Scene* scene) {
     Scene* target = scene ? scene : activeScene_;
     go->scene_ = target;
     target->roots.push_back(go);
-    auto t = std::make_unique<Transform>();
+    auto t = Component::Make<Transform>();
     go->transform_ = t.get();
     go->Attach(std::move(t));
     return go;
@@ -257,7 +263,7 @@ GameObject* Runtime::CreateDetached(std::string_view name) {
     GameObject* go = owned.get();
     go->set_name(name);
     objects_.emplace(go, std::move(owned));
-    auto t = std::make_unique<Transform>();
+    auto t = Component::Make<Transform>();
     go->transform_ = t.get();
     go->Attach(std::move(t));
     return go;
@@ -290,7 +296,7 @@ GameObject* Runtime::CloneTree(const GameObject* src, std::unordered_map<const O
     go->activeSelf_ = src->activeSelf_;
     map[src] = go;
     // Built detached (no scene): attaching runs no hooks yet.
-    auto t = std::make_unique<Transform>();
+    auto t = Component::Make<Transform>();
     go->transform_ = t.get();
     go->Attach(std::move(t));
     go->transform_->localPosition_ = src->transform_->localPosition_;
@@ -335,7 +341,9 @@ GameObject* Runtime::Instantiate(const GameObject* original, Transform* parent, 
 
 GameObject* Runtime::CloneDetached(const GameObject* original) {
     std::unordered_map<const Object*, Object*> map;
+    map.reserve(32);
     std::vector<std::pair<const Component*, Component*>> pairs;
+    pairs.reserve(8);
     GameObject* root = CloneTree(original, map, pairs);
     // Fields after the whole tree exists, so inner references find their copies.
     for (auto& [src, dst] : pairs) {
@@ -392,16 +400,24 @@ void Runtime::DestroyImmediate(Object* target) {
 }
 
 void Runtime::RunDestructions(bool all) {
+    std::vector<std::shared_ptr<ObjectControl>> due;
     for (int guard = 0; guard < 64; ++guard) {
-        // Due entries move to the back in scheduling order; the rest stay in place.
-        auto firstDue = std::stable_partition(pendingDestroy_.begin(), pendingDestroy_.end(), [&](const PendingDestroy& p) {
-            return !(all || p.due <= Time::time + Time::kEpsilon);
-        });
-        if (firstDue == pendingDestroy_.end()) return;
-        std::vector<std::shared_ptr<ObjectControl>> due;
-        due.reserve(static_cast<size_t>(pendingDestroy_.end() - firstDue));
-        for (auto it = firstDue; it != pendingDestroy_.end(); ++it) due.push_back(std::move(it->target));
-        pendingDestroy_.erase(firstDue, pendingDestroy_.end());
+        // Due entries move out in scheduling order; the rest close up, keeping theirs. One pass, no
+        // scratch buffer: most frames retire a few entries out of many still waiting.
+        const double now = Time::time + Time::kEpsilon;
+        due.clear();
+        size_t kept = 0;
+        for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+            PendingDestroy& p = pendingDestroy_[i];
+            if (all || p.due <= now) {
+                due.push_back(std::move(p.target));
+            } else {
+                if (kept != i) pendingDestroy_[kept] = std::move(p);
+                ++kept;
+            }
+        }
+        if (due.empty()) return;
+        pendingDestroy_.resize(kept);
         for (auto& target : due)
             if (target->object) DestroyImmediate(target->object);
     }
@@ -432,8 +448,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     c->destroyed_ = true;
     routines_.StopAll(c);
     invokes_.Cancel(c);
-    if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
-    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+    ForgetComponent(c);
     componentsDirty_ = true;
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -458,8 +473,7 @@ void Runtime::DestroyObjectNow(GameObject* go) {
             c->destroyed_ = true;
             routines_.StopAll(c.get());
             invokes_.Cancel(c.get());
-            if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) components_[c->slot_] = nullptr;
-            std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
+            ForgetComponent(c.get());
         }
         for (FrameSystem* s : systems_) s->OnObjectDestroyed(g);
     }
@@ -476,11 +490,40 @@ void Runtime::DestroyObjectNow(GameObject* go) {
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) objects_.erase(*it);
 }
 
+namespace {
+// Clears a component's entry in one of the runtime's lists, found through the slot it recorded.
+void ClearSlot(std::vector<Component*>& list, size_t slot, const Component* c) {
+    if (slot < list.size() && list[slot] == c) list[slot] = nullptr;
+}
+
+// Drops the null entries, keeping the order, and tells each component its new index.
+void Compact(std::vector<Component*>& list, size_t Component::*slot) {
+    size_t out = 0;
+    for (Component* c : list) {
+        if (!c) continue;
+        c->*slot = out;
+        list[out++] = c;
+    }
+    list.resize(out);
+}
+}  // namespace
+
+void Runtime::ForgetComponent(Component* c) {
+    ClearSlot(components_, c->slot_, c);
+    if (c->hooks_ & hooks::kUpdate) ClearSlot(updaters_, c->updateSlot_, c);
+    if (c->hooks_ & hooks::kLateUpdate) ClearSlot(lateUpdaters_, c->lateUpdateSlot_, c);
+    if (c->hooks_ & hooks::kFixedUpdate) ClearSlot(fixedUpdaters_, c->fixedUpdateSlot_, c);
+    if (!pendingStart_.empty())
+        std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+}
+
 void Runtime::CompactComponents() {
     if (!componentsDirty_) return;
     componentsDirty_ = false;
-    std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    Compact(components_, &Component::slot_);
+    Compact(updaters_, &Component::updateSlot_);
+    Compact(lateUpdaters_, &Component::lateUpdateSlot_);
+    Compact(fixedUpdaters_, &Component::fixedUpdateSlot_);
     std::erase(pendingStart_, nullptr);
 }
 

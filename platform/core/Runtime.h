@@ -124,6 +124,8 @@ private:
     GameObject* CloneTree(const GameObject* src, std::unordered_map<const Object*, Object*>& map,
                           std::vector<std::pair<const Component*, Component*>>& pairs);
     void CompactComponents();
+    void ForgetComponent(Component* c);
+    static void RunHook(const std::vector<Component*>& list, void (Component::*hook)());
     std::vector<GameObject*>& RootsOf(GameObject* go);
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
@@ -133,6 +135,10 @@ private:
     std::vector<GameObject*> templates_;
 
     std::vector<Component*> components_;  // every attached component in creation order; null = gone
+    // The components whose type overrides each per-frame hook, in creation order; null = gone.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> fixedUpdaters_;
     bool componentsDirty_ = false;
     std::vector<Component*> pendingStart_;
 
