@@ -10,6 +10,7 @@
 #include "game/collectibles/Rune.h"
 #include "game/collectibles/ShieldItem.h"
 #include "game/controls/AttackJoystick.h"
+#include "game/controls/DesktopControls.h"
 #include "game/controls/Handheld.h"
 #include "game/controls/MovementJoystick.h"
 #include "game/controls/PowerAttackJoystick.h"
@@ -152,6 +153,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<ReviveSkipTime>("ReviveSkipTime");
     TypeRegistry::Register<ReviveText>("ReviveText");
     velkor::StateMachineBehaviours::Register<Player_IdleSelection>("Player_IdleSelection");
+    // Keyboard, mouse and controller play through the on-screen controls.
+    TypeRegistry::Register<DesktopControls>("DesktopControls");
     // The on-screen sticks, under the package's stick classes so stick lookups find them.
     TypeRegistry::Register<AttackJoystick, velkor::FloatingJoystick>("AttackJoystick");
     TypeRegistry::Register<TripleAttackJoystick, velkor::FloatingJoystick>("TripleAttackJoystick");
