@@ -105,6 +105,9 @@ void AutoplayBot::ResetRun() {
     aimFrames_ = 0;
     homeKnown_ = false;
     reviveTried_ = false;
+    enemies_.clear();
+    collectibles_.clear();
+    nextScan_ = 0;
     nextShot_ = nextDive_ = nextItem_ = 0;
 }
 
@@ -258,8 +261,18 @@ void AutoplayBot::InRun() {
     bool nearestIsBoss = false;
     bool bossInRange = false;
     int within4 = 0, within10 = 0, within12 = 0;
-    for (Enemy* e : velkor::Runtime::Current().FindObjectsOfType<Enemy>()) {
-        if (e->isDead) continue;
+    // Scanning the scene costs more than the rest of a decision: the lists are refreshed every few
+    // frames and read through weak references in between (new arrivals wait at most that long).
+    if (Time::frameCount >= nextScan_) {
+        enemies_.clear();
+        for (Enemy* e : velkor::Runtime::Current().FindObjectsOfType<Enemy>()) enemies_.emplace_back(e);
+        collectibles_.clear();
+        for (Collectible* c : velkor::Runtime::Current().FindObjectsOfType<Collectible>()) collectibles_.emplace_back(c);
+        nextScan_ = Time::frameCount + 3;
+    }
+    for (const Ref<Enemy>& ref : enemies_) {
+        Enemy* e = ref.get();
+        if (!e || e->isDead || !e->gameObject()->activeInHierarchy()) continue;
         const Vector3 ep = e->transform()->position();
         const bool boss = e->gameObject() == bossObject;
         const float d = Flat(ep - p).magnitude();
@@ -318,8 +331,9 @@ void AutoplayBot::InRun() {
     if (nearestDistance > kSafeFromEnemies) {
         const Collectible* best = nullptr;
         float bestDistance = std::numeric_limits<float>::max();
-        for (Collectible* c : velkor::Runtime::Current().FindObjectsOfType<Collectible>()) {
-            if (c->collected()) continue;
+        for (const Ref<Collectible>& ref : collectibles_) {
+            Collectible* c = ref.get();
+            if (!c || c->collected() || !c->gameObject()->activeInHierarchy()) continue;
             if (auto* pickup = dynamic_cast<Pickup*>(c)) {
                 const bool wanted = (pickup->healthAmount > 0 && hero->health < hero->maxHealth) ||
                                     (pickup->manaAmount > 0 && hero->mana < hero->maxMana);

@@ -39,6 +39,9 @@ class Joystick;
 
 namespace VelkorProject {
 
+class Collectible;
+class Enemy;
+
 class AutoplayBot {
    public:
     explicit AutoplayBot(std::uint32_t seed);
@@ -102,6 +105,9 @@ class AutoplayBot {
     velkor::Ref<velkor::Joystick> aiming_;  // stick being dragged for an aimed shot
     int aimFrames_ = 0;
     bool reviveTried_ = false;
+    std::vector<velkor::Ref<Enemy>> enemies_;
+    std::vector<velkor::Ref<Collectible>> collectibles_;
+    long long nextScan_ = 0;  // frame of the next scan for enemies and collectibles
 };
 
 }  // namespace VelkorProject
