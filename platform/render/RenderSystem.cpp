@@ -583,10 +583,11 @@ struct RenderSystem::State {
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthFunc(GL_LESS);
         gl.Disable(GL_BLEND);
-        // Both faces: planes and quads are one-sided, and a box's far side alone would let light
-        // leak under its near edge. The offset pushes depths back by their slope (no acne on the
-        // floor at grazing light).
-        gl.Disable(GL_CULL_FACE);
+        // Back faces only: a closed shape's far side casts its shadow, so its lit near side never
+        // shadows itself (no acne), and a floor's bottom alone is drawn; one-sided planes and quads
+        // (floors, decals) cast nothing. The offset pushes depths back by their slope as well.
+        gl.Enable(GL_CULL_FACE);
+        gl.CullFace(GL_FRONT);
         gl.Enable(GL_POLYGON_OFFSET_FILL);
         gl.PolygonOffset(1.5f, 3.0f);
         gl.UseProgram(shadow.id);
