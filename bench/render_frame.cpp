@@ -160,8 +160,9 @@ void RenderFrame(benchmark::State& state) {
     }
     state.counters["figure_render_cpu__ms"] = cpuMs;
     state.counters["meshes"] = static_cast<double>(drawn);
-    state.counters["shadow_casters"] = static_cast<double>(casters);
-    state.counters["effect_batches"] = static_cast<double>(effects);
+    // Counters that are 0 in every repetition would make a NaN spread in the JSON report.
+    if (casters > 0) state.counters["shadow_casters"] = static_cast<double>(casters);
+    if (effects > 0) state.counters["effect_batches"] = static_cast<double>(effects);
 }
 
 }  // namespace
