@@ -1,0 +1,67 @@
+#pragma once
+// What the three consumable items share: the control on the play screen (its button calls Use,
+// countText shows the saved stock) and the refusals every use goes through. A use is refused
+// during a boss arrival, with no stock, without a hero, or when the item's own check says no; a
+// refused use spends nothing.
+//
+// Item is the concrete class (CRTP). It provides
+//   static const SavedKey& Key();        the saved stock
+//   bool CanUse(const Player& hero);     its own refusal
+//   void Apply(Player& hero);            the effect, sound included
+
+#include <string>
+
+#include "game/player/Player.h"
+#include "game/progression/SavedKeys.h"
+#include "game/run/GameManager.h"
+#include "platform/core/Reflection.h"
+#include "platform/ui/Text.h"
+
+namespace VelkorProject {
+
+template <typename Item>
+class ConsumableItem : public velkor::Component {
+   public:
+    // The item's control on the current screen, set when it is enabled.
+    static inline Item* instance = nullptr;
+
+    velkor::Ref<velkor::Text> countText;
+
+    // The saved stock; an absent key reads 0, or 100 in a development build.
+    [[nodiscard]] static int ItemCount() { return Item::Key().GetInt(); }
+    static void set_ItemCount(int value) { Item::Key().SetInt(value); }
+
+    void Use() {
+        if (GameManager::instance && GameManager::instance->bossEntry) return;
+        if (ItemCount() <= 0) return;
+        Player* hero = Player::instance;
+        auto& self = static_cast<Item&>(*this);
+        if (!hero || !self.CanUse(*hero)) return;
+        self.Apply(*hero);
+        UpdateCount(-1);
+    }
+
+    // Adds amount (negative to take) to the stock and shows the new value.
+    void UpdateCount(int amount) {
+        set_ItemCount(ItemCount() + amount);
+        if (countText) countText->set_text(std::to_string(ItemCount()));
+    }
+
+    void OnEnable() override {
+        instance = static_cast<Item*>(this);
+        UpdateCount(0);
+    }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+
+    static void Reflect(velkor::TypeBuilder<Item>& t) {
+        t.Static("instance", &ConsumableItem::instance, false)
+            .Field("countText", &ConsumableItem::countText)
+            .StaticProperty("ItemCount", &ConsumableItem::ItemCount, &ConsumableItem::set_ItemCount)
+            .Method("Use", &ConsumableItem::Use)
+            .Method("UpdateCount", &ConsumableItem::UpdateCount);
+    }
+};
+
+}  // namespace VelkorProject
