@@ -80,7 +80,7 @@ Json RunBinary(const std::string& args) {
 }
 
 TEST_F(AutoplaySessionTest, FiveMinutesFromTheCommandLineKillAndRepeat) {
-    if (!std::filesystem::exists(VELKOR_BINARY)) GTEST_SKIP() << "velkor is not built: " << VELKOR_BINARY;
+    ASSERT_TRUE(std::filesystem::exists(VELKOR_BINARY)) << "velkor is not built: " << VELKOR_BINARY;
     const Json first = RunBinary("--autoplay 300 --seed 1");
     const Json second = RunBinary("--autoplay 300 --seed 1");
     ASSERT_TRUE(first.is_object()) << "no summary line from velkor";
