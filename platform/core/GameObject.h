@@ -14,6 +14,8 @@ class Component;
 class Transform;
 class Scene;
 class TypeInfo;
+template <typename T>
+T* ComponentCast(Component* c);
 
 class GameObject final : public Object {
 public:
@@ -42,14 +44,14 @@ public:
     template <typename T>
     [[nodiscard]] T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !IsGone(c.get())) return t;
         return nullptr;
     }
     template <typename T>
     [[nodiscard]] std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !IsGone(c.get())) out.push_back(t);
         return out;
     }
     template <typename T>
@@ -100,6 +102,7 @@ private:
 }  // namespace velkor
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentCast.h"
 
 namespace velkor {
 
@@ -115,7 +118,7 @@ template <typename T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) {
+        if (auto* t = ComponentCast<T>(c.get()); t && !IsGone(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }

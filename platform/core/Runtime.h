@@ -176,6 +176,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 }  // namespace velkor
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentCast.h"
 
 namespace velkor {
 
@@ -184,7 +185,7 @@ T* Runtime::FindObjectOfType(bool includeInactive) const {
     T* found = nullptr;
     for (Component* c : components_) {
         if (!c) continue;
-        if (auto* t = dynamic_cast<T*>(c)) {
+        if (auto* t = ComponentCast<T>(c)) {
             if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
             if (!includeInactive && c->IsTemplateOwned()) continue;
             found = t;
@@ -199,7 +200,7 @@ std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Component* c : components_) {
         if (!c) continue;
-        if (auto* t = dynamic_cast<T*>(c)) {
+        if (auto* t = ComponentCast<T>(c)) {
             if (c->IsTemplateOwned()) continue;
             if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
             out.push_back(t);
