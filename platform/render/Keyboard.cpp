@@ -6,7 +6,10 @@ namespace velkor {
 
 std::string Keyboard::Normalise(std::string_view name) {
     std::string out(name);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) {
+        // Scripts name keys in one word: "left_shift" is the window's "Left Shift".
+        c = c == '_' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return out;
 }
 

@@ -33,7 +33,7 @@ class Keyboard {
 
     static void Reset();
 
-    // Lower case, as the table stores names.
+    // Lower case with '_' for a space ("Left_Shift" -> "left shift"), as the table stores names.
     [[nodiscard]] static std::string Normalise(std::string_view name);
 
    private:

@@ -24,4 +24,13 @@ TEST(KeyboardPresses, CountEveryDownButNotRepeatsAndSurviveFrames) {
     EXPECT_EQ(Keyboard::Presses("j"), 0u);
 }
 
+TEST(KeyboardPresses, OneWordNamesReachKeysWithSpaces) {
+    Keyboard::Reset();
+    Keyboard::Press("Left_Shift");
+    EXPECT_TRUE(Keyboard::IsHeld("left shift"));
+    Keyboard::Release("LEFT SHIFT");
+    EXPECT_FALSE(Keyboard::IsHeld("left_shift"));
+    Keyboard::Reset();
+}
+
 }  // namespace
