@@ -100,6 +100,24 @@ Parsed Parse(std::string_view t) {
     }
     // An object path, then ":Type", then members.
     p.base = Parsed::Base::Path;
+    if (t.front() == '"') {
+        // A quoted path holds names with blanks or dots: "/Main Camera":Camera.fieldOfView.
+        const size_t close = t.find('"', 1);
+        if (close == std::string_view::npos) throw ValueError("unterminated quote in target");
+        p.head = std::string(t.substr(1, close - 1));
+        std::string_view rest = t.substr(close + 1);
+        if (rest.empty()) return p;
+        if (rest.front() == '.') {
+            p.members = SplitMembers(rest);
+            return p;
+        }
+        if (rest.front() != ':') throw ValueError("expected ':' or '.' after the quoted path");
+        rest.remove_prefix(1);
+        const size_t d = rest.find('.');
+        p.component = std::string(rest.substr(0, d));
+        if (d != std::string_view::npos) p.members = SplitMembers(rest.substr(d));
+        return p;
+    }
     size_t lastSlash = t.rfind('/');
     size_t from = lastSlash == std::string_view::npos ? 0 : lastSlash;
     size_t colon = t.find(':', from);

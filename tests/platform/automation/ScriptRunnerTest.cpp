@@ -131,6 +131,21 @@ get @Probe.health
     EXPECT_EQ(lines[lines.size() - 2]["line"], 30);
 }
 
+TEST_F(Scripts, QuotedPathsNameObjectsWithBlanksAndDots) {
+    SceneLoader::LoadTextInto(R"({ "objects": [
+        { "name": "Main Camera", "children": [ { "name": "v1.2", "components": [ { "type": "Probe" } ] } ] } ] })",
+                              "test", rt.ActiveScene());
+    int code = Run(R"(
+set "/Main Camera/v1.2":Probe.health 7
+expect "/Main Camera/v1.2":Probe.health == 7
+expect "/Main Camera".activeSelf == true
+expect "/Main Camera/v1.2".name == "v1.2"
+)");
+    EXPECT_EQ(code, 0);
+    for (const auto& l : lines) EXPECT_TRUE(l.value("ok", true)) << l.dump();
+    EXPECT_EQ(Run("get \"/Main Camera:Probe.health\n"), 2) << "an unterminated or misplaced quote is an error";
+}
+
 TEST_F(Scripts, FailedExpectationReportsBothValuesAndGivesExitCodeOne) {
     int code = Run("expect @Probe.health == 11\nexpect @Probe.health >= 10\n");
     EXPECT_EQ(code, 1);
