@@ -11,6 +11,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SceneLighting.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -85,6 +86,7 @@ void RegisterRenderTypes() {
     RegisterType<Light>("Light");
     RegisterType<ParticleSystem>("ParticleSystem");
     RegisterType<RenderSettings>("RenderSettings");
+    RegisterType<SceneLighting>("SceneLighting");
     RegisterType<QualitySettings>("QualitySettings");
 }
 
