@@ -110,6 +110,9 @@ private:
     size_t updateSlot_ = 0;
     size_t lateUpdateSlot_ = 0;
     size_t fixedUpdateSlot_ = 0;
+    // The runtime's group for this component's most derived type, and the index in it.
+    std::uint32_t typeGroup_ = 0;
+    size_t typeSlot_ = 0;
 };
 
 }  // namespace velkor

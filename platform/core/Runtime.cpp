@@ -155,6 +155,13 @@ void Runtime::OnComponentAttached(Component* c) {
         c->fixedUpdateSlot_ = fixedUpdaters_.size();
         fixedUpdaters_.push_back(c);
     }
+    const std::type_info* type = &typeid(*c);
+    auto [at, isNew] = groupOfType_.try_emplace(type, static_cast<std::uint32_t>(typeGroups_.size()));
+    if (isNew) typeGroups_.push_back(TypeGroup{type, {}, false});
+    TypeGroup& group = typeGroups_[at->second];
+    c->typeGroup_ = at->second;
+    c->typeSlot_ = group.members.size();
+    group.members.push_back(c);
     GameObject* go = c->gameObject();
     if (go->activeInHierarchy()) {
         c->awoken_ = true;
@@ -513,6 +520,14 @@ void Runtime::ForgetComponent(Component* c) {
     if (c->hooks_ & hooks::kUpdate) ClearSlot(updaters_, c->updateSlot_, c);
     if (c->hooks_ & hooks::kLateUpdate) ClearSlot(lateUpdaters_, c->lateUpdateSlot_, c);
     if (c->hooks_ & hooks::kFixedUpdate) ClearSlot(fixedUpdaters_, c->fixedUpdateSlot_, c);
+    if (c->typeGroup_ < typeGroups_.size()) {
+        TypeGroup& group = typeGroups_[c->typeGroup_];
+        ClearSlot(group.members, c->typeSlot_, c);
+        if (!group.dirty) {
+            group.dirty = true;
+            dirtyGroups_.push_back(c->typeGroup_);
+        }
+    }
     if (!pendingStart_.empty())
         std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
 }
@@ -524,6 +539,11 @@ void Runtime::CompactComponents() {
     Compact(updaters_, &Component::updateSlot_);
     Compact(lateUpdaters_, &Component::lateUpdateSlot_);
     Compact(fixedUpdaters_, &Component::fixedUpdateSlot_);
+    for (std::uint32_t g : dirtyGroups_) {
+        typeGroups_[g].dirty = false;
+        Compact(typeGroups_[g].members, &Component::typeSlot_);
+    }
+    dirtyGroups_.clear();
     std::erase(pendingStart_, nullptr);
 }
 
@@ -641,6 +661,31 @@ Object* Runtime::ResolvePath(std::string_view path) const {
     for (auto& c : go->components_)
         if (!c->destroyed_ && type->isInstance(c.get())) return c.get();
     return nullptr;
+}
+
+const std::vector<std::uint32_t>& Runtime::GroupsOf(const std::type_info& t, bool (*isT)(Component*)) const {
+    TypeSearch& search = searches_[&t];
+    // Groups made since the last search of this type wait to be judged, in the order they came.
+    for (; search.seen < typeGroups_.size(); ++search.seen)
+        search.unjudged.push_back(static_cast<std::uint32_t>(search.seen));
+    if (!search.unjudged.empty()) {
+        // A group is judged by asking one of its members; an empty group has nothing to return
+        // and stays unjudged until it has one.
+        bool added = false;
+        std::erase_if(search.unjudged, [&](std::uint32_t g) {
+            for (Component* c : typeGroups_[g].members) {
+                if (!c) continue;
+                if (isT(c)) {
+                    search.matching.push_back(g);
+                    added = true;
+                }
+                return true;
+            }
+            return false;
+        });
+        if (added) std::sort(search.matching.begin(), search.matching.end());
+    }
+    return search.matching;
 }
 
 void Runtime::ForEachComponent(const std::function<void(Component*)>& fn, bool includeInactive) const {

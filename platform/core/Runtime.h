@@ -6,11 +6,15 @@
 // first-active steps (Start) -> Update -> routines and scheduled calls -> animation -> LateUpdate
 // -> layout and drawing -> end-of-frame routines -> deferred destruction and scene switches.
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -126,6 +130,12 @@ private:
     void CompactComponents();
     void ForgetComponent(Component* c);
     static void RunHook(const std::vector<Component*>& list, void (Component::*hook)());
+    // The type groups whose members are `T`s, `isT` telling for one member (see typeGroups_).
+    const std::vector<std::uint32_t>& GroupsOf(const std::type_info& t, bool (*isT)(Component*)) const;
+    template <typename T>
+    static bool IsA(Component* c) {
+        return dynamic_cast<T*>(c) != nullptr;
+    }
     std::vector<GameObject*>& RootsOf(GameObject* go);
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
@@ -140,6 +150,24 @@ private:
     std::vector<Component*> lateUpdaters_;
     std::vector<Component*> fixedUpdaters_;
     bool componentsDirty_ = false;
+    // Every attached component grouped by its most derived type, each group in creation order
+    // (null = gone), so a search by type visits only the groups of that type and its subtypes.
+    struct TypeGroup {
+        const std::type_info* type = nullptr;
+        std::vector<Component*> members;
+        bool dirty = false;
+    };
+    std::vector<TypeGroup> typeGroups_;
+    std::unordered_map<const std::type_info*, std::uint32_t> groupOfType_;
+    std::vector<std::uint32_t> dirtyGroups_;
+    // Per searched type: the groups known to match, those not yet judged (no member to ask while
+    // they were empty), and how many groups it has seen.
+    struct TypeSearch {
+        size_t seen = 0;
+        std::vector<std::uint32_t> unjudged;
+        std::vector<std::uint32_t> matching;
+    };
+    mutable std::unordered_map<const std::type_info*, TypeSearch> searches_;
     std::vector<Component*> pendingStart_;
 
     struct PendingDestroy {
@@ -182,28 +210,56 @@ namespace velkor {
 
 template <typename T>
 T* Runtime::FindObjectOfType(bool includeInactive) const {
-    T* found = nullptr;
-    for (Component* c : components_) {
-        if (!c) continue;
-        if (auto* t = ComponentCast<T>(c)) {
-            if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-            if (!includeInactive && c->IsTemplateOwned()) continue;
-            found = t;
-            break;
+    auto passes = [&](const Component* c) {
+        if (includeInactive) return true;
+        return c->gameObject()->activeInHierarchy() && !c->IsTemplateOwned();
+    };
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        for (Component* c : components_)
+            if (c && passes(c)) return c;
+        return nullptr;
+    } else {
+        // The earliest created among each matching group's first hit.
+        Component* first = nullptr;
+        for (std::uint32_t g : GroupsOf(typeid(T), &IsA<T>)) {
+            for (Component* c : typeGroups_[g].members) {
+                if (!c) continue;
+                if (first && c->slot_ > first->slot_) break;
+                if (passes(c)) {
+                    first = c;
+                    break;
+                }
+            }
         }
+        return first ? dynamic_cast<T*>(first) : nullptr;
     }
-    return found;
 }
 
 template <typename T>
 std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
+    auto passes = [&](const Component* c) {
+        if (c->IsTemplateOwned()) return false;
+        return includeInactive || c->gameObject()->activeInHierarchy();
+    };
     std::vector<T*> out;
-    for (Component* c : components_) {
-        if (!c) continue;
-        if (auto* t = ComponentCast<T>(c)) {
-            if (c->IsTemplateOwned()) continue;
-            if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-            out.push_back(t);
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        for (Component* c : components_)
+            if (c && passes(c)) out.push_back(c);
+    } else {
+        const std::vector<std::uint32_t>& groups = GroupsOf(typeid(T), &IsA<T>);
+        if (groups.size() == 1) {
+            for (Component* c : typeGroups_[groups[0]].members)
+                if (c && passes(c)) out.push_back(dynamic_cast<T*>(c));
+        } else if (!groups.empty()) {
+            // Several types match: their members, merged back into creation order.
+            std::vector<Component*> hits;
+            for (std::uint32_t g : groups)
+                for (Component* c : typeGroups_[g].members)
+                    if (c && passes(c)) hits.push_back(c);
+            std::sort(hits.begin(), hits.end(),
+                      [](const Component* a, const Component* b) { return a->slot_ < b->slot_; });
+            out.reserve(hits.size());
+            for (Component* c : hits) out.push_back(dynamic_cast<T*>(c));
         }
     }
     return out;
