@@ -1,5 +1,6 @@
 #include "platform/ui/CanvasGroup.h"
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
@@ -12,7 +13,7 @@ template <typename F>
 void ForEachGroup(const GameObject* go, F&& fn) {
     for (const GameObject* g = go; g;) {
         for (const auto& c : g->components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+            const CanvasGroup* group = ComponentCast<CanvasGroup>(c.get());
             if (!group || !group->enabled()) continue;
             fn(*group);
             if (group->ignoreParentGroups) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
@@ -152,7 +153,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const
         bool inside = false;
         bool tested = false;
         for (const auto& c : node.object->components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = ComponentCast<Graphic>(c.get());
             if (!g || !g->enabled() || !g->raycastTarget || g->IsDestroyScheduled()) continue;
             if (!tested) {
                 inside = node.ScreenRect().Contains(screenPosition);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
@@ -31,7 +32,7 @@ bool IsLayer(const Canvas* c) {
 
 void ApplyGroups(const GameObject* go, float& alpha, bool& blocks) {
     for (const auto& comp : go->components()) {
-        auto* g = dynamic_cast<const CanvasGroup*>(comp.get());
+        const CanvasGroup* g = ComponentCast<CanvasGroup>(comp.get());
         if (!g || !g->enabled()) continue;
         if (g->ignoreParentGroups) {
             alpha = Mathf::Clamp01(g->alpha);
