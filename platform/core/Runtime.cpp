@@ -393,6 +393,15 @@ void Runtime::Destroy(Object* target, float delaySeconds) {
     pendingDestroy_.push_back({target->Control(), Time::time + static_cast<double>(std::max(0.0f, delaySeconds))});
 }
 
+bool Runtime::CancelDestroy(Object* target) {
+    if (!target || !target->destroyScheduled_) return false;
+    const ObjectControl* control = target->Control().get();
+    const size_t before = pendingDestroy_.size();
+    std::erase_if(pendingDestroy_, [control](const PendingDestroy& p) { return p.target.get() == control; });
+    target->destroyScheduled_ = false;
+    return pendingDestroy_.size() != before;
+}
+
 void Runtime::DestroyImmediate(Object* target) {
     if (!target) return;
     if (auto* go = dynamic_cast<GameObject*>(target)) {

@@ -64,6 +64,10 @@ public:
     GameObject* CloneDetached(const GameObject* original);
     GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent);
     void Destroy(Object* target, float delaySeconds = 0.0f);
+    // Withdraws every destruction of `target` still waiting (delayed, or due at the end of this
+    // frame), so the object can be kept and used again; false if none was waiting. A destruction
+    // of one of its parents still takes it along.
+    bool CancelDestroy(Object* target);
     // Destroys now, running OnDisable and OnDestroy (tools and shutdown; game code uses Destroy).
     void DestroyImmediate(Object* target);
     void DontDestroyOnLoad(GameObject* go);
