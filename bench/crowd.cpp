@@ -46,6 +46,7 @@ GameObject* Block(const char* name, Vector3 position, Vector3 scale, const char*
 Vector3 RandomFloorPoint() { return {Random::Range(-19.0f, 19.0f), 0.0f, Random::Range(-19.0f, 19.0f)}; }
 
 void Crowd(benchmark::State& state) {
+    size_t liveArrows = 0;
     const int enemies = static_cast<int>(state.range(0));
     const int arrows = 2 * enemies;
     const int frames = smoke ? 5 : 300;
@@ -79,15 +80,17 @@ void Crowd(benchmark::State& state) {
             Instantiate(enemyTemplate, p, Quaternion::identity());
         }
         auto* arrowTemplate = SceneLoader::LoadPrefab("prefabs/arrow_hero")->GetComponent<VelkorProject::Arrow>();
-        std::vector<Ref<GameObject>> flying(static_cast<size_t>(arrows));
+        // An arrow schedules its own removal when it starts, so "scheduled" does not mean "done":
+        // a slot is refilled once its arrow is gone (out of range) or has hit something.
+        std::vector<Ref<VelkorProject::Arrow>> flying(static_cast<size_t>(arrows));
         auto refill = [&] {
             for (auto& a : flying) {
-                if (a && !a->IsDestroyScheduled()) continue;
+                if (a && a->state() != VelkorProject::Arrow::State::Removed) continue;
                 Vector3 p = RandomFloorPoint();
                 p.y = 1.2f;
                 auto* arrow = Instantiate(arrowTemplate, p, Quaternion::Euler(0, Random::Range(0.0f, 360.0f), 0));
                 arrow->SetParameters(35.0f, 0, 15.0f);
-                a = arrow->gameObject();
+                a = arrow;
             }
         };
         long long f = 0;
@@ -102,6 +105,9 @@ void Crowd(benchmark::State& state) {
         for (int i = 0; i < frames; ++i) frame();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds / frames);
+        // Arrows left after the last frame (before its refill), so a workload that drifts from 2N
+        // shows beside the figure.
+        liveArrows = FindObjectsOfType<VelkorProject::Arrow>().size();
         Application::targetFrameRate = -1;
     }
     rusage usage{};
@@ -109,6 +115,7 @@ void Crowd(benchmark::State& state) {
     state.counters["figure_memory__MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     state.counters["enemies"] = enemies;
     state.counters["arrows"] = arrows;
+    state.counters["live_arrows"] = static_cast<double>(liveArrows);
 }
 
 }  // namespace
