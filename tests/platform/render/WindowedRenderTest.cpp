@@ -91,6 +91,17 @@ Rgb PixelAt(const ImagePixels& img, int x, int y) {
     return {img.At(x, y, 0), img.At(x, y, 1), img.At(x, y, 2)};
 }
 
+// A fixed-size window of the size the pixel checks expect.
+std::unique_ptr<Window> OpenTestWindow(const char* title, std::string* error) {
+    WindowSettings settings;
+    settings.title = title;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.resizable = false;
+    settings.highDpi = false;
+    return Window::Open(settings, error);
+}
+
 class WindowedFrame : public ::testing::Test {
    protected:
     void SetUp() override {
@@ -156,14 +167,8 @@ TEST_F(WindowedFrame, ScreenshotShowsFloorCubeAndText) {
         if (!RunUnderXvfb(&reason)) GTEST_SKIP() << reason;
         return;
     }
-    WindowSettings settings;
-    settings.title = "velkor render test";
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.resizable = false;
-    settings.highDpi = false;
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(settings, &error);
+    std::unique_ptr<Window> window = OpenTestWindow("velkor render test", &error);
     ASSERT_TRUE(window) << error;
     {
         Runtime rt;
@@ -250,14 +255,8 @@ TEST_F(WindowedFrame, TheSunsShadowFallsBehindACube) {
         if (!RunUnderXvfb(&reason)) GTEST_SKIP() << reason;
         return;
     }
-    WindowSettings settings;
-    settings.title = "velkor shadow test";
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.resizable = false;
-    settings.highDpi = false;
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(settings, &error);
+    std::unique_ptr<Window> window = OpenTestWindow("velkor shadow test", &error);
     ASSERT_TRUE(window) << error;
     Runtime rt;
     RenderSystem* renderer = RenderSystem::Install(rt, *window, &error);
