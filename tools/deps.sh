@@ -7,7 +7,7 @@ VELKOR_PACKAGES=(
   libsdl2-dev libgl-dev libegl-dev
   libbullet-dev librecast-dev
   nlohmann-json3-dev libsqlite3-dev
-  libstb-dev fonts-dejavu-core libglm-dev
+  libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
