@@ -10,6 +10,9 @@ VELKOR_PACKAGES=(
   libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# What ./test.sh needs beyond the build: a virtual display for the windowed tests, and the style tools
+# (tools/check_style.sh).
+VELKOR_TEST_PACKAGES=(xvfb xauth clang-format clang-tidy)
 
 velkor_ensure_deps() {
   local wanted=("${VELKOR_PACKAGES[@]}" "$@")
