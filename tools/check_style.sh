@@ -6,9 +6,10 @@
 #
 #   tools/check_style.sh [BUILD_DIR]          (BUILD_DIR defaults to build/test)
 #
-# Changed since what: the merge base with main, committed or not, plus files git does not know yet.
-# Where that base is HEAD itself (on main, or in a clean CI clone of it) or there is no main, the last
-# commit and the work tree are checked instead, so a run on main still looks at something.
+# Changed since what: the merge base with main (or origin/main), committed or not, plus files git
+# does not know yet. Where that base is HEAD itself (on main, or in a clean CI clone of it) or there
+# is no main, the last commit and the work tree are checked instead, so a run on main still looks at
+# something (a shallow clone without that commit checks nothing).
 # VELKOR_STYLE_BASE=<commit> sets the base by hand; VELKOR_STYLE_BASE=none checks nothing.
 # VELKOR_STYLE_JOBS sets how many clang-tidy processes run at once (4).
 set -euo pipefail
@@ -29,13 +30,18 @@ if [ "$base" = none ]; then
   echo "check_style: VELKOR_STYLE_BASE=none, nothing to check"
   exit 0
 fi
+main_ref=main
+git rev-parse -q --verify "$main_ref" >/dev/null || main_ref=origin/main
 if [ -z "$base" ]; then
-  if git rev-parse -q --verify main >/dev/null && base="$(git merge-base HEAD main)" &&
+  if git rev-parse -q --verify "$main_ref" >/dev/null && base="$(git merge-base HEAD "$main_ref")" &&
     [ "$base" != "$(git rev-parse HEAD)" ]; then
-    how="since the merge base with main ($(git rev-parse --short "$base"))"
+    how="since the merge base with $main_ref ($(git rev-parse --short "$base"))"
   elif git rev-parse -q --verify HEAD~1 >/dev/null; then
     base="$(git rev-parse HEAD~1)"
     how="in the last commit and the work tree"
+  elif [ "$(git rev-parse --is-shallow-repository)" = true ]; then
+    echo "check_style: a shallow clone without the commit before HEAD; nothing to compare with"
+    exit 0
   else
     base="$(git hash-object -t tree /dev/null)"
     how="in the only commit and the work tree"
