@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
-velkor_ensure_deps xvfb xauth
+velkor_ensure_deps "${VELKOR_TEST_PACKAGES[@]}"
 
 BUILD_DIR="${VELKOR_TEST_BUILD:-build/test}"
 JOBS="$(nproc 2>/dev/null || echo 2)"
@@ -12,6 +12,9 @@ cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELKOR_SANITIZE=ON -DVELKOR_TESTS=ON -DVELKOR_BENCH=ON
 cmake --build "$BUILD_DIR" -j "$JOBS"
+
+# clang-format and clang-tidy over the C++ files changed on this branch (see the script for which).
+VELKOR_STYLE_JOBS="$JOBS" tools/check_style.sh "$BUILD_DIR"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <functional>
-#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -20,7 +20,6 @@
 #include "platform/audio/SdlMixer.h"
 #include "platform/automation/InputCommands.h"
 #include "platform/automation/ScriptRunner.h"
-#include "platform/render/Keyboard.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/LayerMask.h"
@@ -29,10 +28,11 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/FrameLoop.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/Window.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/FrameLoop.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Window.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SaveStore.h"
 

@@ -11,8 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "BenchMain.h"
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "game/GameTypes.h"
 #include "game/run/GameManager.h"
 #include "platform/core/Application.h"
@@ -28,10 +27,10 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/Window.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Window.h"
 #include "platform/store/PlayerPrefs.h"
 
 using namespace velkor;

@@ -7,9 +7,12 @@ VELKOR_PACKAGES=(
   libsdl2-dev libgl-dev libegl-dev
   libbullet-dev librecast-dev
   nlohmann-json3-dev libsqlite3-dev
-  libstb-dev fonts-dejavu-core libglm-dev
+  libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# What ./test.sh needs beyond the build: a virtual display for the windowed tests, and the style tools
+# (tools/check_style.sh).
+VELKOR_TEST_PACKAGES=(xvfb xauth clang-format clang-tidy)
 
 velkor_ensure_deps() {
   local wanted=("${VELKOR_PACKAGES[@]}" "$@")

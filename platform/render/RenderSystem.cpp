@@ -14,6 +14,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Window.h"
 #include "platform/render/Camera.h"
 #include "platform/render/EffectGeometry.h"
 #include "platform/render/FontAtlas.h"
@@ -27,11 +28,10 @@
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/ShadowFrustum.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/ShadowFrustum.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/UiGeometry.h"
-#include "platform/render/Window.h"
 
 namespace velkor {
 

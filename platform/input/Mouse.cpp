@@ -1,4 +1,4 @@
-#include "platform/render/Mouse.h"
+#include "platform/input/Mouse.h"
 
 namespace velkor {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/Keyboard.h"
+#include "platform/input/Keyboard.h"
 
 using namespace velkor;
 

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "platform/render/FramePacer.h"
+#include "platform/input/FramePacer.h"
 
 namespace velkor {
 

@@ -1,4 +1,4 @@
-#include "platform/render/Gamepad.h"
+#include "platform/input/Gamepad.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/Mouse.h"
+#include "platform/input/Mouse.h"
 
 using namespace velkor;
 

@@ -1,4 +1,4 @@
-#include "platform/render/Window.h"
+#include "platform/input/Window.h"
 
 #include <SDL.h>
 
@@ -9,11 +9,11 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Gamepad.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/Mouse.h"
+#include "platform/input/PointerMapper.h"
 #include "platform/math/Vector2.h"
-#include "platform/render/Gamepad.h"
-#include "platform/render/Keyboard.h"
-#include "platform/render/Mouse.h"
-#include "platform/render/PointerMapper.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 

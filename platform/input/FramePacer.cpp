@@ -1,4 +1,4 @@
-#include "platform/render/FramePacer.h"
+#include "platform/input/FramePacer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/render/Keyboard.h"
+#include "platform/input/Keyboard.h"
 
 #include <cctype>
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/Gamepad.h"
+#include "platform/input/Gamepad.h"
 
 using namespace velkor;
 

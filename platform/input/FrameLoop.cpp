@@ -1,8 +1,8 @@
-#include "platform/render/FrameLoop.h"
+#include "platform/input/FrameLoop.h"
 
 #include "platform/core/Application.h"
-#include "platform/render/Keyboard.h"
-#include "platform/render/Window.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/Window.h"
 
 namespace velkor {
 

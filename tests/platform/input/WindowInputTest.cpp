@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/FramePacer.h"
-#include "platform/render/Keyboard.h"
-#include "platform/render/PointerMapper.h"
+#include "platform/input/FramePacer.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/PointerMapper.h"
 
 using namespace velkor;
 

@@ -1,4 +1,4 @@
-#include "platform/render/PointerMapper.h"
+#include "platform/input/PointerMapper.h"
 
 #include <algorithm>
 #include <set>
