@@ -5,8 +5,9 @@
 //   ByName     a case struct with a `name` member (const char* or std::string)
 //   ByValue    a plain value (number, enumeration with an operator<<, string): its printed form
 //   Named(fn)  anything else: fn(param) gives the name
-// Every name is cleaned to what GoogleTest accepts (letters, digits, '_'), and an empty name gets
-// the case's index.
+// Every name is cleaned to what GoogleTest accepts (letters, digits, '_'; '-' reads "Minus", '.'
+// becomes '_', other characters start a capitalised word), and an empty name gets the case's index.
+// The test programs are discovered with NO_PRETTY_VALUES, so ctest lists exactly these names.
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,10 @@ inline std::string CaseName(const std::string& raw, size_t index) {
     bool upper = false;
     for (char c : raw) {
         const auto u = static_cast<unsigned char>(c);
-        if (std::isalnum(u)) {
+        if (std::isalnum(u) || c == '_') {
             out += upper ? static_cast<char>(std::toupper(u)) : c;
             upper = false;
-        } else if (c == '-' && out.empty()) {
+        } else if (c == '-') {
             out += "Minus";
         } else if (c == '.') {
             out += "_";

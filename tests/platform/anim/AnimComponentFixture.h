@@ -191,7 +191,7 @@ class AnimFixture : public ::testing::Test {
     }
 
     // First, so it outlives the runtime: the log comes back after it.
-    testing::ProcessStateScope state;
+    velkor::testing::ProcessStateScope state;
     std::filesystem::path root;
     Runtime rt;
 };

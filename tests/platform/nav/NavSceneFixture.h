@@ -84,7 +84,7 @@ class NavScene : public ::testing::Test {
     }
 
     // First, so it outlives the runtime: the log and the frame rate come back after it.
-    testing::ProcessStateScope state;
+    velkor::testing::ProcessStateScope state;
     // The fixture's runtime; the helpers work on the current one (a test may make its own).
     Runtime rt;
 };

@@ -91,7 +91,7 @@ class PhysicsComponents : public ::testing::Test {
     }
 
     // First, so it outlives the runtime: the log and the frame rate come back after it.
-    testing::ProcessStateScope state;
+    velkor::testing::ProcessStateScope state;
     Runtime rt;
 
     GameObject* Make(const char* name, Vector3 position = {}) {
@@ -120,7 +120,7 @@ class PhysicsComponents : public ::testing::Test {
         return f;
     }
     static Rigidbody* Rigid(Component* on, bool kinematic = false, bool gravity = true, float mass = 1.0f) {
-        return testing::AddBody(on->gameObject(), {kinematic, gravity, mass});
+        return velkor::testing::AddBody(on->gameObject(), {kinematic, gravity, mass});
     }
     static ContactLog* Log(Component* on) { return on->gameObject()->AddComponent<ContactLog>(); }
 

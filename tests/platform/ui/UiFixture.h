@@ -75,7 +75,7 @@ class UiFixture : public ::testing::Test {
     }
 
     // First, so it outlives the runtime: the log and the screen come back after it.
-    ProcessStateScope state;
+    velkor::testing::ProcessStateScope state;
     Runtime rt;
 };
 
