@@ -46,8 +46,7 @@ class AudioFixture : public ::testing::Test {
     }
     NullMixer& Mixer() { return dynamic_cast<NullMixer&>(AudioSystem::Current().mixer()); }
 
-    // First, so it outlives the runtime: the log and the frame rate and the listener volume come back after
-    // it.
+    // First, so it outlives the runtime: log, frame rate and listener volume come back after it.
     velkor::testing::ProcessStateScope state;
     Runtime rt;
     AudioClip* tenth = nullptr;
