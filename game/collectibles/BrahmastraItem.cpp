@@ -1,15 +1,15 @@
 #include "game/collectibles/BrahmastraItem.h"
 
-#include "game/player/SoundManager.h"
+#include "game/common/ISoundManager.h"
 
 namespace VelkorProject {
 
-bool BrahmastraItem::CanUse(const Player& /*hero*/) const {
+bool BrahmastraItem::CanUse(const HeroBase& /*hero*/) const {
     return true;
 }
 
-void BrahmastraItem::Apply(Player& hero) {
-    if (SoundManager::instance) SoundManager::instance->PlayBrahmastraSound();
+void BrahmastraItem::Apply(HeroBase& hero) {
+    if (ISoundManager::instance) ISoundManager::instance->PlayBrahmastraSound();
     if (hero.brahmastraEffect) hero.brahmastraEffect->Play();
     hero.FireBrahmastra();
 }

@@ -11,8 +11,8 @@ class BrahmastraItem : public ConsumableItem<BrahmastraItem> {
    public:
     // The saved stock ("BrahmastraItem").
     [[nodiscard]] static const SavedKey& Key() { return SavedKeys::BrahmastraItem; }
-    [[nodiscard]] bool CanUse(const Player& hero) const;
-    void Apply(Player& hero);
+    [[nodiscard]] bool CanUse(const HeroBase& hero) const;
+    void Apply(HeroBase& hero);
 };
 
 }  // namespace VelkorProject

@@ -1,7 +1,7 @@
 #include "game/collectibles/Collectible.h"
 
-#include "game/player/Player.h"
-#include "game/player/SoundManager.h"
+#include "game/common/HeroBase.h"
+#include "game/common/ISoundManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -23,8 +23,8 @@ void Collectible::Reflect(TypeBuilder<Collectible>& t) {
 
 void Collectible::OnTriggerEnter(Collider* other) {
     if (collected_ || !other || !other->CompareTag("Player")) return;
-    Player* hero = other->GetComponent<Player>();
-    if (!hero) hero = other->GetComponentInParent<Player>();
+    HeroBase* hero = other->GetComponent<HeroBase>();
+    if (!hero) hero = other->GetComponentInParent<HeroBase>();
     if (!hero) return;
     collected_ = true;
     if (auto* trigger = GetComponent<SphereCollider>()) trigger->set_enabled(false);
@@ -40,7 +40,7 @@ Routine Collectible::FlyIn() {
         transform()->set_localPosition(
             Vector3::MoveTowards(transform()->localPosition(), Vector3::zero(), step));
     }
-    if (SoundManager::instance) SoundManager::instance->PlayOnce(clip);
+    if (ISoundManager::instance) ISoundManager::instance->PlayOnce(clip);
     Destroy(gameObject());
 }
 

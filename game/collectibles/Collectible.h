@@ -13,7 +13,7 @@ class Collider;
 
 namespace VelkorProject {
 
-class Player;
+class HeroBase;
 
 class Collectible : public velkor::Component {
    public:
@@ -32,7 +32,7 @@ class Collectible : public velkor::Component {
 
    protected:
     // Applied once, right after the collectible became the hero's child.
-    virtual void TakeEffect(Player& hero) = 0;
+    virtual void TakeEffect(HeroBase& hero) = 0;
 
    private:
     velkor::Routine FlyIn();

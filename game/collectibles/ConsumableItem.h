@@ -6,12 +6,13 @@
 //
 // Item is the concrete class (CRTP). It provides
 //   static const SavedKey& Key();        the saved stock
-//   bool CanUse(const Player& hero);     its own refusal
-//   void Apply(Player& hero);            the effect, sound included
+//   bool CanUse(const HeroBase& hero);     its own refusal
+//   void Apply(HeroBase& hero);            the effect, sound included
 
 #include <string>
 
-#include "game/player/Player.h"
+#include "game/common/HeroBase.h"
+#include "game/common/SingleInstance.h"
 #include "game/progression/SavedKeys.h"
 #include "game/run/GameManager.h"
 #include "platform/core/Reflection.h"
@@ -20,10 +21,10 @@
 namespace VelkorProject {
 
 template <typename Item>
-class ConsumableItem : public velkor::Component {
+class ConsumableItem : public velkor::Component, public SingleInstance<Item> {
    public:
     // The item's control on the current screen, set when it is enabled.
-    static inline Item* instance = nullptr;
+    using SingleInstance<Item>::instance;
 
     velkor::Ref<velkor::Text> countText;
 
@@ -34,7 +35,7 @@ class ConsumableItem : public velkor::Component {
     void Use() {
         if (GameManager::instance && GameManager::instance->bossEntry) return;
         if (ItemCount() <= 0) return;
-        Player* hero = Player::instance;
+        HeroBase* hero = HeroBase::instance;
         auto& self = static_cast<Item&>(*this);
         if (!hero || !self.CanUse(*hero)) return;
         self.Apply(*hero);
@@ -48,12 +49,10 @@ class ConsumableItem : public velkor::Component {
     }
 
     void OnEnable() override {
-        instance = static_cast<Item*>(this);
+        this->ClaimInstance();
         UpdateCount(0);
     }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
+    void OnDestroy() override { this->ReleaseInstance(); }
 
     static void Reflect(velkor::TypeBuilder<Item>& t) {
         t.Static("instance", &ConsumableItem::instance, false)

@@ -1,15 +1,15 @@
 #include "game/collectibles/HealthItem.h"
 
-#include "game/player/SoundManager.h"
+#include "game/common/ISoundManager.h"
 
 namespace VelkorProject {
 
-bool HealthItem::CanUse(const Player& hero) const {
+bool HealthItem::CanUse(const HeroBase& hero) const {
     return hero.health < hero.maxHealth;
 }
 
-void HealthItem::Apply(Player& hero) {
-    if (SoundManager::instance) SoundManager::instance->PlayHealSound();
+void HealthItem::Apply(HeroBase& hero) {
+    if (ISoundManager::instance) ISoundManager::instance->PlayHealSound();
     hero.UpdateHealth(hero.maxHealth, "");
     if (hero.healEffect) hero.healEffect->Play();
 }

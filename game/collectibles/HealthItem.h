@@ -10,8 +10,8 @@ class HealthItem : public ConsumableItem<HealthItem> {
    public:
     // The saved stock ("HealthItem").
     [[nodiscard]] static const SavedKey& Key() { return SavedKeys::HealthItem; }
-    [[nodiscard]] bool CanUse(const Player& hero) const;
-    void Apply(Player& hero);
+    [[nodiscard]] bool CanUse(const HeroBase& hero) const;
+    void Apply(HeroBase& hero);
 };
 
 }  // namespace VelkorProject

@@ -1,6 +1,6 @@
 #include "game/collectibles/Pickup.h"
 
-#include "game/player/Player.h"
+#include "game/common/HeroBase.h"
 
 namespace VelkorProject {
 
@@ -10,7 +10,7 @@ void Pickup::Reflect(TypeBuilder<Pickup>& t) {
     t.Field("healthAmount", &Pickup::healthAmount).Field("manaAmount", &Pickup::manaAmount);
 }
 
-void Pickup::TakeEffect(Player& hero) {
+void Pickup::TakeEffect(HeroBase& hero) {
     hero.UpdateHealth(healthAmount, "");
     hero.UpdateMana(manaAmount);
     if (healthAmount > 0 && hero.healthParticle) hero.healthParticle->Play();

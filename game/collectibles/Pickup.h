@@ -14,7 +14,7 @@ class Pickup : public Collectible {
 
    protected:
     // Adds both amounts; only a non-zero amount shows its effect on the hero.
-    void TakeEffect(Player& hero) override;
+    void TakeEffect(HeroBase& hero) override;
 };
 
 }  // namespace VelkorProject

@@ -8,7 +8,7 @@ using namespace velkor;
 
 void Relic::Reflect(TypeBuilder<Relic>& /*t*/) {}
 
-void Relic::TakeEffect(Player& /*hero*/) {
+void Relic::TakeEffect(HeroBase& /*hero*/) {
     if (RelicManager::instance) RelicManager::instance->CollectRelic();
 }
 

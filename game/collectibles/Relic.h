@@ -11,7 +11,7 @@ class Relic : public Collectible {
 
    protected:
     // Credits the relic through the scene's RelicManager; without one nothing is credited.
-    void TakeEffect(Player& hero) override;
+    void TakeEffect(HeroBase& hero) override;
 };
 
 }  // namespace VelkorProject

@@ -1,6 +1,6 @@
 #include "game/collectibles/Rune.h"
 
-#include "game/player/Player.h"
+#include "game/common/HeroBase.h"
 #include "game/progression/AchievementData.h"
 #include "game/run/GameManager.h"
 #include "platform/core/Random.h"
@@ -27,7 +27,7 @@ void Rune::ResolveType() {
     if (ManaStone) ManaStone->SetActive(!health);
 }
 
-void Rune::TakeEffect(Player& hero) {
+void Rune::TakeEffect(HeroBase& hero) {
     ResolveType();
     if (runeType == Type::Health) {
         if (hero.healthParticle) hero.healthParticle->Play();

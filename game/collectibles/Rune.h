@@ -25,7 +25,7 @@ class Rune : public Collectible {
    protected:
     // Refills, then counts the rune for the run and for the achievements (also while the hero is
     // dead, when the refill itself is lost).
-    void TakeEffect(Player& hero) override;
+    void TakeEffect(HeroBase& hero) override;
 
    private:
     // Settles a Random rune on its kind and shows the matching look; a rune touched in the physics

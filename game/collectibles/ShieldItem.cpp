@@ -1,15 +1,15 @@
 #include "game/collectibles/ShieldItem.h"
 
-#include "game/player/SoundManager.h"
+#include "game/common/ISoundManager.h"
 
 namespace VelkorProject {
 
-bool ShieldItem::CanUse(const Player& hero) const {
+bool ShieldItem::CanUse(const HeroBase& hero) const {
     return !hero.isShielded;
 }
 
-void ShieldItem::Apply(Player& hero) {
-    if (SoundManager::instance) SoundManager::instance->PlayShieldSound();
+void ShieldItem::Apply(HeroBase& hero) {
+    if (ISoundManager::instance) ISoundManager::instance->PlayShieldSound();
     hero.ActivateShield();
 }
 

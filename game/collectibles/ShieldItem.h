@@ -10,8 +10,8 @@ class ShieldItem : public ConsumableItem<ShieldItem> {
    public:
     // The saved stock ("ShieldItem").
     [[nodiscard]] static const SavedKey& Key() { return SavedKeys::ShieldItem; }
-    [[nodiscard]] bool CanUse(const Player& hero) const;
-    void Apply(Player& hero);
+    [[nodiscard]] bool CanUse(const HeroBase& hero) const;
+    void Apply(HeroBase& hero);
 };
 
 }  // namespace VelkorProject

@@ -15,12 +15,12 @@ void AttackJoystick::Reflect(TypeBuilder<AttackJoystick>& t) {
 }
 
 void AttackJoystick::Awake() {
-    instance = this;
+    ClaimInstance();
     StickHandle::SetUp(*this, handleImage, normalColor, highlightColor);
 }
 
 void AttackJoystick::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void AttackJoystick::OnPointerDown(PointerEventData& eventData) {

@@ -3,6 +3,7 @@
 // stick read at that moment (before they return to 0); the handle is drawn at full colour while
 // held and at half alpha at rest.
 
+#include "game/common/SingleInstance.h"
 #include "platform/core/Event.h"
 #include "platform/core/Reflection.h"
 #include "platform/math/Color.h"
@@ -14,11 +15,11 @@ class Image;
 
 namespace VelkorProject {
 
-class AttackJoystick : public velkor::FloatingJoystick {
+class AttackJoystick : public velkor::FloatingJoystick, public SingleInstance<AttackJoystick> {
    public:
     static void Reflect(velkor::TypeBuilder<AttackJoystick>& t);
 
-    static inline AttackJoystick* instance = nullptr;
+    using SingleInstance<AttackJoystick>::instance;
     // (h, v) at the release.
     static inline velkor::Event<float, float> attackEvent;
 

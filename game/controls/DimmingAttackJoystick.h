@@ -7,6 +7,7 @@
 // Each stick class derives from this template with itself as the argument, so each has its own
 // `instance` and `attackEvent`.
 
+#include "game/common/SingleInstance.h"
 #include "platform/core/Event.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/CanvasGroup.h"
@@ -17,9 +18,9 @@
 namespace VelkorProject {
 
 template <typename Stick>
-class DimmingAttackJoystick : public velkor::FloatingJoystick {
+class DimmingAttackJoystick : public velkor::FloatingJoystick, public SingleInstance<Stick> {
    public:
-    static inline Stick* instance = nullptr;
+    using SingleInstance<Stick>::instance;
     // (h, v) at the release.
     static inline velkor::Event<float, float> attackEvent;
 
@@ -47,16 +48,14 @@ class DimmingAttackJoystick : public velkor::FloatingJoystick {
     }
 
     void Awake() override {
-        instance = static_cast<Stick*>(this);
+        this->ClaimInstance();
         velkor::RectTransform* h = handle.get();
         handleImage = h ? h->template GetComponent<velkor::Image>() : nullptr;
         velkor::RectTransform* b = background.get();
         backgroundImage = b ? b->template GetComponent<velkor::Image>() : nullptr;
         canvasGroup = GetComponent<velkor::CanvasGroup>();
     }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
+    void OnDestroy() override { this->ReleaseInstance(); }
     void OnEnable() override { Activate(true); }
     void OnDisable() override {
         Activate(false);

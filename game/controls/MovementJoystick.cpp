@@ -16,12 +16,12 @@ void MovementJoystick::Reflect(TypeBuilder<MovementJoystick>& t) {
 
 void MovementJoystick::Awake() {
     DynamicJoystick::Awake();
-    instance = this;
+    ClaimInstance();
     StickHandle::SetUp(*this, handleImage, normalColor, highlightColor);
 }
 
 void MovementJoystick::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void MovementJoystick::OnPointerDown(PointerEventData& eventData) {

@@ -3,6 +3,7 @@
 // walk reads Horizontal and Vertical every frame. The handle is drawn at full colour while held and
 // at half alpha at rest.
 
+#include "game/common/SingleInstance.h"
 #include "platform/core/Reflection.h"
 #include "platform/math/Color.h"
 #include "platform/ui/DynamicJoystick.h"
@@ -13,11 +14,11 @@ class Image;
 
 namespace VelkorProject {
 
-class MovementJoystick : public velkor::DynamicJoystick {
+class MovementJoystick : public velkor::DynamicJoystick, public SingleInstance<MovementJoystick> {
    public:
     static void Reflect(velkor::TypeBuilder<MovementJoystick>& t);
 
-    static inline MovementJoystick* instance = nullptr;
+    using SingleInstance<MovementJoystick>::instance;
 
     velkor::Ref<velkor::Image> handleImage;
     velkor::Color normalColor;

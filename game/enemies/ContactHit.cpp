@@ -1,6 +1,6 @@
 #include "game/enemies/ContactHit.h"
 
-#include "game/player/IDamageable.h"
+#include "game/common/IDamageable.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

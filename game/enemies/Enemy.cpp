@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/common/HUD.h"
+#include "game/common/HeroBase.h"
 #include "game/enemies/EnemyAnimationEvents.h"
-#include "game/player/HUD.h"
-#include "game/player/Player.h"
 #include "game/progression/AchievementData.h"
 #include "game/run/GameManager.h"
 #include "platform/anim/Animator.h"
@@ -41,14 +41,14 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
 
 Transform* Enemy::Hero() const {
     if (player) return player->transform();
-    if (Player::instance) return Player::instance->transform();
+    if (HeroBase::instance) return HeroBase::instance->transform();
     // Scenes without a Player component (tools, tests) may still tag a stand-in.
     if (GameObject* p = GameObject::FindWithTag("Player")) return p->transform();
     return nullptr;
 }
 
 bool Enemy::HeroGone() const {
-    Player* hero = player ? player.get() : Player::instance;
+    HeroBase* hero = player ? player.get() : HeroBase::instance;
     return !hero || hero->isDead;
 }
 
@@ -71,7 +71,7 @@ void Enemy::Awake() {
 }
 
 void Enemy::Start() {
-    player = Player::instance;
+    player = HeroBase::instance;
     // The bar follows through HUD's own screen placement, not through this enemy's turns.
     if (huDCanvas && huDCanvas->transform()->parent()) huDCanvas->transform()->SetParent(nullptr, true);
     RefreshBar();

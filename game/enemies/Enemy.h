@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-#include "game/player/IDamageable.h"
+#include "game/common/Opponent.h"
 #include "platform/core/Reflection.h"
 
 namespace velkor {
@@ -28,13 +28,13 @@ namespace VelkorProject {
 
 class EnemyAnimationEvents;
 class HUD;
-class Player;
+class HeroBase;
 
-class Enemy : public velkor::Component, public IDamageable {
+class Enemy : public Opponent {
    public:
     static void Reflect(velkor::TypeBuilder<Enemy>& t);
 
-    velkor::Ref<Player> player;                // the hero, set at the first-active step
+    velkor::Ref<HeroBase> player;              // the hero, set at the first-active step
     velkor::Ref<velkor::NavMeshAgent> agent;   // own, found at creation
     velkor::Ref<velkor::Rigidbody> rigidbody;  // own, found at creation; takes the knock-back
     velkor::Ref<velkor::Animator> animator;    // on this object or the first descendant with one
@@ -63,7 +63,7 @@ class Enemy : public velkor::Component, public IDamageable {
                  std::string attacker) override;
 
    protected:
-    // The hero's transform: `player`, else Player::instance, else the object tagged "Player".
+    // The hero's transform: `player`, else HeroBase::instance, else the object tagged "Player".
     [[nodiscard]] velkor::Transform* Hero() const;
     // True when the hero is absent or dead (enemies then stand still).
     [[nodiscard]] bool HeroGone() const;

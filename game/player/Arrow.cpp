@@ -1,7 +1,7 @@
 #include "game/player/Arrow.h"
 
-#include "game/player/IDamageable.h"
-#include "game/player/SoundManager.h"
+#include "game/common/IDamageable.h"
+#include "game/common/ISoundManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -41,7 +41,7 @@ void Arrow::Start() {
     state_ = State::Flying;
     // A non-positive speed would never carry the arrow anywhere: it goes at once rather than never.
     Destroy(gameObject(), speed > 0.0f ? Range / speed : 0.0f);
-    if (arrowShootSound && SoundManager::instance) SoundManager::instance->PlayOnce(arrowShootSound);
+    if (arrowShootSound && ISoundManager::instance) ISoundManager::instance->PlayOnce(arrowShootSound);
 
     // An arrow created with its tip inside a target hits it right away.
     for (Collider* c : Physics::OverlapSphere(transform()->position(), kOverlapRadius, collisionMask.value,

@@ -52,11 +52,11 @@ void Bow::Reflect(TypeBuilder<Bow>& t) {
 }
 
 void Bow::Awake() {
-    instance = this;
+    ClaimInstance();
 }
 
 void Bow::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void Bow::ActivateBow(int bowID) {

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "game/common/SingleInstance.h"
 #include "platform/core/Reflection.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -15,12 +16,12 @@ namespace VelkorProject {
 
 class Arrow;
 
-class Bow : public velkor::Component {
+class Bow : public velkor::Component, public SingleInstance<Bow> {
    public:
     static void Reflect(velkor::TypeBuilder<Bow>& t);
 
     // The hero's bow, set at creation.
-    static inline Bow* instance = nullptr;
+    using SingleInstance<Bow>::instance;
 
     // Damage bonus of each bow id (0..8).
     static constexpr std::array<int, 9> kBasePower{0, 5, 10, 22, 35, 55, 70, 75, 100};

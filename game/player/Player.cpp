@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/common/HUD.h"
+#include "game/common/Opponent.h"
 #include "game/controls/AttackJoystick.h"
 #include "game/controls/PowerAttackJoystick.h"
 #include "game/controls/TripleAttackJoystick.h"
-#include "game/enemies/Enemy.h"
 #include "game/player/AimLine.h"
 #include "game/player/Bow.h"
-#include "game/player/HUD.h"
 #include "game/player/SliderSmoothFill.h"
 #include "game/progression/AchievementData.h"
 #include "game/run/GameManager.h"
@@ -92,7 +92,8 @@ void Player::Reflect(TypeBuilder<Player>& t) {
 }
 
 void Player::Awake() {
-    instance = this;
+    SingleInstance<Player>::ClaimInstance();
+    SingleInstance<HeroBase>::ClaimInstance();
     if (transform()->childCount() > 0) character = transform()->GetChild(0);
     // Children 1..3 carry the aim lines of the normal, triple and power arrows.
     Ref<AimLine>* lines[] = {&normalArrowAimLine, &tripleArrowAimLine, &powerArrowAimLine};
@@ -109,7 +110,8 @@ void Player::Start() {
 }
 
 void Player::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    SingleInstance<Player>::ReleaseInstance();
+    SingleInstance<HeroBase>::ReleaseInstance();
 }
 
 void Player::Update() {
@@ -175,9 +177,9 @@ void Player::FireBrahmastra() {
 Routine Player::BrahmastraRoutine() {
     co_await WaitForSeconds(kBrahmastraDelay);
     // Gathered first: a dying enemy spawns replacements, which this blow does not reach.
-    std::vector<Ref<Enemy>> targets;
-    for (Enemy* e : FindObjectsOfType<Enemy>()) targets.emplace_back(e);
-    for (const Ref<Enemy>& e : targets) {
+    std::vector<Ref<Opponent>> targets;
+    for (Opponent* e : FindObjectsOfType<Opponent>()) targets.emplace_back(e);
+    for (const Ref<Opponent>& e : targets) {
         if (!e) continue;
         if (auto* target = dynamic_cast<IDamageable*>(e.get())) {
             target->TakeHit(kBrahmastraDamage, Vector3{}, Vector3{}, "");

@@ -9,7 +9,8 @@
 
 #include <string>
 
-#include "game/player/IDamageable.h"
+#include "game/common/HeroBase.h"
+#include "game/common/SingleInstance.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Routine.h"
@@ -23,19 +24,15 @@ class Bow;
 class HUD;
 class SliderSmoothFill;
 
-class Player : public velkor::Component, public IDamageable {
+class Player : public HeroBase, public SingleInstance<Player> {
    public:
     static void Reflect(velkor::TypeBuilder<Player>& t);
 
     // The hero, set at creation.
-    static inline Player* instance = nullptr;
+    using SingleInstance<Player>::instance;
 
-    bool isDead = false;
-    bool isShielded = false;
-    int maxHealth = 100;
-    int maxMana = 100;
-    int health = 100;  // within 0..maxHealth after every update
-    int mana = 100;    // within 0..maxMana after every update
+    // isDead, isShielded, health and mana with their maxima, and the particle effects others play on
+    // the hero are HeroBase's (game/common/HeroBase.h).
 
     velkor::Ref<HUD> hUD;
     velkor::Ref<Bow> bow;  // its mana costs gate the attack controls
@@ -43,11 +40,7 @@ class Player : public velkor::Component, public IDamageable {
     velkor::Ref<SliderSmoothFill> manaFill;
     velkor::Ref<velkor::Transform> character;  // child 0; the hero turns by rotating it
 
-    velkor::Ref<velkor::ParticleSystem> healthParticle;
-    velkor::Ref<velkor::ParticleSystem> manaParticle;
-    velkor::Ref<velkor::ParticleSystem> healEffect;
     velkor::Ref<velkor::GameObject> shield;  // shown exactly while isShielded
-    velkor::Ref<velkor::ParticleSystem> brahmastraEffect;
 
     velkor::Ref<AimLine> normalArrowAimLine;
     velkor::Ref<AimLine> tripleArrowAimLine;
@@ -62,14 +55,14 @@ class Player : public velkor::Component, public IDamageable {
                  std::string attacker) override;
     // amount < 0 is damage; ignored while dead and, for negative amounts, while shielded. Reaching 0
     // kills the hero once: "Dead" trigger, GameOver of the run controller.
-    void UpdateHealth(int amount, std::string attacker);
-    void UpdateMana(int amount);
+    void UpdateHealth(int amount, std::string attacker) override;
+    void UpdateMana(int amount) override;
     void Revive();
     // The shield ends 10 seconds of game time after each activation.
-    void ActivateShield();
+    void ActivateShield() override;
     void DeactivateShield();
     // After 0.5 s of game time, hits every Enemy on an active object for 1000.
-    void FireBrahmastra();
+    void FireBrahmastra() override;
 
     void Awake() override;
     void Start() override;

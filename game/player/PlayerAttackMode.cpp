@@ -1,7 +1,7 @@
 #include "game/player/PlayerAttackMode.h"
 
+#include "game/common/Opponent.h"
 #include "game/controls/Handheld.h"
-#include "game/enemies/Enemy.h"
 #include "game/player/AimLine.h"
 #include "game/player/Bow.h"
 #include "game/player/Player.h"
@@ -74,7 +74,7 @@ void PlayerAttackMode::Attack(float releaseH, float releaseV) {
             StartShot();
         }
     } else if (Shoot() == 0) {
-        Enemy* nearest = GameManager::instance ? GameManager::instance->GetNearestEnemy() : nullptr;
+        Opponent* nearest = GameManager::instance ? GameManager::instance->GetNearestEnemy() : nullptr;
         if (nearest) {
             Vector3 toEnemy = nearest->transform()->position() - transform()->position();
             toEnemy.y = 0.0f;

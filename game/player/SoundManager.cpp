@@ -21,11 +21,13 @@ void SoundManager::Reflect(TypeBuilder<SoundManager>& t) {
 }
 
 void SoundManager::Awake() {
-    instance = this;
+    SingleInstance<SoundManager>::ClaimInstance();
+    SingleInstance<ISoundManager>::ClaimInstance();
 }
 
 void SoundManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    SingleInstance<SoundManager>::ReleaseInstance();
+    SingleInstance<ISoundManager>::ReleaseInstance();
 }
 
 void SoundManager::PlayOnce(AudioClip* clip) {

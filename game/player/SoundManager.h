@@ -2,6 +2,8 @@
 // The scene's shared one-shot sound player: arrows, collectibles, items and buttons play their clip
 // once on its audioSource, over whatever is already sounding.
 
+#include "game/common/ISoundManager.h"
+#include "game/common/SingleInstance.h"
 #include "platform/core/Reflection.h"
 
 namespace velkor {
@@ -11,12 +13,14 @@ class AudioSource;
 
 namespace VelkorProject {
 
-class SoundManager : public velkor::Component {
+// It serves ISoundManager: the rest of the game plays through ISoundManager::instance, which points
+// at the same object as SoundManager::instance.
+class SoundManager : public velkor::Component, public ISoundManager, public SingleInstance<SoundManager> {
    public:
     static void Reflect(velkor::TypeBuilder<SoundManager>& t);
 
     // The scene's sound player, set at creation.
-    static inline SoundManager* instance = nullptr;
+    using SingleInstance<SoundManager>::instance;
 
     velkor::Ref<velkor::AudioSource> audioSource;
     velkor::AudioClip* buttonClickAudioClip = nullptr;
@@ -25,13 +29,13 @@ class SoundManager : public velkor::Component {
     velkor::AudioClip* brahmastraAudioClip = nullptr;
 
     // Each plays its clip once on audioSource; a missing source or clip plays nothing.
-    void PlayButtonClickSound();
-    void PlayHealSound();
-    void PlayShieldSound();
-    void PlayBrahmastraSound();
+    void PlayButtonClickSound() override;
+    void PlayHealSound() override;
+    void PlayShieldSound() override;
+    void PlayBrahmastraSound() override;
 
     // Plays any clip once on the shared source (nothing without a source or clip).
-    void PlayOnce(velkor::AudioClip* clip);
+    void PlayOnce(velkor::AudioClip* clip) override;
 
     void Awake() override;
     void OnDestroy() override;

@@ -7,7 +7,6 @@
 #include "game/progression/AchievementData.h"
 #include "game/progression/SavedKeys.h"
 #include "game/run/RelicManager.h"
-#include "game/ui/UIManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -69,7 +68,7 @@ void GameManager::set_GameState(GameState value) {
 
 void GameManager::Awake() {
     Application::targetFrameRate = 30;
-    instance = this;
+    ClaimInstance();
     bossEntry = false;
     enemyDeathCount = 0;
     bossDeathCount = 0;
@@ -89,7 +88,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void GameManager::StartGame() {
@@ -110,10 +109,9 @@ void GameManager::GameOver() {
     endTime = static_cast<float>(Time::time);
     gamePlayTime = static_cast<int>(endTime - startTime);
     AchievementData::set_PlayTime(AchievementData::PlayTime() + gamePlayTime);
-    if (UIManager::instance) {
-        UIManager::instance->UpdateScoreTable(FormatPlayTime(gamePlayTime), std::to_string(enemyDeathCount),
-                                              std::to_string(bossDeathCount), std::to_string(runeCollectCount));
-    }
+    GameStateEvents::scoreReady.Invoke(RunScore{FormatPlayTime(gamePlayTime), std::to_string(enemyDeathCount),
+                                                std::to_string(bossDeathCount),
+                                                std::to_string(runeCollectCount)});
     // No advert controller serves interstitials yet, so none is ever loaded: the score screen follows.
     const bool interstitialReady = false;
     if (isAlreadyRevived || !interstitialReady) {
@@ -141,8 +139,8 @@ void GameManager::ReviveClick() {
 
 void GameManager::SkipClick() { ScoreScreen(); }
 
-Enemy* GameManager::GetNearestEnemy() const {
-    Enemy* best = nullptr;
+Opponent* GameManager::GetNearestEnemy() const {
+    Opponent* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (Enemy* e : FindObjectsOfType<Enemy>()) {
         float d = e->DistanceFromPlayer();
@@ -163,7 +161,7 @@ void GameManager::SpawnEnemies() {
         bossSpawnPlatform && !boss.empty()) {
         bossEntry = true;
         spawnedEnemies += 1;
-        if (UIManager::instance) UIManager::instance->ShowBossEntry();
+        GameStateEvents::bossEntry.Invoke(true);
         StartCoroutine(BossRoutine());
         return;
     }
@@ -190,7 +188,7 @@ Routine GameManager::BossRoutine() {
         if (bossLevel < static_cast<int>(boss.size()) - 1) bossLevel += 1;
     }
     co_await WaitForSeconds(2.0f);
-    if (UIManager::instance) UIManager::instance->EndBossEntry();
+    GameStateEvents::bossEntry.Invoke(false);
     co_await WaitForSeconds(2.0f);
     bossEntry = false;
 }

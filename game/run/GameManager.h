@@ -1,11 +1,13 @@
 #pragma once
 // The controller of a main-mode run: the run state and its static event, the run counters that
 // survive a scene reload, play time, the revive-or-score decision at the hero's death, starting and
-// restarting runs, the nearest-enemy question of the attack modes, and the frame rate.
+// restarting runs, the nearest-enemy question of the attack modes, and the frame rate. What the
+// screens show of the run reaches them through GameStateEvents (game/run/GameState.h).
 
 #include <string>
 #include <vector>
 
+#include "game/common/SingleInstance.h"
 #include "game/run/GameState.h"
 #include "platform/core/Event.h"
 #include "platform/core/Random.h"
@@ -14,16 +16,17 @@
 
 namespace VelkorProject {
 
-class Enemy;
+class Opponent;
 
-class GameManager : public velkor::Component {
-public:
+class GameManager : public velkor::Component, public SingleInstance<GameManager> {
+   public:
     static void Reflect(velkor::TypeBuilder<GameManager>& t);
 
     // The scene's controller, set at creation.
-    static inline GameManager* instance = nullptr;
-    // Raised with the new state on every change of _GameState, in subscription order.
-    static inline velkor::Event<GameState> onGameStateChanged;
+    using SingleInstance<GameManager>::instance;
+    // Raised with the new state on every change of _GameState, in subscription order (the run's
+    // shared GameStateEvents::changed under its old name).
+    static inline velkor::Event<GameState>& onGameStateChanged = GameStateEvents::changed;
 
     // Run counters: they belong to the class and survive a reload until a new controller is created.
     static inline int enemyDeathCount = 0;
@@ -66,7 +69,7 @@ public:
     void ScoreScreen();
     void ReviveClick();
     void SkipClick();
-    [[nodiscard]] Enemy* GetNearestEnemy() const;
+    [[nodiscard]] Opponent* GetNearestEnemy() const;
 
     // Spawning and kill accounting.
     void SpawnEnemies();

@@ -24,14 +24,14 @@ void RelicManager::Reflect(TypeBuilder<RelicManager>& t) {
 }
 
 void RelicManager::Awake() {
-    instance = this;
+    ClaimInstance();
     spawnTransforms.clear();
     for (Transform* child : transform()->children())
         if (child->gameObject()->activeSelf()) spawnTransforms.emplace_back(child);
 }
 
 void RelicManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance();
 }
 
 void RelicManager::SpawnRelics() {

@@ -4,16 +4,17 @@
 
 #include <vector>
 
+#include "game/common/SingleInstance.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Text.h"
 
 namespace VelkorProject {
 
-class RelicManager : public velkor::Component {
-public:
+class RelicManager : public velkor::Component, public SingleInstance<RelicManager> {
+   public:
     static void Reflect(velkor::TypeBuilder<RelicManager>& t);
 
-    static inline RelicManager* instance = nullptr;
+    using SingleInstance<RelicManager>::instance;
 
     int minRelicCount = 2;
     int maxRelicCount = 3;

@@ -1,6 +1,6 @@
 #include "game/ui/UIManager.h"
 
-#include "game/player/Player.h"
+#include "game/common/HeroBase.h"
 #include "game/progression/SavedKeys.h"
 #include "game/run/GameManager.h"
 #include "platform/core/Debug.h"
@@ -57,22 +57,29 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
 }
 
 void UIManager::Awake() {
-    instance = this;
+    ClaimInstance();
+    scoreToken_ = GameStateEvents::scoreReady.Add(
+        [this](const RunScore& s) { UpdateScoreTable(s.playTime, s.kills, s.bossKills, s.runes); }, this);
+    bossEntryToken_ = GameStateEvents::bossEntry.Add(
+        [this](bool arriving) { arriving ? ShowBossEntry() : EndBossEntry(); }, this);
     SavedKeys::RudraCount.CreateIfAbsent();
     SavedKeys::RelicCount.CreateIfAbsent();
 }
 
 void UIManager::OnEnable() {
-    stateToken_ = GameManager::onGameStateChanged.Add([this](GameState s) { OnGameStateChanged(s); }, this);
+    stateToken_ = GameStateEvents::changed.Add([this](GameState s) { OnGameStateChanged(s); }, this);
 }
 
 void UIManager::OnDisable() {
-    GameManager::onGameStateChanged.Remove(stateToken_);
+    GameStateEvents::changed.Remove(stateToken_);
     stateToken_ = 0;
 }
 
 void UIManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    GameStateEvents::scoreReady.Remove(scoreToken_);
+    GameStateEvents::bossEntry.Remove(bossEntryToken_);
+    scoreToken_ = bossEntryToken_ = 0;
+    ReleaseInstance();
 }
 
 void UIManager::Start() { StartCoroutine(FirstActive()); }
@@ -183,7 +190,7 @@ Routine UIManager::Environment(float waitSeconds) {
     RenderSettings::fog = false;
     // Maps with terrain also push its tree billboards out to 60 units here; none of ours has any.
     for (;;) {
-        Player* hero = Player::instance;
+        HeroBase* hero = HeroBase::instance;
         if (!hero) co_return;
         Transform* t = hero->transform();
         const Vector3 scale = t->localScale();

@@ -1,8 +1,12 @@
 #pragma once
 // The screens of a main-mode scene: home, tutorial, achievements, shop, pause, play, revive and
-// score. The manager follows the run state of GameManager (every change shows the matching screen),
-// switches between the three camera rigs (0 home, 1 play, 2 boss arrival), keeps the home-screen
-// counters and the game-over score table, and holds the operations the screens' buttons call.
+// score. The manager follows the run through GameStateEvents: every change of the run state shows
+// the matching screen, a boss's arrival switches between the three camera rigs (0 home, 1 play,
+// 2 boss arrival), the death fills the game-over score table. It keeps the home-screen counters and
+// holds the operations the screens' buttons call.
+//
+// It listens to the state while enabled, as screens do, and to the score and the boss's arrival
+// for as long as it is the scene's manager (from creation to destruction).
 //
 // A scene reload starts every new run. isRetry is the one thing that survives it: while it is set,
 // a freshly created manager shows the home screen for one frame and then starts the run itself.
@@ -10,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/SingleInstance.h"
 #include "game/run/GameState.h"
 #include "platform/core/Event.h"
 #include "platform/core/Reflection.h"
@@ -18,12 +23,12 @@
 
 namespace VelkorProject {
 
-class UIManager : public velkor::Component {
+class UIManager : public velkor::Component, public SingleInstance<UIManager> {
    public:
     static void Reflect(velkor::TypeBuilder<UIManager>& t);
 
     // The scene's manager, set at creation.
-    static inline UIManager* instance = nullptr;
+    using SingleInstance<UIManager>::instance;
     // Set by Retry, cleared by Go2Home; read by the manager of the reloaded scene.
     static inline bool isRetry = false;
 
@@ -104,6 +109,8 @@ class UIManager : public velkor::Component {
     void ReloadActiveScene();
 
     velkor::Event<GameState>::Token stateToken_ = 0;
+    velkor::Event<const RunScore&>::Token scoreToken_ = 0;
+    velkor::Event<bool>::Token bossEntryToken_ = 0;
 };
 
 }  // namespace VelkorProject

@@ -11,6 +11,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/store/PlayerPrefs.h"
+#include "tests/support/ProcessStateScope.h"
 
 using namespace velkor;
 using namespace VelkorProject;
@@ -22,20 +23,18 @@ class CollectibleTemplates : public ::testing::Test {
    protected:
     void SetUp() override {
         AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
-        PlayerPrefs::ResetMemoryStore();
         RegisterGameTypes();
         std::string error;
         ASSERT_TRUE(LayerMask::LoadNames(&error)) << error;
     }
-    void TearDown() override {
-        Application::targetFrameRate = -1;
-        AssetDatabase::SetRoot("assets");
-    }
+    void TearDown() override { AssetDatabase::SetRoot("assets"); }
     GameObject* Copy(const char* asset) {
         GameObject* t = SceneLoader::LoadPrefab(asset);
         EXPECT_NE(t, nullptr) << asset;
         return t ? Instantiate(t, Vector3{0, 0, 4}, Quaternion::identity()) : nullptr;
     }
+    // First, so it outlives the runtime: the store, the log and the frame rate come back after it.
+    velkor::testing::ProcessStateScope state;
     Runtime rt;
 };
 

@@ -266,7 +266,7 @@ TEST_F(Collecting, APickupDroppedOnTheHeroIsTakenInTheFirstStep) {
     GameObject* bystander = GameObject::Create("Bystander");
     bystander->transform()->set_position({0, 0, 20});
     bystander->AddComponent<SphereCollider>();
-    bystander->AddComponent<Rigidbody>()->useGravity = false;
+    velkor::testing::AddBody(bystander, velkor::testing::Floating());
     Pickup* untouched = ManaPickup(30, {0, 0, 20});
     Frames(1);
     EXPECT_EQ(player->mana, 50);

@@ -21,7 +21,7 @@ class Collectibles : public playertest::Hero {
    protected:
     void SetUp() override {
         Hero::SetUp();
-        GameManager::runeCollectCount = 0;
+        state.Set(GameManager::runeCollectCount, 0);
         velkor::GameObject* sound = velkor::GameObject::Create("SoundManager");
         sounds = sound->AddComponent<SoundManager>();
         sounds->audioSource = sound->AddComponent<velkor::AudioSource>();
@@ -39,10 +39,6 @@ class Collectibles : public playertest::Hero {
         player->brahmastraEffect = Effect("BrahmastraEffect");
         Frames(1);
         (void)Played();
-    }
-    void TearDown() override {
-        GameManager::runeCollectCount = 0;
-        Hero::TearDown();
     }
 
     static velkor::AudioClip* Clip(const std::string& name) {

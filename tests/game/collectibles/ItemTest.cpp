@@ -7,6 +7,7 @@
 #include "game/collectibles/ShieldItem.h"
 #include "game/enemies/Enemy.h"
 #include "game/progression/SavedKeys.h"
+#include "platform/store/PlayerPrefs.h"
 #include "tests/game/collectibles/CollectiblesFixture.h"
 
 using namespace velkor;
@@ -16,9 +17,9 @@ namespace {
 
 class Items : public collecttest::Collectibles {
    protected:
-    void TearDown() override {
-        Application::isDevelopmentBuild = false;
-        Collectibles::TearDown();
+    void SetUp() override {
+        Collectibles::SetUp();
+        state.Keep(Application::isDevelopmentBuild);
     }
     // The item's control on the play screen, with its counter.
     template <typename T>

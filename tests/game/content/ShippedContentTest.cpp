@@ -10,6 +10,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneManager.h"
 #include "platform/store/PlayerPrefs.h"
+#include "tests/support/ProcessStateScope.h"
 
 using namespace velkor;
 namespace fs = std::filesystem;
@@ -21,7 +22,6 @@ class ShippedContent : public ::testing::Test {
 protected:
     void SetUp() override {
         AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
-        PlayerPrefs::ResetMemoryStore();
         VelkorProject::RegisterGameTypes();
         std::string error;
         ASSERT_TRUE(LayerMask::LoadNames(&error)) << error;
@@ -29,9 +29,10 @@ protected:
     }
     void TearDown() override {
         SceneManager::Reset();
-        Application::targetFrameRate = -1;
         AssetDatabase::SetRoot("assets");
     }
+    // First, so it outlives the runtime: the store, the log and the frame rate come back after it.
+    velkor::testing::ProcessStateScope state;
     Runtime rt;
 };
 

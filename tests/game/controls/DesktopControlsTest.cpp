@@ -79,6 +79,10 @@ class DesktopControlsTest : public playertest::GameFixture {
         GameFixture::SetUp();
         ResetStickStatics();
         ResetDevices();
+        state.AtExit([] {
+            ResetStickStatics();
+            ResetDevices();
+        });
         velkor::TypeRegistry::Register<PauseProbe>("DesktopTestPauseProbe");
         move = sticks.Make<MovementJoystick>("Move", {0, 0});
         normal = sticks.Make<AttackJoystick>("Attack", {1300, 0});
@@ -90,12 +94,6 @@ class DesktopControlsTest : public playertest::GameFixture {
         PowerAttackJoystick::attackEvent.Add([this](float h, float v) { Record(2, h, v); });
         controls = GameObject::Create("DesktopControls")->AddComponent<DesktopControls>();
         Frames(1);
-    }
-    void TearDown() override {
-        ResetStickStatics();
-        ResetDevices();
-        velkor::Time::timeScale = 1.0f;
-        GameFixture::TearDown();
     }
     static void ResetDevices() {
         Keyboard::Reset();

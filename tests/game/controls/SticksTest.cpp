@@ -30,10 +30,7 @@ class Sticks : public playertest::GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         ResetStickStatics();
-    }
-    void TearDown() override {
-        ResetStickStatics();
-        GameFixture::TearDown();
+        state.AtExit(ResetStickStatics);
     }
     StickBuilder sticks;
 };

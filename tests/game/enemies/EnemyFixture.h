@@ -1,6 +1,7 @@
 #pragma once
 // Small scenes for the enemy tests: a run controller with drop and replacement templates, a hero,
 // enemies with a model (animator + EnemyAnimationEvents) and a health bar, and a walkable floor.
+// The hero, the bodies and the restored process state are the shared ones of tests/support.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,9 @@
 #include <string>
 
 #include "game/GameTypes.h"
+#include "game/common/HUD.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyAnimationEvents.h"
-#include "game/player/HUD.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
 #include "platform/anim/AnimTypes.h"
@@ -29,6 +30,9 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Slider.h"
+#include "tests/support/HeroScene.h"
+#include "tests/support/ProcessStateScope.h"
+#include "tests/support/RigidBodies.h"
 
 namespace VelkorProject::test {
 
@@ -58,26 +62,18 @@ class EnemyScene : public ::testing::Test {
     static constexpr int kFps = 30;
 
     void SetUp() override {
-        PlayerPrefs::Install(nullptr);
-        PlayerPrefs::ResetMemoryStore();
         RegisterGameTypes();
         RegisterNavTypes();
         RegisterAnimTypes();
         RegisterPhysicsTypes();
-        Random::InitState(11);
+        state.Seed(11);
         Application::targetFrameRate = kFps;
-        Debug::SetEcho(false);
-        GameManager::enemyDeathCount = 0;
-        GameManager::bossDeathCount = 0;
-        GameManager::isAlreadyRevived = false;
+        state.Set(GameManager::enemyDeathCount, 0);
+        state.Set(GameManager::bossDeathCount, 0);
+        state.Set(GameManager::isAlreadyRevived, false);
         auto parsed = anim::AnimationLoader::ParseController(kEnemyController, "enemy-test.json");
         ASSERT_TRUE(parsed.ok()) << parsed.Message();
         controller = AnimatorControllerAsset::FromController(parsed.controller, "animators/enemy-test");
-    }
-    void TearDown() override {
-        Application::targetFrameRate = -1;
-        PlayerPrefs::ResetMemoryStore();
-        Debug::SetEcho(true);
     }
 
     // A run controller with a pickup, a Rudra drop and a replacement template, and one spawn point.
@@ -104,12 +100,7 @@ class EnemyScene : public ::testing::Test {
         return t;
     }
 
-    Player* Hero(Vector3 at) {
-        GameObject* go = GameObject::Create("Hero");
-        go->set_tag("Player");
-        go->transform()->set_position(at);
-        return go->AddComponent<Player>();
-    }
+    static Player* Hero(Vector3 at) { return testsupport::MakeHero(at); }
 
     // An enemy of type E at `at` (inactive until its parts are in place): a model child with the
     // animator and EnemyAnimationEvents, a canvas child holding the health bar, and on request a
@@ -125,9 +116,7 @@ class EnemyScene : public ::testing::Test {
             agent->stoppingDistance = 2.0f;
         }
         if (withBody) {
-            auto* body = go->AddComponent<Rigidbody>();
-            body->useGravity = false;
-            body->mass = 2.0f;
+            velkor::testing::AddBody(go, velkor::testing::Floating(2.0f));
             go->AddComponent<SphereCollider>();
         }
         GameObject* model = GameObject::Create("Model");
@@ -168,6 +157,8 @@ class EnemyScene : public ::testing::Test {
     }
     void Seconds(float s) { Frames(static_cast<int>(std::lround(s * kFps))); }
 
+    // First, so it outlives the runtime: prefs, log, frame rate, seed and run counters come back.
+    velkor::testing::ProcessStateScope state;
     Runtime rt;
     AnimatorControllerAsset controller;
 };

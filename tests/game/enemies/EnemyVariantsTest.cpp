@@ -26,8 +26,7 @@ class EnemyVariants : public EnemyScene {
     }
     GameObject* OrbTemplate() {
         GameObject* t = rt.CreateDetached("Orb");
-        auto* body = t->AddComponent<Rigidbody>();
-        body->useGravity = false;
+        velkor::testing::AddBody(t, velkor::testing::Floating());
         t->AddComponent<ConstantForce>()->force = {0, -9.81f, 0};
         auto* c = t->AddComponent<SphereCollider>();
         c->isTrigger = true;

@@ -12,6 +12,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConstantForce.h"
 #include "tests/game/enemies/EnemyFixture.h"
+#include "tests/support/HitRecorder.h"
 
 using namespace velkor;
 using namespace VelkorProject;
@@ -21,20 +22,8 @@ namespace {
 
 constexpr int kTargetLayer = 8;
 
-// Records every hit it takes.
-class DamageProbe : public Component, public IDamageable {
-   public:
-    struct Hit {
-        int damage;
-        Vector3 point;
-        Vector3 direction;
-        std::string attacker;
-    };
-    std::vector<Hit> hits;
-    void TakeHit(int damage, Vector3 hitPoint, Vector3 hitDirection, std::string attacker) override {
-        hits.push_back({damage, hitPoint, hitDirection, std::move(attacker)});
-    }
-};
+using testsupport::Hit;
+using testsupport::HitRecorder;
 
 bool Finite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -53,8 +42,7 @@ class ProjectileScene : public EnemyScene {
     Projectile* Orb(Vector3 at, float gravityY, const std::string& name = "Orb") {
         GameObject* go = GameObject::Create(name);
         go->transform()->set_position(at);
-        auto* body = go->AddComponent<Rigidbody>();
-        body->useGravity = false;
+        velkor::testing::AddBody(go, velkor::testing::Floating());
         go->AddComponent<ConstantForce>()->force = {0, gravityY, 0};
         auto* c = go->AddComponent<SphereCollider>();
         c->isTrigger = true;
@@ -75,12 +63,12 @@ class ProjectileScene : public EnemyScene {
         }
         return best;
     }
-    DamageProbe* Target(Vector3 at, int layer) {
+    HitRecorder* Target(Vector3 at, int layer) {
         GameObject* go = GameObject::Create("Target");
         go->set_layer(layer);
         go->transform()->set_position(at);
         go->AddComponent<BoxCollider>()->size = {1, 2, 1};
-        return go->AddComponent<DamageProbe>();
+        return go->AddComponent<HitRecorder>();
     }
     GameObject* SparkTemplate() {
         GameObject* t = rt.CreateDetached("Spark");
@@ -174,7 +162,7 @@ struct ContactCase {
 class ProjectileContact : public ProjectileScene, public ::testing::WithParamInterface<ContactCase> {};
 
 TEST_P(ProjectileContact, HitsOnlyMaskedLayersWithItsNameAndForwardPush) {
-    DamageProbe* target = Target({0, 1, 6}, kTargetLayer);
+    HitRecorder* target = Target({0, 1, 6}, kTargetLayer);
     Projectile* p = Orb({0, 1, 0}, -9.81f);
     p->collisionMask.value = GetParam().masked ? (1 << kTargetLayer) : ~(1 << kTargetLayer);
     p->impactForce = 2.5f;
@@ -185,7 +173,7 @@ TEST_P(ProjectileContact, HitsOnlyMaskedLayersWithItsNameAndForwardPush) {
     Seconds(1.5f);
     if (GetParam().masked) {
         ASSERT_EQ(target->hits.size(), 1u);
-        const DamageProbe::Hit& h = target->hits[0];
+        const Hit& h = target->hits[0];
         EXPECT_EQ(h.damage, 12);
         EXPECT_EQ(h.attacker, "Orb");
         EXPECT_LT(Vector3::Distance(h.direction, {0, 0, 2.5f}), 1e-4f) << "forward, level, times impactForce";
@@ -215,8 +203,8 @@ class SwordContact : public ProjectileScene, public ::testing::WithParamInterfac
 TEST_P(SwordContact, HitsOnEveryEntryWithAnEmptyAttackerAndStays) {
     GameObject* victim = GameObject::Create("Victim");
     victim->transform()->set_position({5, 0, 0});
-    victim->AddComponent<Rigidbody>()->useGravity = false;
-    auto* probe = victim->AddComponent<DamageProbe>();
+    velkor::testing::AddBody(victim, velkor::testing::Floating());
+    auto* probe = victim->AddComponent<HitRecorder>();
     GameObject* part = GameObject::Create("Part");
     part->set_layer(kTargetLayer);
     part->transform()->SetParent(victim->transform(), false);
@@ -225,7 +213,7 @@ TEST_P(SwordContact, HitsOnEveryEntryWithAnEmptyAttackerAndStays) {
 
     GameObject* blade = GameObject::Create("Blade");
     blade->transform()->set_rotation(Quaternion::Euler({0, 90, 0}));  // facing +x
-    blade->AddComponent<Rigidbody>()->isKinematic = true;
+    velkor::testing::AddBody(blade, velkor::testing::Kinematic());
     auto* box = blade->AddComponent<BoxCollider>();
     box->isTrigger = true;
     auto* sword = blade->AddComponent<Sword>();
@@ -247,7 +235,7 @@ TEST_P(SwordContact, HitsOnEveryEntryWithAnEmptyAttackerAndStays) {
         EXPECT_EQ(Count("Spark(Clone)"), 0);
         return;
     }
-    const DamageProbe::Hit& h = probe->hits[0];
+    const Hit& h = probe->hits[0];
     EXPECT_EQ(h.damage, 3);
     EXPECT_EQ(h.attacker, "");
     EXPECT_LT(Vector3::Distance(h.direction, {3, 0, 0}), 1e-4f);

@@ -1,4 +1,4 @@
-#include "game/player/HUD.h"
+#include "game/common/HUD.h"
 #include "game/player/LookAtCamera.h"
 #include "game/player/SliderSmoothFill.h"
 #include "platform/render/Camera.h"

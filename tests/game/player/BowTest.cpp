@@ -22,6 +22,12 @@ class BowScene : public GameFixture {
    protected:
     void SetUp() override {
         GameFixture::SetUp();
+        state.Keep(BowDataController::originalBowPower);
+        state.Keep(BowDataController::maxBowPower);
+        state.Keep(AbilityDataController::originalTripleShotDamage);
+        state.Keep(AbilityDataController::maxTripleShotDamage);
+        state.Keep(AbilityDataController::originalPowerShotDamage);
+        state.Keep(AbilityDataController::maxPowerShotDamage);
         holder = GameObject::Create("Bow");
         for (const char* id : {"0", "3", "5", "9"}) {
             GameObject* model = GameObject::Create(id);
@@ -37,15 +43,6 @@ class BowScene : public GameFixture {
         bow->tripleArrowParticle = Effect("TripleFlash");
         bow->PowerArrowParticle = Effect("PowerFlash");
         Frames(1);  // game time is past 0, where every next-shot time starts
-    }
-    void TearDown() override {
-        BowDataController::originalBowPower = 0.0f;
-        BowDataController::maxBowPower = 30.0f;
-        AbilityDataController::originalTripleShotDamage = 0.0f;
-        AbilityDataController::maxTripleShotDamage = 30.0f;
-        AbilityDataController::originalPowerShotDamage = 0.0f;
-        AbilityDataController::maxPowerShotDamage = 30.0f;
-        GameFixture::TearDown();
     }
 
     Arrow* ArrowTemplate(const char* name) {

@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "game/player/HUD.h"
+#include "game/common/HUD.h"
 #include "game/player/Player.h"
 #include "game/player/SliderSmoothFill.h"
 #include "game/progression/AchievementData.h"
@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Slider.h"
 #include "tests/game/player/PlayerTestSupport.h"
+#include "tests/support/RigidBodies.h"
 
 namespace VelkorProject::playertest {
 
@@ -30,8 +31,7 @@ class Hero : public GameFixture {
         model->transform()->SetParent(go->transform(), false);
         animator = model->AddComponent<velkor::Animator>();
         animator->controller = HeroController();
-        body = go->AddComponent<velkor::Rigidbody>();
-        body->useGravity = false;
+        body = velkor::testing::AddBody(go, velkor::testing::Floating());
 
         hud = velkor::GameObject::Create("Bars")->AddComponent<HUD>();
         hud->healthSlider = velkor::GameObject::Create("HealthBar")->AddComponent<velkor::Slider>();

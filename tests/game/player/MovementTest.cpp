@@ -51,6 +51,7 @@ class Walking : public Hero {
    protected:
     void SetUp() override {
         Hero::SetUp();
+        state.Keep(AbilityDataController::maxSpeedBoostSpeed);
         auto parsed = velkor::anim::AnimationLoader::ParseController(kWalkingController, "walk.json");
         ASSERT_TRUE(parsed.ok()) << parsed.Message();
         animator->controller =
@@ -61,10 +62,6 @@ class Walking : public Hero {
         movement = player->gameObject()->AddComponent<PlayerMovement>();
         movement->joystick = stick;
         Frames(1);
-    }
-    void TearDown() override {
-        AbilityDataController::maxSpeedBoostSpeed = 1.2f;
-        Hero::TearDown();
     }
 
     // A boost switch whose change notification drives SetSpeedBoost, as the play screen binds it.

@@ -1,6 +1,6 @@
 #include <climits>
 
-#include "game/player/HUD.h"
+#include "game/common/HUD.h"
 #include "game/player/Player.h"
 #include "game/player/SliderSmoothFill.h"
 #include "game/progression/AchievementData.h"

@@ -9,29 +9,29 @@
 #include "platform/core/Application.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SaveStore.h"
+#include "tests/support/ProcessStateScope.h"
 
 namespace VelkorProject::testing {
 
 class ProgressFixture : public ::testing::Test {
    protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-
-    static void Reset() {
-        velkor::PlayerPrefs::Install(nullptr);
-        velkor::PlayerPrefs::ResetMemoryStore();
-        velkor::Application::isDevelopmentBuild = false;
-        BowDataController::originalBowPower = 0.0f;
-        BowDataController::maxBowPower = 30.0f;
-        BowDataController::originalBowAttackSpeed = 0.0f;
-        BowDataController::maxBowAttackSpeed = 30.0f;
-        AbilityDataController::originalSpeedBoostSpeed = 0.0f;
-        AbilityDataController::maxSpeedBoostSpeed = 1.2f;
-        AbilityDataController::originalTripleShotDamage = 0.0f;
-        AbilityDataController::maxTripleShotDamage = 30.0f;
-        AbilityDataController::originalPowerShotDamage = 0.0f;
-        AbilityDataController::maxPowerShotDamage = 30.0f;
+    // The store is the scope's fresh private one; the build flag and the tuning values are set to
+    // the shipped ones and put back afterwards.
+    void SetUp() override {
+        state.Set(velkor::Application::isDevelopmentBuild, false);
+        state.Set(BowDataController::originalBowPower, 0.0f);
+        state.Set(BowDataController::maxBowPower, 30.0f);
+        state.Set(BowDataController::originalBowAttackSpeed, 0.0f);
+        state.Set(BowDataController::maxBowAttackSpeed, 30.0f);
+        state.Set(AbilityDataController::originalSpeedBoostSpeed, 0.0f);
+        state.Set(AbilityDataController::maxSpeedBoostSpeed, 1.2f);
+        state.Set(AbilityDataController::originalTripleShotDamage, 0.0f);
+        state.Set(AbilityDataController::maxTripleShotDamage, 30.0f);
+        state.Set(AbilityDataController::originalPowerShotDamage, 0.0f);
+        state.Set(AbilityDataController::maxPowerShotDamage, 30.0f);
     }
+
+    velkor::testing::ProcessStateScope state;
 
     // The bonus as the game defines it: the step added once per level in single precision.
     static float SummedBonus(float original, float max, int levels) {

@@ -8,6 +8,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
+#include "tests/support/ParamNames.h"
 
 using namespace velkor;
 using namespace VelkorProject;
@@ -118,7 +119,10 @@ TEST_P(PlayTimeText, FormatsAsATimeSpan) {
 INSTANTIATE_TEST_SUITE_P(Spans, PlayTimeText,
                          ::testing::Values(Span{0, "00:00:00"}, Span{125, "00:02:05"}, Span{3600, "01:00:00"},
                                            Span{86399, "23:59:59"}, Span{86400, "1.00:00:00"},
-                                           Span{2 * 86400 + 3661, "2.01:01:01"}));
+                                           Span{2 * 86400 + 3661, "2.01:01:01"}),
+                         velkor::testing::Named([](const Span& s) {
+                             return std::to_string(s.seconds) + "s";
+                         }));
 
 TEST_F(RunControl, NearestEnemyIsTheClosestAndTiesGoToTheFirstInTheScene) {
     EXPECT_EQ(manager->GetNearestEnemy(), nullptr);

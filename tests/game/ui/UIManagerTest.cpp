@@ -25,6 +25,8 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "tests/support/ParamNames.h"
+#include "tests/support/ProcessStateScope.h"
 
 using namespace velkor;
 using namespace VelkorProject;
@@ -32,17 +34,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Statics the screens share with the run controller, back to a fresh start.
-void ResetStatics() {
-    PlayerPrefs::Install(nullptr);
-    PlayerPrefs::ResetMemoryStore();
+// Statics the screens share with the run controller, back to a fresh start and put back by the
+// test's scope afterwards (the save store is the scope's own).
+void FreshStatics(velkor::testing::ProcessStateScope& state) {
     GameManager::onGameStateChanged.Clear();
-    GameManager::isAlreadyRevived = false;
-    GameManager::gamePlayTime = 0;
-    UIManager::isRetry = false;
-    Time::timeScale = 1.0f;
+    state.AtExit([] { GameManager::onGameStateChanged.Clear(); });
+    state.Set(GameManager::isAlreadyRevived, false);
+    state.Set(GameManager::gamePlayTime, 0);
+    state.Set(UIManager::isRetry, false);
+    state.Set(Time::timeScale, 1.0f);
     QualitySettings::Reset();
     RenderSettings::Reset();
+    state.AtExit([] {
+        QualitySettings::Reset();
+        RenderSettings::Reset();
+    });
 }
 
 class Screens : public ::testing::Test {
@@ -51,7 +57,7 @@ class Screens : public ::testing::Test {
     enum Screen { Home, PauseS, Achievement, Shop, Tutorial, ReviveS, Score, Play, kScreens };
 
     void SetUp() override {
-        ResetStatics();
+        FreshStatics(state);
         RegisterGameTypes();
         manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
 
@@ -93,10 +99,6 @@ class Screens : public ::testing::Test {
         videoAd = GameObject::Create("VideoAd");
         ui->videoAd = videoAd;
     }
-    void TearDown() override {
-        ResetStatics();
-        Application::targetFrameRate = -1;
-    }
 
     Text* MakeText(const char* name) { return GameObject::Create(name)->AddComponent<Text>(); }
     void Frames(int n) {
@@ -123,6 +125,8 @@ class Screens : public ::testing::Test {
         return found;
     }
 
+    // First, so it outlives the runtime: the statics above come back after it.
+    velkor::testing::ProcessStateScope state;
     Runtime rt;
     GameManager* manager = nullptr;
     UIManager* ui = nullptr;
@@ -346,7 +350,8 @@ TEST_P(HeroScale, ShrinksToNormalAtOneUnitPerSecondAfterTheWait) {
     EXPECT_FLOAT_EQ(s.z, 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(StartScales, HeroScale, ::testing::Values(0.8f, 1.0f, 3.0f));
+INSTANTIATE_TEST_SUITE_P(StartScales, HeroScale, ::testing::Values(0.8f, 1.0f, 3.0f),
+                         velkor::testing::ByValue());
 
 // The revive message by the run's play time.
 struct MessageCase {
@@ -357,7 +362,7 @@ struct MessageCase {
 class ReviveMessage : public ::testing::TestWithParam<MessageCase> {
    protected:
     void SetUp() override {
-        ResetStatics();
+        FreshStatics(state);
         RegisterGameTypes();
         screen = GameObject::Create("Revive");
         screen->SetActive(false);
@@ -370,8 +375,8 @@ class ReviveMessage : public ::testing::TestWithParam<MessageCase> {
         }
         message->AddComponent<ReviveText>();
     }
-    void TearDown() override { ResetStatics(); }
-
+    // First, so it outlives the runtime: the statics above come back after it.
+    velkor::testing::ProcessStateScope state;
     Runtime rt;
     GameObject* screen = nullptr;
     GameObject* message = nullptr;
@@ -389,7 +394,11 @@ TEST_P(ReviveMessage, ShowsTheMessageForThePlayTime) {
 INSTANTIATE_TEST_SUITE_P(PlayTimes, ReviveMessage,
                          ::testing::Values(MessageCase{0, 0}, MessageCase{120, 0}, MessageCase{121, 1},
                                            MessageCase{300, 1}, MessageCase{301, 2}, MessageCase{480, 2},
-                                           MessageCase{481, 3}, MessageCase{7200, 3}));
+                                           MessageCase{481, 3}, MessageCase{7200, 3}),
+                         velkor::testing::Named([](const MessageCase& c) {
+                             return "After" + std::to_string(c.playSeconds) + "sMessage" +
+                                    std::to_string(c.child);
+                         }));
 
 TEST_F(ReviveMessage, LongerMessagesStayOnOnceShown) {
     GameManager::gamePlayTime = 200;
@@ -417,7 +426,7 @@ class SceneReload : public ::testing::Test {
     };
 
     void SetUp() override {
-        ResetStatics();
+        FreshStatics(state);
         RegisterGameTypes();
         root = fs::temp_directory_path() /
                ("velkor-screens-" + std::to_string(::getpid()) + "-" +
@@ -441,8 +450,6 @@ class SceneReload : public ::testing::Test {
         SceneManager::Reset();
         AssetDatabase::SetRoot("assets");
         fs::remove_all(root);
-        ResetStatics();
-        Application::targetFrameRate = -1;
     }
 
     // Runs the frame in which the reload happens, then watches `n` frames of the new scene.
@@ -456,6 +463,8 @@ class SceneReload : public ::testing::Test {
         return probe;
     }
 
+    // First, so it outlives the runtime: the statics above come back after it.
+    velkor::testing::ProcessStateScope state;
     Runtime rt;
     fs::path root;
 };

@@ -21,6 +21,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "tests/support/ProcessStateScope.h"
 
 namespace velkor::animtest {
 
@@ -147,8 +148,6 @@ class AnimFixture : public ::testing::Test {
         StateMachineBehaviours::Register<JournalHook>("JournalHook");
         JournalHook::created = 0;
         Journal().clear();
-        Debug::SetEcho(false);
-        Debug::Reset();
         root = std::filesystem::temp_directory_path() /
                ("velkor-anim-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -161,7 +160,6 @@ class AnimFixture : public ::testing::Test {
         Write("animators/enemy.json", kEnemyController);
     }
     void TearDown() override {
-        Debug::SetEcho(true);
         AssetDatabase::SetRoot("assets");
         std::filesystem::remove_all(root);
     }
@@ -192,6 +190,8 @@ class AnimFixture : public ::testing::Test {
         return out;
     }
 
+    // First, so it outlives the runtime: the log comes back after it.
+    velkor::testing::ProcessStateScope state;
     std::filesystem::path root;
     Runtime rt;
 };

@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
+#include "tests/support/ProcessStateScope.h"
 
 using namespace velkor;
 namespace fs = std::filesystem;
@@ -27,17 +28,10 @@ class AudioFixture : public ::testing::Test {
    protected:
     void SetUp() override {
         RegisterAudioTypes();
-        Debug::SetEcho(false);
-        savedRate_ = Application::targetFrameRate;
         Application::targetFrameRate = 30;
-        AudioListener::volume = 1.0f;
+        state.Set(AudioListener::volume, 1.0f);
         tenth = AudioClip::Create("tenth", std::vector<float>(4410, 0.5f));
         fifth = AudioClip::Create("fifth", std::vector<float>(8820, 0.5f));
-    }
-    void TearDown() override {
-        Application::targetFrameRate = savedRate_;
-        AudioListener::volume = 1.0f;
-        Debug::SetEcho(true);
     }
 
     AudioSource* MakeSource(const char* name, AudioClip* clip) {
@@ -52,10 +46,11 @@ class AudioFixture : public ::testing::Test {
     }
     NullMixer& Mixer() { return dynamic_cast<NullMixer&>(AudioSystem::Current().mixer()); }
 
+    // First, so it outlives the runtime: log, frame rate and listener volume come back after it.
+    velkor::testing::ProcessStateScope state;
     Runtime rt;
     AudioClip* tenth = nullptr;
     AudioClip* fifth = nullptr;
-    int savedRate_ = -1;
 };
 
 TEST_F(AudioFixture, PlayAndPlayOneShotAreRecordedWithSourceScaleAndListenerVolume) {

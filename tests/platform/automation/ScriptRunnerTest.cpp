@@ -8,6 +8,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
+#include "tests/support/ParamNames.h"
 
 using namespace velkor;
 
@@ -182,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptErrors,
                                            BadLine{"set @Probe.health \"lots\"", "expected an integer"},
                                            BadLine{"expect @Probe.health ~ 3", "unknown comparison"},
                                            BadLine{"call @Probe.Hurt(1, 2)", "expects 1 argument"},
-                                           BadLine{"frames many", "expected a frame count"}));
+                                           BadLine{"frames many", "expected a frame count"}),
+                         velkor::testing::Named([](const BadLine& c) { return std::string(c.script); }));
 
 TEST_F(Scripts, UntilRunsFramesUntilTheConditionHoldsOrTimeRunsOut) {
     int code = Run("until @Probe.health == 10 1\nuntil @Probe.health == 3 0.5\n");

@@ -3,6 +3,7 @@
 #include "Recorder.h"
 #include "platform/core/FrameSystem.h"
 #include "platform/core/Time.h"
+#include "tests/support/ProcessStateScope.h"
 
 using namespace velkor;
 using namespace velkor::testing;
@@ -17,7 +18,6 @@ protected:
         Journal().clear();
         Application::targetFrameRate = 50;  // one fixed step (0.02 s) per headless frame
     }
-    void TearDown() override { Application::targetFrameRate = -1; }
 
     static Recorder* Make(const std::string& label, GameObject** out = nullptr) {
         GameObject* go = GameObject::Create(label);
@@ -27,6 +27,8 @@ protected:
         if (out) *out = go;
         return r;
     }
+    // First, so it outlives the runtime: the log and the frame rate come back after it.
+    velkor::testing::ProcessStateScope state;
     Runtime rt;
 };
 

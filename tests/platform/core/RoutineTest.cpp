@@ -2,6 +2,7 @@
 
 #include "Recorder.h"
 #include "platform/core/Time.h"
+#include "tests/support/ProcessStateScope.h"
 
 using namespace velkor;
 using namespace velkor::testing;
@@ -60,10 +61,11 @@ protected:
         go = GameObject::Create("w");
         w = go->AddComponent<Waiter>();
     }
-    void TearDown() override { Application::targetFrameRate = -1; }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt.StepHeadless();
     }
+    // First, so it outlives the runtime: the log and the frame rate come back after it.
+    velkor::testing::ProcessStateScope state;
     Runtime rt;
     GameObject* go = nullptr;
     Waiter* w = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
+#include "tests/support/ParamNames.h"
 
 using namespace velkor;
 
@@ -33,7 +34,16 @@ INSTANTIATE_TEST_SUITE_P(Axes, QuaternionTurns,
                                            AxisTurn{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
                                            // z first, then x, then y.
                                            AxisTurn{{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},
-                                           AxisTurn{{0, 90, 90}, {1, 0, 0}, {0, 1, 0}}));
+                                           AxisTurn{{0, 90, 90}, {1, 0, 0}, {0, 1, 0}}),
+                         velkor::testing::Named([](const AxisTurn& c) {
+                             // "Euler 90 90 0 turns 0 0 1" -> "Euler90_90_0Turns0_0_1"
+                             auto v = [](Vector3 a) {
+                                 return std::to_string(static_cast<int>(a.x)) + "_" +
+                                        std::to_string(static_cast<int>(a.y)) + "_" +
+                                        std::to_string(static_cast<int>(a.z));
+                             };
+                             return "Euler" + v(c.euler) + "Turns" + v(c.input);
+                         }));
 
 TEST(Quaternion, EulerAnglesRoundTripInsideZeroTo360) {
     const Vector3 cases[] = {{10, 20, 30}, {-30, 200, 5}, {45, -90, -170}, {0, 359, 0}};

@@ -4,6 +4,7 @@
 
 #include "platform/nav/NavCrowd.h"
 #include "tests/platform/nav/NavTestScene.h"
+#include "tests/support/ParamNames.h"
 
 using namespace velkor;
 using namespace velkor::nav;
@@ -128,7 +129,8 @@ TEST_P(NavCrowdStopping, HaltsWithinStoppingDistance) {
     EXPECT_TRUE(crowd.HasPath(a));
 }
 
-INSTANTIATE_TEST_SUITE_P(Distances, NavCrowdStopping, ::testing::Values(0.0f, 1.5f, 4.0f));
+INSTANTIATE_TEST_SUITE_P(Distances, NavCrowdStopping, ::testing::Values(0.0f, 1.5f, 4.0f),
+                         velkor::testing::ByValue());
 
 TEST_F(NavCrowdFixture, ArrivedAgentSetsOffAgainWhenTheDestinationMovesAway) {
     AgentParams params;

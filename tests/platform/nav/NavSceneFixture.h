@@ -18,6 +18,7 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/nav/NavigationSystem.h"
+#include "tests/support/ProcessStateScope.h"
 
 namespace velkor::nav::test {
 
@@ -37,12 +38,6 @@ class NavScene : public ::testing::Test {
     void SetUp() override {
         RegisterNavTypes();
         Application::targetFrameRate = kFps;
-        Debug::SetEcho(false);
-        (void)Debug::TakeLines();
-    }
-    void TearDown() override {
-        Application::targetFrameRate = -1;
-        Debug::SetEcho(true);
     }
 
     GameObject* Box(const std::string& name, Vector3 center, Vector3 size, Scene* scene = nullptr) {
@@ -88,6 +83,8 @@ class NavScene : public ::testing::Test {
         return NavigationSystem::Get().CrowdOf(scene ? scene : Runtime::Current().ActiveScene());
     }
 
+    // First, so it outlives the runtime: the log and the frame rate come back after it.
+    velkor::testing::ProcessStateScope state;
     // The fixture's runtime; the helpers work on the current one (a test may make its own).
     Runtime rt;
 };

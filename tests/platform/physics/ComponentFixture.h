@@ -24,6 +24,8 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "tests/support/ProcessStateScope.h"
+#include "tests/support/RigidBodies.h"
 
 namespace velkor::components_test {
 
@@ -84,15 +86,12 @@ class PhysicsComponents : public ::testing::Test {
    protected:
     void SetUp() override {
         RegisterPhysicsTypes();
-        Debug::SetEcho(false);
         // One fixed step (0.02 s) per headless frame.
         Application::targetFrameRate = 50;
     }
-    void TearDown() override {
-        Application::targetFrameRate = -1;
-        Debug::SetEcho(true);
-    }
 
+    // First, so it outlives the runtime: the log and the frame rate come back after it.
+    velkor::testing::ProcessStateScope state;
     Runtime rt;
 
     GameObject* Make(const char* name, Vector3 position = {}) {
@@ -121,11 +120,7 @@ class PhysicsComponents : public ::testing::Test {
         return f;
     }
     static Rigidbody* Rigid(Component* on, bool kinematic = false, bool gravity = true, float mass = 1.0f) {
-        auto* rb = on->gameObject()->AddComponent<Rigidbody>();
-        rb->isKinematic = kinematic;
-        rb->useGravity = gravity;
-        rb->mass = mass;
-        return rb;
+        return velkor::testing::AddBody(on->gameObject(), {kinematic, gravity, mass});
     }
     static ContactLog* Log(Component* on) { return on->gameObject()->AddComponent<ContactLog>(); }
 

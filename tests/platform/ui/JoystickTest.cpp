@@ -4,6 +4,7 @@
 #include "platform/ui/DynamicJoystick.h"
 #include "platform/ui/FloatingJoystick.h"
 #include "platform/ui/Joystick.h"
+#include "tests/support/StickScene.h"
 
 using namespace velkor;
 using namespace velkor::testing;
@@ -33,19 +34,13 @@ class Sticks : public UiFixture {
     // (radius 100) centred in it and an 80x80 handle.
     template <typename T>
     T* MakeStick(const std::string& name, Vector2 corner) {
-        if (!canvas_) canvas_ = MakeCanvas();
-        auto* stick = MakeWidget<T>(canvas_, name, {corner, {600, 600}, {0, 0}, {0, 0}, {0, 0}});
-        auto* base = MakeWidget<Image>(stick->gameObject(), "Background", {{0, 0}, {200, 200}});
-        auto* knob = MakeWidget<Image>(base->gameObject(), "Handle", {{0, 0}, {80, 80}});
-        stick->background = base->template GetComponent<RectTransform>();
-        stick->handle = knob->template GetComponent<RectTransform>();
-        return stick;
+        return sticks_.Make<T>(name, corner);
     }
     static void ExpectValues(const Joystick* s, float h, float v) {
         EXPECT_NEAR(s->Horizontal(), h, 1e-4f);
         EXPECT_NEAR(s->Vertical(), v, 1e-4f);
     }
-    GameObject* canvas_ = nullptr;
+    StickBuilder sticks_;
 };
 
 TEST_F(Sticks, TwoFingersDriveTwoSticksIndependently) {

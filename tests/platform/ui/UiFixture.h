@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTypes.h"
+#include "tests/support/ProcessStateScope.h"
 
 namespace velkor::testing {
 
@@ -31,13 +32,7 @@ class UiFixture : public ::testing::Test {
     void SetUp() override {
         RegisterUiTypes();
         Screen::Reset();
-        Debug::SetEcho(false);
-        Debug::Reset();
-    }
-    void TearDown() override {
-        Screen::Reset();
-        Debug::SetEcho(true);
-        Debug::Reset();
+        state.AtExit([] { Screen::Reset(); });
     }
 
     GameObject* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
@@ -79,6 +74,8 @@ class UiFixture : public ::testing::Test {
         Frame();
     }
 
+    // First, so it outlives the runtime: the log and the screen come back after it.
+    velkor::testing::ProcessStateScope state;
     Runtime rt;
 };
 

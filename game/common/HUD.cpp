@@ -1,4 +1,4 @@
-#include "game/player/HUD.h"
+#include "game/common/HUD.h"
 
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
