@@ -195,6 +195,29 @@ TEST_F(SceneFiles, PrefabChainsPastTheLimitAreAnError) {
     EXPECT_EQ(GameObject::Find("Long"), nullptr);
 }
 
+// Counts its live instances, to see what a failed load leaves in memory.
+class Counted : public Component {
+public:
+    static inline int alive = 0;
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+    static void Reflect(TypeBuilder<Counted>&) {}
+};
+
+TEST_F(SceneFiles, AFailureHalfWayThroughAnObjectLeavesNothingBehind) {
+    TypeRegistry::Register<Counted>("Counted");
+    Write("scenes/half.json", R"({ "objects": [
+          { "name": "Done", "components": [ { "type": "Counted" } ] },
+          { "name": "Parent", "components": [ { "type": "Counted" } ], "children": [
+            { "name": "Child", "components": [ { "type": "Counted" } ] },
+            { "name": "Broken", "components": [ { "type": "Counted" } ], "layer": 99 } ] } ] })");
+    SceneManager::SetBuildList({{0, "Half", "scenes/half"}});
+    EXPECT_THROW(SceneManager::LoadSceneNow(*SceneManager::FindBuildEntry("Half")), LoadError);
+    EXPECT_EQ(Counted::alive, 0);
+}
+
 TEST_F(SceneFiles, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     SceneManager::LoadSceneNow(*SceneManager::FindBuildEntry("A"));
     auto op = SceneManager::LoadSceneAsync("B");
