@@ -206,6 +206,22 @@ public:
     static void Reflect(TypeBuilder<Counted>&) {}
 };
 
+TEST_F(SceneFiles, TheDeepestNestingTheLimitsAllowFitsTheStack) {
+    // Every prefab of the longest chain nests children as deep as allowed before instancing the next:
+    // the most recursion a file can ask of the loader.
+    const int chain = SceneLoader::kMaxPrefabChain;
+    const int levels = SceneLoader::kMaxChildDepth - 1;
+    for (int i = 0; i < chain; ++i) {
+        std::string inner = i + 1 < chain ? "{ \"prefab\": \"prefabs/deep" + std::to_string(i + 1) + "\" }"
+                                          : "{ \"name\": \"Bottom\" }";
+        for (int l = 0; l < levels; ++l) inner = "{ \"name\": \"L\", \"children\": [ " + inner + " ] }";
+        Write("prefabs/deep" + std::to_string(i) + ".json", "{ \"object\": " + inner + " }");
+    }
+    Scene* scene = rt.CreateScene("Deep");
+    SceneLoader::LoadTextInto(R"({ "objects": [ { "prefab": "prefabs/deep0", "name": "Top" } ] })", "deep.json", scene);
+    EXPECT_NE(GameObject::Find("Bottom"), nullptr);
+}
+
 TEST_F(SceneFiles, AFailureHalfWayThroughAnObjectLeavesNothingBehind) {
     TypeRegistry::Register<Counted>("Counted");
     Write("scenes/half.json", R"({ "objects": [
