@@ -66,9 +66,10 @@ class Reader {
     // current value without naming it in the path.
     void Error(std::string reason, std::string_view locateKey = {}) {
         std::string rendered = RenderPath(path_);
-        std::string path = base_.empty()
-                               ? rendered
-                               : (rendered.empty() ? base_ : base_ + (rendered.front() == '[' ? "" : ".") + rendered);
+        std::string path =
+            base_.empty()
+                ? rendered
+                : (rendered.empty() ? base_ : base_ + (rendered.front() == '[' ? "" : ".") + rendered);
         if (!doc_) {
             errors.emplace_back(file_, 0, 0, std::move(reason), std::move(path));
             return;
@@ -123,7 +124,8 @@ class Reader {
         if (!i) {
             Step s(*this, key);
             const bool fraction = it->is_number_float() && it->get<double>() != std::floor(it->get<double>());
-            Error(!it->is_number() || fraction ? "expected a whole number" : ContentReader::IntegerProblem(*it, lo, hi));
+            Error(!it->is_number() || fraction ? "expected a whole number"
+                                               : ContentReader::IntegerProblem(*it, lo, hi));
             return false;
         }
         out = static_cast<int>(*i);

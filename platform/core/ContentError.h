@@ -10,7 +10,7 @@
 namespace velkor {
 
 class ContentError : public std::runtime_error {
-public:
+   public:
     // `line` 0 means the position is unknown (a value handed over without its text, an unreadable file).
     ContentError(std::string file, int line, int column, std::string reason, std::string path = {});
 

@@ -12,7 +12,9 @@ using Json = ContentReader::Json;
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Moves `p` past white space and, when allowed, comments.
 void SkipSpace(std::string_view t, size_t& p, bool comments = true) {
@@ -54,7 +56,10 @@ long Hex4(std::string_view t, size_t p) {
     long v = 0;
     for (size_t i = p; i < p + 4; ++i) {
         char c = t[i];
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
         if (d < 0) return -1;
         v = v * 16 + d;
     }
@@ -74,11 +79,21 @@ std::string ReadString(std::string_view t, size_t& p) {
         char e = t[p + 1];
         p += 2;
         switch (e) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
             case 'u': {
                 long cp = Hex4(t, p);
                 if (cp < 0) break;
@@ -93,7 +108,9 @@ std::string ReadString(std::string_view t, size_t& p) {
                 AppendUtf8(out, static_cast<unsigned>(cp));
                 break;
             }
-            default: out += e; break;
+            default:
+                out += e;
+                break;
         }
     }
     if (p < t.size()) ++p;
@@ -218,7 +235,7 @@ std::optional<size_t> TooDeep(std::string_view t, bool comments) {
 // Builds the document like nlohmann's own parser, but keeps where and why the parse stopped instead
 // of throwing (its exceptions carry no position for an overflowing number).
 class DomBuilder {
-public:
+   public:
     explicit DomBuilder(Json& root) : dom_(root, false) {}
 
     bool null() { return dom_.null(); }
@@ -241,10 +258,12 @@ public:
         if (ex.id == 406 && token.size() <= position) offset = position - token.size();
         reason = ex.what();
         // Drop the library's "[json.exception.parse_error.101] parse error at line 1, column 2: ".
-        if (size_t close = reason.find("] "); reason.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+        if (size_t close = reason.find("] ");
+            reason.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
             reason = reason.substr(close + 2);
         if (reason.rfind("parse error", 0) == 0)
-            if (size_t colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
+            if (size_t colon = reason.find(": "); colon != std::string::npos)
+                reason = reason.substr(colon + 2);
         return false;
     }
 
@@ -252,7 +271,7 @@ public:
     size_t offset = 0;
     std::string reason;
 
-private:
+   private:
     nlohmann::detail::json_sax_dom_parser<Json> dom_;
 };
 
@@ -346,7 +365,9 @@ TextPosition ContentReader::Locate(std::string_view text, std::string_view point
     return PositionOf(text, best);
 }
 
-TextPosition ContentReader::Locate(std::string_view pointer) const { return Locate(text_, pointer); }
+TextPosition ContentReader::Locate(std::string_view pointer) const {
+    return Locate(text_, pointer);
+}
 
 ContentError ContentReader::ErrorAt(std::string_view pointer, std::string reason, std::string path) const {
     TextPosition p = Locate(pointer);
@@ -361,9 +382,12 @@ std::string ContentReader::Child(std::string_view pointer, std::string_view key)
     std::string out(pointer);
     out += '/';
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -388,7 +412,8 @@ const Json& ContentReader::Array(const Json& v, std::string_view pointer, std::s
     return v;
 }
 
-const std::string& ContentReader::String(const Json& v, std::string_view pointer, std::string_view what) const {
+const std::string& ContentReader::String(const Json& v, std::string_view pointer,
+                                         std::string_view what) const {
     if (!v.is_string()) Fail(pointer, Joined(what, "expected a string, got " + Show(v)));
     return v.get_ref<const std::string&>();
 }

@@ -29,7 +29,7 @@ struct TextPosition {
 };
 
 class ContentReader {
-public:
+   public:
     using Json = nlohmann::json;
 
     // Levels of arrays and objects a text may nest.
@@ -52,7 +52,8 @@ public:
     [[nodiscard]] static TextPosition PositionOf(std::string_view text, size_t offset);
 
     // The error of the value at `pointer`; `path` names it in words for loaders that do so.
-    [[nodiscard]] ContentError ErrorAt(std::string_view pointer, std::string reason, std::string path = {}) const;
+    [[nodiscard]] ContentError ErrorAt(std::string_view pointer, std::string reason,
+                                       std::string path = {}) const;
     [[noreturn]] void Fail(std::string_view pointer, std::string reason) const;
 
     // Pointer of member `key` below `pointer` ("~" and "/" escaped).
@@ -85,7 +86,7 @@ public:
     // A short rendering of a value for messages (long texts are cut).
     [[nodiscard]] static std::string Show(const Json& v);
 
-private:
+   private:
     ContentReader() = default;
     std::string text_;
     std::string file_;

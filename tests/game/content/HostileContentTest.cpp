@@ -37,28 +37,38 @@ enum class Loader {
     SoundRecipe
 };
 
-constexpr Loader kAllLoaders[] = {Loader::Scene,           Loader::Prefab,       Loader::BuildList, Loader::LayerNames,
-                                  Loader::PhysicsSettings, Loader::ColliderMesh, Loader::Material,  Loader::Animator,
-                                  Loader::ClipLibrary,     Loader::SoundRecipe};
+constexpr Loader kAllLoaders[] = {
+    Loader::Scene,        Loader::Prefab,   Loader::BuildList, Loader::LayerNames,  Loader::PhysicsSettings,
+    Loader::ColliderMesh, Loader::Material, Loader::Animator,  Loader::ClipLibrary, Loader::SoundRecipe};
 
 const char* NameOf(Loader l) {
     switch (l) {
-        case Loader::Scene: return "scene";
-        case Loader::Prefab: return "prefab";
-        case Loader::BuildList: return "build list";
-        case Loader::LayerNames: return "layer names";
-        case Loader::PhysicsSettings: return "physics settings";
-        case Loader::ColliderMesh: return "collider mesh";
-        case Loader::Material: return "material";
-        case Loader::Animator: return "animator";
-        case Loader::ClipLibrary: return "clip library";
-        case Loader::SoundRecipe: return "sound recipe";
+        case Loader::Scene:
+            return "scene";
+        case Loader::Prefab:
+            return "prefab";
+        case Loader::BuildList:
+            return "build list";
+        case Loader::LayerNames:
+            return "layer names";
+        case Loader::PhysicsSettings:
+            return "physics settings";
+        case Loader::ColliderMesh:
+            return "collider mesh";
+        case Loader::Material:
+            return "material";
+        case Loader::Animator:
+            return "animator";
+        case Loader::ClipLibrary:
+            return "clip library";
+        case Loader::SoundRecipe:
+            return "sound recipe";
     }
     return "?";
 }
 
 class HostileContent : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         VelkorProject::RegisterGameTypes();
         root = fs::temp_directory_path() / ("velkor-hostile-" + std::to_string(::getpid()) + "-" +
@@ -163,39 +173,48 @@ INSTANTIATE_TEST_SUITE_P(
         // Members of the wrong type, read before their type was looked at.
         Hostile{"SceneTagNumber", Loader::Scene, "{ \"objects\": [\n { \"name\": \"X\", \"tag\": 3 } ] }", 2,
                 "tag: expected a string"},
-        Hostile{"PrefabNameNull", Loader::Prefab, "{ \"object\":\n { \"name\": null } }", 2, "name: expected a string"},
+        Hostile{"PrefabNameNull", Loader::Prefab, "{ \"object\":\n { \"name\": null } }", 2,
+                "name: expected a string"},
         Hostile{"PrefabVectorWithNull", Loader::Prefab,
-                "{ \"object\": { \"name\": \"P\", \"components\": [\n { \"type\": \"BoxCollider\", \"size\": [1, null, 1] } ] } }",
+                "{ \"object\": { \"name\": \"P\", \"components\": [\n { \"type\": \"BoxCollider\", \"size\": "
+                "[1, null, 1] } ] } }",
                 2, "size: expected [x, y, z]"},
-        Hostile{"BuildListNameNumber", Loader::BuildList, "{ \"scenes\": [\n { \"name\": 3, \"file\": \"scenes/a\" } ] }", 2,
+        Hostile{"BuildListNameNumber", Loader::BuildList,
+                "{ \"scenes\": [\n { \"name\": 3, \"file\": \"scenes/a\" } ] }", 2,
                 "needs a \"name\" and a \"file\""},
-        Hostile{"BuildListNotAList", Loader::BuildList, "{\n \"scenes\": { \"a\": 1 } }", 2, "expected { \"scenes\""},
-        Hostile{"LayerNameNull", Loader::LayerNames, "{ \"8\": \"Player\",\n \"9\": null }", 2, "bad layer entry \"9\""},
+        Hostile{"BuildListNotAList", Loader::BuildList, "{\n \"scenes\": { \"a\": 1 } }", 2,
+                "expected { \"scenes\""},
+        Hostile{"LayerNameNull", Loader::LayerNames, "{ \"8\": \"Player\",\n \"9\": null }", 2,
+                "bad layer entry \"9\""},
         Hostile{"PhysicsLayerNull", Loader::PhysicsSettings, "{ \"ignoreCollisions\": [\n [null, 8] ] }", 2,
                 "expected a layer name or number"},
         Hostile{"MeshVertexString", Loader::ColliderMesh,
                 "{ \"vertices\": [[0, 0, 0],\n [1, \"0\", 0], [0, 0, 1]], \"triangles\": [0, 1, 2] }", 2,
                 "expected a vertex"},
-        Hostile{"MaterialTextureNumber", Loader::Material, "{ \"color\": [1, 0, 0, 1],\n \"mainTexture\": 7 }", 2,
-                "expected a string"},
+        Hostile{"MaterialTextureNumber", Loader::Material,
+                "{ \"color\": [1, 0, 0, 1],\n \"mainTexture\": 7 }", 2, "expected a string"},
         Hostile{"AnimatorParameterNameNumber", Loader::Animator,
                 "{ \"parameters\": [\n { \"name\": 5, \"type\": \"int\" } ] }", 2, "expected a string"},
         Hostile{"ClipLibraryDefaultNumber", Loader::ClipLibrary,
                 "{ \"clips\": { \"A\": { \"length\": 1 } },\n \"defaultClip\": 3 }", 2, "expected a string"},
-        Hostile{"RecipeDurationNull", Loader::SoundRecipe, "{ \"layers\": [ { \"wave\": \"sine\" } ],\n \"duration\": null }",
-                2, "duration: expected a number"},
+        Hostile{"RecipeDurationNull", Loader::SoundRecipe,
+                "{ \"layers\": [ { \"wave\": \"sine\" } ],\n \"duration\": null }", 2,
+                "duration: expected a number"},
 
         // Integers out of range: refused, never wrapped or cut to fit.
-        Hostile{"SceneLayerFarOut", Loader::Scene, "{ \"objects\": [ { \"name\": \"X\",\n \"layer\": 1e10 } ] }", 2,
-                "out of range (0..31)"},
+        Hostile{"SceneLayerFarOut", Loader::Scene,
+                "{ \"objects\": [ { \"name\": \"X\",\n \"layer\": 1e10 } ] }", 2, "out of range (0..31)"},
         Hostile{"SceneIntFieldPastInt", Loader::Scene,
-                "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n { \"type\": \"CapsuleCollider\", \"direction\": 4294967298 } ] } ] }",
+                "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n { \"type\": \"CapsuleCollider\", "
+                "\"direction\": 4294967298 } ] } ] }",
                 2, "direction: 4294967298 is out of range"},
         Hostile{"SceneConstraintsThatWouldWrap", Loader::Scene,
-                "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n { \"type\": \"Rigidbody\", \"constraints\": 4294967298 } ] } ] }",
+                "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n { \"type\": \"Rigidbody\", "
+                "\"constraints\": 4294967298 } ] } ] }",
                 2, "constraint flags out of range"},
         Hostile{"SceneEnumPastItsNames", Loader::Scene,
-                "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n { \"type\": \"ParticleSystem\", \"shape\": { \"shapeType\": 9 } } ] } ] }",
+                "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n { \"type\": \"ParticleSystem\", "
+                "\"shape\": { \"shapeType\": 9 } } ] } ] }",
                 2, "out of range (0..3)"},
         Hostile{"PhysicsLayerThatWouldWrapToEight", Loader::PhysicsSettings,
                 "{ \"ignoreCollisions\": [\n [4294967304, 8] ] }", 2, "out of range (0..31)"},
@@ -206,30 +225,35 @@ INSTANTIATE_TEST_SUITE_P(
                 "{ \"parameters\": [\n { \"name\": \"n\", \"type\": \"int\", \"default\": 1e10 } ] }", 2,
                 "out of range"},
         Hostile{"AnimatorEventIntPastInt", Loader::Animator,
-                "{ \"layers\": [ { \"name\": \"Base\", \"states\": [ { \"name\": \"S\", \"clip\": { \"length\": 1, \"events\": [\n"
+                "{ \"layers\": [ { \"name\": \"Base\", \"states\": [ { \"name\": \"S\", \"clip\": { "
+                "\"length\": 1, \"events\": [\n"
                 " { \"time\": 0.5, \"method\": \"M\", \"int\": 4294967296 } ] } } ] } ] }",
                 2, "out of range"},
         Hostile{"RecipeSeedNegative", Loader::SoundRecipe,
                 "{ \"duration\": 1, \"layers\": [ { \"wave\": \"noise\" } ],\n \"seed\": -1 }", 2,
                 "seed: -1 is out of range (0..4294967295)"},
         Hostile{"RecipeSeedPastUint32", Loader::SoundRecipe,
-                "{ \"duration\": 1, \"layers\": [ { \"wave\": \"noise\" } ],\n \"seed\": 1e300 }", 2, "seed: "},
+                "{ \"duration\": 1, \"layers\": [ { \"wave\": \"noise\" } ],\n \"seed\": 1e300 }", 2,
+                "seed: "},
 
         // Numbers a float cannot hold.
         Hostile{"SceneFloatFieldPastFloat", Loader::Scene,
-                "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n { \"type\": \"Rigidbody\", \"mass\": 1e300 } ] } ] }", 2,
-                "too large for a float"},
+                "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n { \"type\": \"Rigidbody\", "
+                "\"mass\": 1e300 } ] } ] }",
+                2, "too large for a float"},
         Hostile{"SceneParticleLifetimePastFloat", Loader::Scene,
-                "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n { \"type\": \"ParticleSystem\", \"main\": { \"startLifetime\": -1e300 } } ] } ] }",
+                "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n { \"type\": \"ParticleSystem\", "
+                "\"main\": { \"startLifetime\": -1e300 } } ] } ] }",
                 2, "too large for a float"},
         Hostile{"PhysicsGravityPastFloat", Loader::PhysicsSettings, "{ \"gravity\": [0,\n -1e300, 0] }", 2,
                 "too large for a float"},
         Hostile{"MeshVertexPastFloat", Loader::ColliderMesh,
                 "{ \"vertices\": [[0, 0, 0], [1, 0, 0],\n [0, 0, 1e39]], \"triangles\": [0, 1, 2] }", 2,
                 "too large for a float"},
-        Hostile{"MaterialScalePastFloat", Loader::Material, "{\n \"mainTextureScale\": [1e300, 1] }", 2, "expected [x, y]"},
-        Hostile{"ClipLengthPastFloat", Loader::ClipLibrary, "{ \"clips\": {\n \"A\": { \"length\": 1e300 } } }", 2,
-                "too large for a float"}),
+        Hostile{"MaterialScalePastFloat", Loader::Material, "{\n \"mainTextureScale\": [1e300, 1] }", 2,
+                "expected [x, y]"},
+        Hostile{"ClipLengthPastFloat", Loader::ClipLibrary,
+                "{ \"clips\": {\n \"A\": { \"length\": 1e300 } } }", 2, "too large for a float"}),
     [](const ::testing::TestParamInfo<Hostile>& i) { return std::string(i.param.name); });
 
 TEST_F(HostileContent, BrokenFilesChangeNothing) {
@@ -237,7 +261,9 @@ TEST_F(HostileContent, BrokenFilesChangeNothing) {
     EXPECT_NE(Load(Loader::LayerNames, "{ \"9\": \"Arrow\",\n \"40\": \"Beyond\" }"), "loaded");
     EXPECT_EQ(LayerMask::NameToLayer("Arrow"), -1);
     SceneManager::SetBuildList({{0, "Home", "scenes/home"}});
-    EXPECT_NE(Load(Loader::BuildList, "{ \"scenes\": [ { \"name\": \"A\", \"file\": \"a\" },\n { \"name\": 1 } ] }"), "loaded");
+    EXPECT_NE(Load(Loader::BuildList,
+                   "{ \"scenes\": [ { \"name\": \"A\", \"file\": \"a\" },\n { \"name\": 1 } ] }"),
+              "loaded");
     ASSERT_EQ(SceneManager::BuildList().size(), 1u);
     EXPECT_EQ(SceneManager::BuildList()[0].name, "Home");
 }

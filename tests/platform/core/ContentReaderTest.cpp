@@ -52,7 +52,8 @@ TEST(ContentReader, ParsesCommentsAndLocatesPointers) {
     }
     const ContentError e = doc.ErrorAt("/objects/1/name", "no such name");
     EXPECT_EQ(std::string(e.what()), "t.json:3:28: no such name");
-    EXPECT_EQ(ContentError("t.json", 0, 0, "cannot read", "layers[0]").Message(), "t.json: layers[0]: cannot read");
+    EXPECT_EQ(ContentError("t.json", 0, 0, "cannot read", "layers[0]").Message(),
+              "t.json: layers[0]: cannot read");
 }
 
 struct BadText {
@@ -72,33 +73,36 @@ TEST_P(BadTexts, BecomeOnePositionedError) {
     EXPECT_EQ(e.column, b.column) << e.what();
     EXPECT_NE(e.reason.find(b.reason), std::string::npos) << e.what();
     EXPECT_EQ(e.reason.find("json.exception"), std::string::npos) << e.what();
-    EXPECT_EQ(std::string(e.what()).rfind("t.json:" + std::to_string(b.line) + ":" + std::to_string(b.column) + ": ", 0),
+    EXPECT_EQ(std::string(e.what()).rfind(
+                  "t.json:" + std::to_string(b.line) + ":" + std::to_string(b.column) + ": ", 0),
               0u)
         << e.what();
 }
 
 std::string Nested(int levels, const std::string& inner = "1") {
-    return std::string(static_cast<size_t>(levels), '[') + inner + std::string(static_cast<size_t>(levels), ']');
+    return std::string(static_cast<size_t>(levels), '[') + inner +
+           std::string(static_cast<size_t>(levels), ']');
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadTexts,
-    ::testing::Values(
-        BadText{"Syntax", "{\n  \"a\": }", 2, 8, "bad JSON: syntax error"},
-        // The library throws out_of_range, not parse_error, for a number past a double.
-        BadText{"DoubleOverflow", "{ \"a\": [1,\n    1e309 ] }", 2, 5, "number overflow"},
-        BadText{"NegativeOverflow", "[-1e400]", 1, 2, "number overflow"},
-        BadText{"TooDeep", "{ \"a\":\n  " + Nested(ContentReader::kMaxDepth), 2, 2 + ContentReader::kMaxDepth,
-                "nested deeper than 256 levels"},
-        // Far past any stack: the scan stops it before the parser or a destructor recurses.
-        BadText{"VeryDeep", std::string(100000, '['), 1, ContentReader::kMaxDepth + 1, "nested deeper"},
-        BadText{"DeepObjects", [] {
-                    std::string s;
-                    for (int i = 0; i < 300; ++i) s += "{\"k\":";
-                    return s;
-                }(),
-                1, 5 * ContentReader::kMaxDepth + 1, "nested deeper"},
-        BadText{"Empty", "  // nothing but a comment\n", 2, 1, "bad JSON"}),
+    ::testing::Values(BadText{"Syntax", "{\n  \"a\": }", 2, 8, "bad JSON: syntax error"},
+                      // The library throws out_of_range, not parse_error, for a number past a double.
+                      BadText{"DoubleOverflow", "{ \"a\": [1,\n    1e309 ] }", 2, 5, "number overflow"},
+                      BadText{"NegativeOverflow", "[-1e400]", 1, 2, "number overflow"},
+                      BadText{"TooDeep", "{ \"a\":\n  " + Nested(ContentReader::kMaxDepth), 2,
+                              2 + ContentReader::kMaxDepth, "nested deeper than 256 levels"},
+                      // Far past any stack: the scan stops it before the parser or a destructor recurses.
+                      BadText{"VeryDeep", std::string(100000, '['), 1, ContentReader::kMaxDepth + 1,
+                              "nested deeper"},
+                      BadText{"DeepObjects",
+                              [] {
+                                  std::string s;
+                                  for (int i = 0; i < 300; ++i) s += "{\"k\":";
+                                  return s;
+                              }(),
+                              1, 5 * ContentReader::kMaxDepth + 1, "nested deeper"},
+                      BadText{"Empty", "  // nothing but a comment\n", 2, 1, "bad JSON"}),
     [](const ::testing::TestParamInfo<BadText>& i) { return std::string(i.param.name); });
 
 TEST(ContentReader, DepthCountsBracketsOutsideStringsAndCommentsOnly) {
@@ -106,7 +110,8 @@ TEST(ContentReader, DepthCountsBracketsOutsideStringsAndCommentsOnly) {
     EXPECT_NO_THROW((void)ContentReader::Parse(Nested(ContentReader::kMaxDepth), "t.json"));
     // Brackets inside strings and comments are not nesting.
     const std::string brackets(1000, '[');
-    EXPECT_NO_THROW((void)ContentReader::Parse("{ \"s\": \"" + brackets + "\\\"" + brackets + "\" }", "t.json"));
+    EXPECT_NO_THROW(
+        (void)ContentReader::Parse("{ \"s\": \"" + brackets + "\\\"" + brackets + "\" }", "t.json"));
     EXPECT_NO_THROW((void)ContentReader::Parse("// " + brackets + "\n/* " + brackets + " */ [1]", "t.json"));
 }
 
@@ -163,7 +168,8 @@ TEST(ContentReader, IntegersAreRangeCheckedNeverWrappedOrCut) {
         const Json v = Json::parse(c.json);
         EXPECT_EQ(ContentReader::ToInteger(v, c.lo, c.hi), c.expected) << c.json;
     }
-    EXPECT_EQ(ContentReader::IntegerProblem(Json::parse("1e10"), 0, 31), "10000000000.0 is out of range (0..31)");
+    EXPECT_EQ(ContentReader::IntegerProblem(Json::parse("1e10"), 0, 31),
+              "10000000000.0 is out of range (0..31)");
     EXPECT_EQ(ContentReader::IntegerProblem(Json::parse("2.5"), 0, 31), "expected a whole number, got 2.5");
 
     EXPECT_EQ(ContentReader::ToFloat(Json::parse("3e38")), 3e38f);
@@ -172,7 +178,8 @@ TEST(ContentReader, IntegersAreRangeCheckedNeverWrappedOrCut) {
 }
 
 TEST(ContentReader, CheckedReadsNameThePositionAndTheProblem) {
-    const ContentReader doc = ContentReader::Parse("{ \"name\": 3,\n  \"layer\": 1e10, \"list\": {} }", "t.json");
+    const ContentReader doc =
+        ContentReader::Parse("{ \"name\": 3,\n  \"layer\": 1e10, \"list\": {} }", "t.json");
     const Json& root = doc.root();
     ASSERT_NE(ContentReader::Member(root, "name"), nullptr);
     EXPECT_EQ(ContentReader::Member(root, "absent"), nullptr);
@@ -192,7 +199,8 @@ TEST(ContentReader, CheckedReadsNameThePositionAndTheProblem) {
               "t.json:2:12: layer: 10000000000.0 is out of range (-2147483648..2147483647)");
     EXPECT_EQ(message([&] { (void)doc.Array(root["list"], "/list", "list"); }),
               "t.json:2:26: list: expected a list, got {}");
-    EXPECT_EQ(message([&] { (void)doc.Bool(root["name"], "/name", ""); }), "t.json:1:11: expected true or false, got 3");
+    EXPECT_EQ(message([&] { (void)doc.Bool(root["name"], "/name", ""); }),
+              "t.json:1:11: expected true or false, got 3");
     EXPECT_EQ(doc.Float(root["layer"], "/layer", "layer"), 1e10f);
 }
 
