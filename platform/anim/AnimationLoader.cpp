@@ -4,8 +4,11 @@
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <sstream>
+
+#include "platform/core/ContentReader.h"
 
 namespace velkor::anim {
 
@@ -32,132 +35,6 @@ std::string RenderPath(const std::vector<PathStep>& steps) {
     return out;
 }
 
-// Walks the text without building values, to find where the value at a path starts. Tolerates the
-// comments that the parser ignores.
-class TextCursor {
-   public:
-    explicit TextCursor(std::string_view text) : t(text) {}
-
-    size_t Locate(const std::vector<PathStep>& steps) {
-        SkipSpace();
-        for (const PathStep& s : steps) {
-            size_t save = p;
-            if (!(s.index >= 0 ? EnterIndex(s.index) : EnterKey(s.key))) {
-                p = save;
-                break;
-            }
-        }
-        return p;
-    }
-
-   private:
-    std::string_view t;
-    size_t p = 0;
-
-    [[nodiscard]] bool At(char c) const { return p < t.size() && t[p] == c; }
-
-    void SkipSpace() {
-        while (p < t.size()) {
-            char c = t[p];
-            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-                ++p;
-            } else if (c == '/' && p + 1 < t.size() && t[p + 1] == '/') {
-                while (p < t.size() && t[p] != '\n') ++p;
-            } else if (c == '/' && p + 1 < t.size() && t[p + 1] == '*') {
-                size_t end = t.find("*/", p + 2);
-                p = end == std::string_view::npos ? t.size() : end + 2;
-            } else {
-                return;
-            }
-        }
-    }
-
-    std::string ReadString() {
-        std::string out;
-        if (!At('"')) return out;
-        for (++p; p < t.size() && t[p] != '"'; ++p) {
-            if (t[p] == '\\' && p + 1 < t.size()) ++p;
-            out += t[p];
-        }
-        if (p < t.size()) ++p;
-        return out;
-    }
-
-    void SkipValue() {
-        SkipSpace();
-        if (At('"')) {
-            ReadString();
-            return;
-        }
-        if (At('{') || At('[')) {
-            int depth = 0;
-            while (p < t.size()) {
-                SkipSpace();
-                if (p >= t.size()) return;
-                char c = t[p];
-                if (c == '"') {
-                    ReadString();
-                    continue;
-                }
-                ++p;
-                if (c == '{' || c == '[') ++depth;
-                if ((c == '}' || c == ']') && --depth == 0) return;
-            }
-            return;
-        }
-        while (p < t.size() && std::string_view(",]} \t\r\n/").find(t[p]) == std::string_view::npos) ++p;
-    }
-
-    bool EnterKey(const std::string& key) {
-        SkipSpace();
-        if (!At('{')) return false;
-        ++p;
-        for (;;) {
-            SkipSpace();
-            if (p >= t.size() || At('}')) return false;
-            if (At(',')) {
-                ++p;
-                continue;
-            }
-            std::string name = ReadString();
-            SkipSpace();
-            if (At(':')) ++p;
-            SkipSpace();
-            if (name == key) return true;
-            SkipValue();
-        }
-    }
-
-    bool EnterIndex(int want) {
-        SkipSpace();
-        if (!At('[')) return false;
-        ++p;
-        for (int index = 0;; ++index) {
-            SkipSpace();
-            if (At(',')) {
-                ++p;
-                SkipSpace();
-            }
-            if (p >= t.size() || At(']')) return false;
-            if (index == want) return true;
-            SkipValue();
-        }
-    }
-};
-
-void LineColumn(std::string_view text, size_t offset, int& line, int& column) {
-    line = 1;
-    column = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-}
-
 std::string Quote(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
@@ -165,8 +42,8 @@ std::string Quote(std::string_view s) {
 // Reading state of one file: the path being read and the errors found so far.
 class Reader {
    public:
-    Reader(std::string_view text, std::string_view file, bool haveText)
-        : text_(text), file_(file), haveText_(haveText) {}
+    // `doc` null: a value handed over without its text, so errors carry no position.
+    Reader(const ContentReader* doc, std::string_view file) : doc_(doc), file_(file) {}
 
     std::vector<AnimationLoadError> errors;
 
@@ -188,19 +65,22 @@ class Reader {
     // An error at the current path. `locateKey` points the line and column at one member of the
     // current value without naming it in the path.
     void Error(std::string reason, std::string_view locateKey = {}) {
-        AnimationLoadError e;
-        e.file = file_;
         std::string rendered = RenderPath(path_);
-        e.path = base_.empty()
-                     ? rendered
-                     : (rendered.empty() ? base_ : base_ + (rendered.front() == '[' ? "" : ".") + rendered);
-        e.reason = std::move(reason);
-        if (haveText_) {
-            std::vector<PathStep> where = path_;
-            if (!locateKey.empty()) where.push_back({std::string(locateKey), -1});
-            LineColumn(text_, TextCursor(text_).Locate(where), e.line, e.column);
+        std::string path =
+            base_.empty()
+                ? rendered
+                : (rendered.empty() ? base_ : base_ + (rendered.front() == '[' ? "" : ".") + rendered);
+        if (!doc_) {
+            errors.emplace_back(file_, 0, 0, std::move(reason), std::move(path));
+            return;
         }
-        errors.push_back(std::move(e));
+        std::string pointer;
+        for (const PathStep& step : path_)
+            pointer = step.index >= 0 ? ContentReader::Child(pointer, static_cast<size_t>(step.index))
+                                      : ContentReader::Child(pointer, step.key);
+        if (!locateKey.empty()) pointer = ContentReader::Child(pointer, locateKey);
+        const TextPosition p = doc_->Locate(pointer);
+        errors.emplace_back(file_, p.line, p.column, std::move(reason), std::move(path));
     }
 
     // Checks that `v` is an object whose members are all in `allowed`.
@@ -227,18 +107,28 @@ class Reader {
             Error("expected a number");
             return false;
         }
-        out = it->get<float>();
+        std::optional<float> f = ContentReader::ToFloat(*it);
+        if (!f) {
+            Step s(*this, key);
+            Error(ContentReader::Show(*it) + " is too large for a float");
+            return false;
+        }
+        out = *f;
         return true;
     }
     bool Integer(const json& obj, const char* key, int& out) {
         auto it = obj.find(key);
         if (it == obj.end()) return false;
-        if (!it->is_number_integer()) {
+        constexpr long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+        std::optional<long long> i = ContentReader::ToInteger(*it, lo, hi);
+        if (!i) {
             Step s(*this, key);
-            Error("expected a whole number");
+            const bool fraction = it->is_number_float() && it->get<double>() != std::floor(it->get<double>());
+            Error(!it->is_number() || fraction ? "expected a whole number"
+                                               : ContentReader::IntegerProblem(*it, lo, hi));
             return false;
         }
-        out = it->get<int>();
+        out = static_cast<int>(*i);
         return true;
     }
     bool Bool(const json& obj, const char* key, bool& out) {
@@ -276,19 +166,21 @@ class Reader {
     }
 
    private:
-    std::string_view text_;
+    const ContentReader* doc_;
     std::string file_;
-    bool haveText_;
     std::string base_;
     std::vector<PathStep> path_;
 };
 
 bool ReadVector(Reader& r, const json& v, Vector3& out) {
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+    std::optional<float> f[3];
+    if (v.is_array() && v.size() == 3)
+        for (size_t i = 0; i < 3; ++i) f[i] = ContentReader::ToFloat(v[i]);
+    if (!f[0] || !f[1] || !f[2]) {
         r.Error("expected [x, y, z]");
         return false;
     }
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    out = {*f[0], *f[1], *f[2]};
     return true;
 }
 
@@ -415,23 +307,14 @@ void ReadClip(Reader& r, const json& v, AnimationClip& clip) {
     clip.SortEvents();
 }
 
-bool ParseText(std::string_view text, std::string_view file, json& out,
-               std::vector<AnimationLoadError>& errors) {
+// The parsed text, or null with the syntax error added to `errors`.
+std::optional<ContentReader> ParseText(std::string_view text, std::string_view file,
+                                       std::vector<AnimationLoadError>& errors) {
     try {
-        out = json::parse(text.begin(), text.end(), nullptr, true, true);
-        return true;
-    } catch (const json::parse_error& e) {
-        AnimationLoadError err;
-        err.file = file;
-        // `byte` counts the characters read, the bad one included.
-        size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        LineColumn(text, std::min(offset, text.size()), err.line, err.column);
-        std::string what = e.what();
-        size_t column = what.find("column ");
-        size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
-        err.reason = colon == std::string::npos ? what : what.substr(colon + 2);
-        errors.push_back(std::move(err));
-        return false;
+        return ContentReader::Parse(text, std::string(file));
+    } catch (const ContentError& e) {
+        errors.push_back(e);
+        return std::nullopt;
     }
 }
 
@@ -445,10 +328,7 @@ bool ReadFile(const std::string& path, std::string& text) {
 }
 
 AnimationLoadError FileError(std::string_view file, std::string reason) {
-    AnimationLoadError e;
-    e.file = file;
-    e.reason = std::move(reason);
-    return e;
+    return AnimationLoadError(std::string(file), 0, 0, std::move(reason));
 }
 
 std::optional<ParameterType> ParseParameterType(const std::string& s) {
@@ -801,20 +681,12 @@ class ControllerReader {
 
 }  // namespace
 
-std::string AnimationLoadError::Message() const {
-    std::string out = file;
-    if (line > 0) out += ":" + std::to_string(line) + ":" + std::to_string(column);
-    out += ": ";
-    if (!path.empty()) out += path + ": ";
-    out += reason;
-    return out;
-}
-
 ControllerLoadResult AnimationLoader::ParseController(std::string_view text, std::string_view file) {
     ControllerLoadResult result;
-    json root;
-    if (!ParseText(text, file, root, result.errors)) return result;
-    Reader r(text, file, true);
+    std::optional<ContentReader> doc = ParseText(text, file, result.errors);
+    if (!doc) return result;
+    const json& root = doc->root();
+    Reader r(&*doc, file);
     auto controller = std::make_shared<AnimatorController>();
     controller->file = file;
     ControllerReader(r, *controller).Read(root);
@@ -840,9 +712,10 @@ ControllerLoadResult AnimationLoader::LoadController(const std::string& path, st
 
 ClipLibraryLoadResult AnimationLoader::ParseClipLibrary(std::string_view text, std::string_view file) {
     ClipLibraryLoadResult result;
-    json root;
-    if (!ParseText(text, file, root, result.errors)) return result;
-    Reader r(text, file, true);
+    std::optional<ContentReader> doc = ParseText(text, file, result.errors);
+    if (!doc) return result;
+    const json& root = doc->root();
+    Reader r(&*doc, file);
     auto library = std::make_shared<ClipLibrary>();
     if (r.Object(root, {"clips", "defaultClip", "playAutomatically"})) {
         auto clips = root.find("clips");
@@ -893,7 +766,7 @@ ClipLibraryLoadResult AnimationLoader::LoadClipLibrary(const std::string& path,
 
 bool AnimationLoader::ParseClip(const nlohmann::json& value, std::string_view file, std::string_view jsonPath,
                                 AnimationClip& out, std::vector<AnimationLoadError>& errors) {
-    Reader r({}, file, false);
+    Reader r(nullptr, file);
     r.SetBase(jsonPath);
     AnimationClip clip;
     clip.name = out.name;

@@ -12,19 +12,12 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/ContentError.h"
 
 namespace velkor::anim {
 
-struct AnimationLoadError {
-    std::string file;
-    int line = 0;  // 0 when unknown (a value handed over without its text)
-    int column = 0;
-    std::string path;  // "layers[0].states[2]"; empty for syntax errors
-    std::string reason;
-
-    // "file:line:column: path: reason", leaving out the parts that are unknown.
-    [[nodiscard]] std::string Message() const;
-};
+// One problem of a file: the content error, with `path` naming the value in words.
+using AnimationLoadError = ContentError;
 
 struct ControllerLoadResult {
     std::shared_ptr<const AnimatorController> controller;  // null when there are errors

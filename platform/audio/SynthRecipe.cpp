@@ -2,37 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
-#include "platform/core/JsonLocator.h"
+#include "platform/core/ContentReader.h"
 #include "platform/math/Mathf.h"
 
 namespace velkor {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = ContentReader::Json;
 
 // Reads one recipe document; every complaint carries the JSON pointer of the value at fault.
 class Reader {
    public:
-    Reader(std::string_view text, const std::string& label) : text_(text), label_(label) {}
+    explicit Reader(const ContentReader& doc) : doc_(doc) {}
 
-    [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const {
-        TextPosition p = JsonLocator::Find(text_, pointer);
-        throw RecipeError(label_, p.line, p.column, reason);
-    }
+    [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const { doc_.Fail(pointer, reason); }
 
     void CheckKeys(const Json& obj, const std::string& ptr,
                    std::initializer_list<const char*> allowed) const {
-        if (!obj.is_object()) Fail(ptr, "expected an object, got " + obj.dump());
+        if (!obj.is_object()) Fail(ptr, "expected an object, got " + ContentReader::Show(obj));
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             bool known = it.key() == "comment";
             for (const char* a : allowed) known = known || it.key() == a;
             if (!known) {
                 std::string all;
                 for (const char* a : allowed) all += (all.empty() ? "" : ", ") + std::string(a);
-                Fail(ptr + "/" + it.key(), "unknown key \"" + it.key() + "\" (one of: " + all + ")");
+                Fail(ContentReader::Child(ptr, it.key()), "unknown key \"" + it.key() + "\" (one of: " + all + ")");
             }
         }
     }
@@ -43,10 +39,10 @@ class Reader {
         if (!obj.contains(key)) return fallback;
         const Json& v = obj[key];
         const std::string at = ptr + "/" + key;
-        if (!v.is_number()) Fail(at, std::string(key) + ": expected a number, got " + v.dump());
+        if (!v.is_number()) Fail(at, std::string(key) + ": expected a number, got " + ContentReader::Show(v));
         const double d = v.get<double>();
         if (!std::isfinite(d) || d < lo || d > hi || (openLow && d <= lo)) {
-            Fail(at, std::string(key) + ": " + v.dump() + " is outside " + (openLow ? "(" : "[") + Short(lo) +
+            Fail(at, std::string(key) + ": " + ContentReader::Show(v) + " is outside " + (openLow ? "(" : "[") + Short(lo) +
                          ", " + Short(hi) + "]");
         }
         return static_cast<float>(d);
@@ -69,7 +65,7 @@ class Reader {
                 ++i;
             }
         }
-        Fail(ptr + "/" + key, std::string(key) + ": unknown value " + v.dump() + " (one of: " + all + ")");
+        Fail(ptr + "/" + key, std::string(key) + ": unknown value " + ContentReader::Show(v) + " (one of: " + all + ")");
     }
 
    private:
@@ -80,8 +76,7 @@ class Reader {
         return s;
     }
 
-    std::string_view text_;
-    const std::string& label_;
+    const ContentReader& doc_;
 };
 
 SynthLayer ReadLayer(const Reader& r, const Json& j, const std::string& ptr, float clipDuration) {
@@ -218,22 +213,16 @@ void RenderLayer(const SynthLayer& l, float clipDuration, std::uint32_t seed, st
 }  // namespace
 
 SynthRecipe SynthRecipe::Parse(std::string_view text, const std::string& label) {
-    Json doc;
-    try {
-        doc = Json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        TextPosition p = JsonLocator::FromOffset(text, e.byte > 0 ? e.byte - 1 : 0);
-        std::string what = e.what();
-        if (size_t colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
-        throw RecipeError(label, p.line, p.column, "bad JSON: " + what);
-    }
-    Reader r(text, label);
+    const ContentReader content = ContentReader::Parse(text, label);
+    const Json& doc = content.root();
+    Reader r(content);
     r.CheckKeys(doc, "", {"duration", "volume", "seed", "layers"});
     SynthRecipe recipe;
     if (!doc.contains("duration")) r.Fail("", "missing \"duration\"");
     recipe.duration = r.Number(doc, "", "duration", 0.0f, 0.0f, kMaxDuration, true);
     recipe.volume = r.Number(doc, "", "volume", 1.0f, 0.0f, 1.0f);
-    recipe.seed = static_cast<std::uint32_t>(r.Number(doc, "", "seed", 1.0f, 0.0f, 4294967295.0f));
+    if (const Json* seed = ContentReader::Member(doc, "seed"))
+        recipe.seed = content.IntegerOf<std::uint32_t>(*seed, "/seed", "seed");
     if (!doc.contains("layers")) r.Fail("", "missing \"layers\"");
     const Json& layers = doc["layers"];
     if (!layers.is_array() || layers.empty())

@@ -4,10 +4,11 @@
 // deterministic (noise comes from a seeded generator), so a recipe always gives the same samples.
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/ContentError.h"
 
 namespace velkor {
 
@@ -55,17 +56,7 @@ struct SynthRecipe {
     [[nodiscard]] std::vector<float> Render() const;
 };
 
-class RecipeError : public std::runtime_error {
-   public:
-    RecipeError(const std::string& label, int line, int column, const std::string& reason)
-        : std::runtime_error(label + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
-                             reason),
-          line(line),
-          column(column),
-          reason(reason) {}
-    int line;
-    int column;
-    std::string reason;
-};
+// Errors of recipe files: the content error (file, line, column, reason).
+using RecipeError = ContentError;
 
 }  // namespace velkor

@@ -1,7 +1,11 @@
 #include "platform/core/LayerMask.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
+#include "platform/core/ContentReader.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Value.h"
 
@@ -60,33 +64,31 @@ void LayerMask::ResetNames() {
 bool LayerMask::LoadNames(std::string* error) {
     std::string text;
     if (!AssetDatabase::ReadText("config/layers.json", text, nullptr)) return true;  // optional file
-    const std::string file = AssetDatabase::FileOf("config/layers.json");
-    Json doc;
+    return LoadNamesText(text, AssetDatabase::FileOf("config/layers.json"), error);
+}
+
+bool LayerMask::LoadNamesText(std::string_view text, const std::string& label, std::string* error) {
     try {
-        doc = Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        if (error) *error = file + ": " + e.what();
+        const ContentReader doc = ContentReader::Parse(text, label);
+        const Json& root = doc.root();
+        if (!root.is_object()) doc.Fail("", "expected { \"8\": \"Player\", ... }");
+        // Checked in full before any name changes, so a broken file changes nothing.
+        std::vector<std::pair<int, std::string>> names;
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            const std::string& key = it.key();
+            int layer = -1;
+            if (!key.empty() && key.size() <= 2 && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                layer = std::stoi(key);
+            if (layer < 0 || layer > 31 || !it.value().is_string())
+                doc.Fail(ContentReader::Child("", key), "bad layer entry \"" + key + "\"");
+            names.emplace_back(layer, it.value().get<std::string>());
+        }
+        for (const auto& [layer, name] : names) SetLayerName(layer, name);
+        return true;
+    } catch (const ContentError& e) {
+        if (error) *error = e.what();
         return false;
     }
-    if (!doc.is_object()) {
-        if (error) *error = file + ": expected { \"8\": \"Player\", ... }";
-        return false;
-    }
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        int layer = -1;
-        try {
-            size_t used = 0;
-            layer = std::stoi(it.key(), &used);
-            if (used != it.key().size()) layer = -1;
-        } catch (const std::exception&) {
-        }
-        if (layer < 0 || layer > 31 || !it.value().is_string()) {
-            if (error) *error = file + ": bad layer entry \"" + it.key() + "\"";
-            return false;
-        }
-        SetLayerName(layer, it.value().get<std::string>());
-    }
-    return true;
 }
 
 }  // namespace velkor

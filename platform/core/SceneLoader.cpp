@@ -1,5 +1,6 @@
 #include "platform/core/SceneLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -7,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/JsonLocator.h"
+#include "platform/core/ContentReader.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Runtime.h"
@@ -69,44 +70,33 @@ std::unordered_map<std::string, Ref<GameObject>>& PrefabCache() {
     return c;
 }
 
-std::string Escape(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
+// Each level of children and each prefab instancing another is a level of the builder's recursion.
+constexpr int kMaxChildDepth = SceneLoader::kMaxChildDepth;
+constexpr size_t kMaxPrefabChain = SceneLoader::kMaxPrefabChain;
+
+std::string Escape(const std::string& key) { return ContentReader::Child("", key).substr(1); }
 
 class FileBuilder final : public ValueContext {
 public:
-    FileBuilder(std::string_view text, std::string label) : text_(text), label_(std::move(label)) {}
+    FileBuilder(std::string_view text, std::string label) : doc_(ContentReader::Parse(text, std::move(label))) {}
 
     ~FileBuilder() override {
         if (!done_) {
+            // The finished roots and whatever was half built when the load failed (not yet linked
+            // under a parent, so not under a root either); each tree once, collected before any goes.
+            std::vector<GameObject*> trees;
+            for (GameObject* go : created_) {
+                GameObject* top = go->transform()->root()->gameObject();
+                if (std::find(trees.begin(), trees.end(), top) == trees.end()) trees.push_back(top);
+            }
             Runtime& rt = Runtime::Current();
-            for (GameObject* r : roots_) rt.DestroyImmediate(r);
+            for (GameObject* t : trees) rt.DestroyImmediate(t);
         }
     }
 
-    Json Parse() {
-        try {
-            return Json::parse(text_, nullptr, true, true);
-        } catch (const Json::parse_error& e) {
-            TextPosition pos = JsonLocator::FromOffset(text_, e.byte > 0 ? e.byte - 1 : 0);
-            std::string what = e.what();
-            // nlohmann's text starts with "[json.exception.parse_error.101] parse error at line..."
-            size_t colon = what.find(": ", what.find("parse error"));
-            std::string reason = colon != std::string::npos ? what.substr(colon + 2) : what;
-            throw LoadError(label_, pos.line, pos.column, "bad JSON: " + reason);
-        }
-    }
+    const Json& Document() const { return doc_.root(); }
 
-    [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const {
-        TextPosition pos = JsonLocator::Find(text_, pointer);
-        throw LoadError(label_, pos.line, pos.column, reason);
-    }
+    [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const { doc_.Fail(pointer, reason); }
 
     void BuildScene(const Json& doc) {
         if (!doc.is_object()) Fail("", "a scene file is an object with \"objects\"");
@@ -114,7 +104,7 @@ public:
             if (it.key() != "objects" && it.key() != "comment") Fail("/" + Escape(it.key()), "unknown key \"" + it.key() + "\"");
         if (!doc.contains("objects") || !doc["objects"].is_array()) Fail("", "a scene file needs an \"objects\" list");
         const Json& objs = doc["objects"];
-        for (size_t i = 0; i < objs.size(); ++i) roots_.push_back(BuildObject(objs[i], "/objects/" + std::to_string(i)));
+        for (size_t i = 0; i < objs.size(); ++i) roots_.push_back(BuildObject(objs[i], "/objects/" + std::to_string(i), 0));
         ResolvePending();
     }
 
@@ -122,7 +112,7 @@ public:
         if (!doc.is_object() || !doc.contains("object")) Fail("", "a prefab file is an object with \"object\"");
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "object" && it.key() != "comment") Fail("/" + Escape(it.key()), "unknown key \"" + it.key() + "\"");
-        roots_.push_back(BuildObject(doc["object"], "/object"));
+        roots_.push_back(BuildObject(doc["object"], "/object", 0));
         ResolvePending();
         return roots_.front();
     }
@@ -213,6 +203,9 @@ private:
                 m->set(*c, it.value(), *this);
             } catch (const ValueError& e) {
                 Fail(at + e.where, key + ": " + e.what());
+            } catch (const Json::exception& e) {
+                // A field's conversion that reads a value it did not check; never let it out unplaced.
+                Fail(at, key + ": " + e.what());
             }
         }
     }
@@ -254,11 +247,16 @@ private:
         }
         if (j.contains("layer")) {
             const Json& l = j["layer"];
-            int layer = -1;
-            if (l.is_number_integer()) layer = l.get<int>();
-            else if (l.is_string()) layer = LayerMask::NameToLayer(l.get<std::string>());
-            if (layer < 0 || layer > 31) Fail(ptr + "/layer", "unknown layer " + l.dump());
-            go->set_layer(layer);
+            long long layer = -1;
+            if (l.is_number()) {
+                std::optional<long long> n = ContentReader::ToInteger(l, 0, 31);
+                if (!n) Fail(ptr + "/layer", "layer: " + ContentReader::IntegerProblem(l, 0, 31));
+                layer = *n;
+            } else if (l.is_string()) {
+                layer = LayerMask::NameToLayer(l.get<std::string>());
+            }
+            if (layer < 0 || layer > 31) Fail(ptr + "/layer", "unknown layer " + ContentReader::Show(l));
+            go->set_layer(static_cast<int>(layer));
         }
         if (j.contains("active")) {
             if (!j["active"].is_boolean()) Fail(ptr + "/active", "active: expected true or false");
@@ -267,11 +265,13 @@ private:
         ApplyTransform(go, j, ptr);
     }
 
-    GameObject* BuildObject(const Json& j, const std::string& ptr) {
+    GameObject* BuildObject(const Json& j, const std::string& ptr, int depth) {
         static const std::set<std::string> kKeys = {"name", "tag", "layer", "active", "position", "rotation",
                                                     "scale", "components", "children", "prefab", "overrides",
                                                     "comment"};
         if (!j.is_object()) Fail(ptr, "an object entry must be a JSON object");
+        if (depth >= kMaxChildDepth)
+            Fail(ptr, "objects nest deeper than " + std::to_string(kMaxChildDepth) + " levels of children");
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!kKeys.count(it.key())) Fail(ptr + "/" + Escape(it.key()), "unknown key \"" + it.key() + "\"");
         Runtime& rt = Runtime::Current();
@@ -282,6 +282,9 @@ private:
             std::string probe;
             std::string why;
             if (!AssetDatabase::ReadText(asset, probe, &why)) Fail(ptr + "/prefab", "no prefab \"" + asset + "\" (" + why + ")");
+            if (PrefabsLoading().size() >= kMaxPrefabChain && !PrefabCache().count(asset))
+                Fail(ptr + "/prefab", "prefabs instance prefabs more than " + std::to_string(kMaxPrefabChain) +
+                                          " deep (\"" + asset + "\")");
             GameObject* templ = SceneLoader::LoadPrefab(asset);
             go = rt.CloneDetached(templ);
             created_.push_back(go);
@@ -307,7 +310,7 @@ private:
                 }
             }
         } else {
-            go = rt.CreateDetached(j.value("name", "GameObject"));
+            go = rt.CreateDetached("GameObject");  // ApplyHeader names it once the name is checked
             created_.push_back(go);
             ApplyHeader(go, j, ptr);
             if (j.contains("components")) {
@@ -335,15 +338,14 @@ private:
             const Json& kids = j["children"];
             if (!kids.is_array()) Fail(ptr + "/children", "children: expected a list");
             for (size_t i = 0; i < kids.size(); ++i) {
-                GameObject* child = BuildObject(kids[i], ptr + "/children/" + std::to_string(i));
+                GameObject* child = BuildObject(kids[i], ptr + "/children/" + std::to_string(i), depth + 1);
                 rt.LinkChild(go, child);
             }
         }
         return go;
     }
 
-    std::string_view text_;
-    std::string label_;
+    ContentReader doc_;
     std::vector<GameObject*> roots_;
     std::vector<GameObject*> created_;
     std::vector<Pending> pending_;
@@ -362,11 +364,13 @@ GameObject* SceneLoader::LoadPrefab(std::string_view assetPath) {
     if (!AssetDatabase::ReadText(key, text, &error)) throw LoadError(AssetDatabase::FileOf(key), 1, 1, error);
     auto& loading = PrefabsLoading();
     if (loading.count(key)) throw LoadError(AssetDatabase::FileOf(key), 1, 1, "prefab \"" + key + "\" contains itself");
+    if (loading.size() >= kMaxPrefabChain)
+        throw LoadError(AssetDatabase::FileOf(key), 1, 1,
+                        "prefabs refer to prefabs more than " + std::to_string(kMaxPrefabChain) + " deep");
     loading.insert(key);
     try {
         FileBuilder b(text, AssetDatabase::FileOf(key));
-        Json doc = b.Parse();
-        GameObject* root = b.BuildPrefab(doc);
+        GameObject* root = b.BuildPrefab(b.Document());
         Runtime::Current().MakeTemplate(root, key);
         b.Keep();
         loading.erase(key);
@@ -378,13 +382,20 @@ GameObject* SceneLoader::LoadPrefab(std::string_view assetPath) {
     }
 }
 
+GameObject* SceneLoader::LoadPrefabText(std::string_view text, const std::string& label) {
+    FileBuilder b(text, label);
+    GameObject* root = b.BuildPrefab(b.Document());
+    Runtime::Current().MakeTemplate(root, label);
+    b.Keep();
+    return root;
+}
+
 std::shared_ptr<SceneLoader::Built> SceneLoader::Build(const std::string& assetPath) {
     std::string text;
     std::string error;
     if (!AssetDatabase::ReadText(assetPath, text, &error)) throw LoadError(AssetDatabase::FileOf(assetPath), 1, 1, error);
     FileBuilder b(text, AssetDatabase::FileOf(assetPath));
-    Json doc = b.Parse();
-    b.BuildScene(doc);
+    b.BuildScene(b.Document());
     b.Keep();
     auto built = std::make_shared<Built>();
     built->roots = b.Roots();
@@ -409,8 +420,7 @@ void SceneLoader::LoadInto(const std::string& assetPath, Scene* scene) { Place(B
 
 void SceneLoader::LoadTextInto(std::string_view text, const std::string& label, Scene* scene) {
     FileBuilder b(text, label);
-    Json doc = b.Parse();
-    b.BuildScene(doc);
+    b.BuildScene(b.Document());
     b.Keep();
     Runtime& rt = Runtime::Current();
     for (GameObject* r : b.Roots()) rt.PlaceInScene(r, scene);

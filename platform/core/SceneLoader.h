@@ -14,25 +14,18 @@
 // ("prefabs/arrow", "prefabs/arrow:Arrow").
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/core/ContentError.h"
 
 namespace velkor {
 
 class GameObject;
 class Scene;
 
-class LoadError : public std::runtime_error {
-public:
-    LoadError(std::string file, int line, int column, const std::string& reason)
-        : std::runtime_error(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason),
-          file(std::move(file)), line(line), column(column), reason(reason) {}
-    std::string file;
-    int line;
-    int column;
-    std::string reason;
-};
+// Errors of scene and prefab files: the content error (file, line, column, reason).
+using LoadError = ContentError;
 
 class SceneLoader {
 public:
@@ -49,6 +42,14 @@ public:
 
     // The template of a prefab file, loaded once per runtime and cached. Throws LoadError.
     static GameObject* LoadPrefab(std::string_view assetPath);
+    // The template of a prefab text (tests and tools), not cached; `label` names it in messages and
+    // is its asset path. Throws LoadError.
+    static GameObject* LoadPrefabText(std::string_view text, const std::string& label);
+
+    // Objects nest at most this many levels of children in one file; prefabs instance prefabs (or
+    // refer to them) at most this many deep. Both keep a hostile file from exhausting the stack.
+    static constexpr int kMaxChildDepth = 64;
+    static constexpr int kMaxPrefabChain = 16;
 };
 
 // Where the content lives; set once at start-up (tests point it at the source tree).

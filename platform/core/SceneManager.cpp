@@ -1,5 +1,8 @@
 #include "platform/core/SceneManager.h"
 
+#include <limits>
+
+#include "platform/core/ContentReader.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
@@ -24,31 +27,34 @@ struct AsyncOperation::Job {
 bool SceneManager::LoadBuildList(std::string* error) {
     std::string text;
     if (!AssetDatabase::ReadText("build.json", text, error)) return false;
-    Json doc;
+    return LoadBuildListText(text, AssetDatabase::FileOf("build.json"), error);
+}
+
+bool SceneManager::LoadBuildListText(std::string_view text, const std::string& label, std::string* error) {
     try {
-        doc = Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        if (error) *error = AssetDatabase::FileOf("build.json") + ": " + e.what();
-        return false;
-    }
-    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
-        if (error) *error = AssetDatabase::FileOf("build.json") + ":1:1: expected { \"scenes\": [ ... ] }";
-        return false;
-    }
-    std::vector<BuildEntry> list;
-    int index = 0;
-    for (const auto& s : doc["scenes"]) {
-        if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() ||
-            !s["file"].is_string()) {
-            if (error)
-                *error = AssetDatabase::FileOf("build.json") + ": scene " + std::to_string(index) +
-                         " needs a \"name\" and a \"file\"";
-            return false;
+        const ContentReader doc = ContentReader::Parse(text, label);
+        const Json& root = doc.root();
+        const Json* scenes = ContentReader::Member(root, "scenes");
+        if (!scenes || !scenes->is_array()) doc.Fail(scenes ? "/scenes" : "", "expected { \"scenes\": [ ... ] }");
+        // Indices are ints everywhere else; a list longer than that could not be addressed.
+        if (scenes->size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+            doc.Fail("/scenes", "too many scenes");
+        std::vector<BuildEntry> list;
+        for (size_t i = 0; i < scenes->size(); ++i) {
+            const Json& s = (*scenes)[i];
+            const Json* name = ContentReader::Member(s, "name");
+            const Json* file = ContentReader::Member(s, "file");
+            if (!name || !file || !name->is_string() || !file->is_string())
+                doc.Fail(ContentReader::Child("/scenes", i),
+                         "scene " + std::to_string(i) + " needs a \"name\" and a \"file\"");
+            list.push_back({static_cast<int>(i), name->get<std::string>(), file->get<std::string>()});
         }
-        list.push_back({index++, s["name"].get<std::string>(), s["file"].get<std::string>()});
+        gBuild = std::move(list);
+        return true;
+    } catch (const ContentError& e) {
+        if (error) *error = e.what();
+        return false;
     }
-    gBuild = std::move(list);
-    return true;
 }
 
 const std::vector<BuildEntry>& SceneManager::BuildList() { return gBuild; }

@@ -43,6 +43,8 @@ class SceneManager {
 public:
     // Reads the build list; false with a message on a missing or broken file.
     static bool LoadBuildList(std::string* error);
+    // The same from text; `label` names it in messages. A broken list leaves the current one.
+    static bool LoadBuildListText(std::string_view text, const std::string& label, std::string* error);
     [[nodiscard]] static const std::vector<BuildEntry>& BuildList();
     [[nodiscard]] static const BuildEntry* FindBuildEntry(int index);
     [[nodiscard]] static const BuildEntry* FindBuildEntry(std::string_view name);

@@ -3,9 +3,13 @@
 // files, automation scripts, button bindings, key-frame events): as JSON. `ValueTraits<T>` converts
 // each supported type and copies it during Instantiate, remapping references into the copy.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/ContentReader.h"
 #include "platform/core/Object.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
@@ -91,7 +96,7 @@ template <>
 struct ValueTraits<bool> {
     static Json ToJson(bool v) { return v; }
     static void FromJson(const Json& j, bool& v, ValueContext&) {
-        if (!j.is_boolean()) throw ValueError("expected true or false, got " + j.dump());
+        if (!j.is_boolean()) throw ValueError("expected true or false, got " + ContentReader::Show(j));
         v = j.get<bool>();
     }
     static void Copy(bool& d, const bool& s, const CloneMap&) { d = s; }
@@ -101,18 +106,18 @@ template <typename T>
 struct ValueTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static Json ToJson(T v) { return v; }
     static void FromJson(const Json& j, T& v, ValueContext&) {
-        if (j.is_number_integer()) {
-            v = j.get<T>();
+        // Out of range is refused, never wrapped: 2^32 is no int and -1 no size.
+        constexpr auto lo = static_cast<long long>(std::numeric_limits<T>::min());
+        constexpr auto hi = static_cast<long long>(
+            std::min<unsigned long long>(static_cast<unsigned long long>(std::numeric_limits<T>::max()),
+                                         static_cast<unsigned long long>(std::numeric_limits<long long>::max())));
+        if (std::optional<long long> i = ContentReader::ToInteger(j, lo, hi)) {
+            v = static_cast<T>(*i);
             return;
         }
-        if (j.is_number_float()) {
-            double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<long long>(d))) {
-                v = static_cast<T>(d);
-                return;
-            }
-        }
-        throw ValueError("expected an integer, got " + j.dump());
+        if (!j.is_number() || (j.is_number_float() && j.get<double>() != std::floor(j.get<double>())))
+            throw ValueError("expected an integer, got " + ContentReader::Show(j));
+        throw ValueError(ContentReader::IntegerProblem(j, lo, hi));
     }
     static void Copy(T& d, const T& s, const CloneMap&) { d = s; }
 };
@@ -121,8 +126,14 @@ template <typename T>
 struct ValueTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Json ToJson(T v) { return v; }
     static void FromJson(const Json& j, T& v, ValueContext&) {
-        if (!j.is_number()) throw ValueError("expected a number, got " + j.dump());
-        v = j.get<T>();
+        if (!j.is_number()) throw ValueError("expected a number, got " + ContentReader::Show(j));
+        if constexpr (std::is_same_v<T, float>) {
+            std::optional<float> f = ContentReader::ToFloat(j);
+            if (!f) throw ValueError(ContentReader::Show(j) + " is too large for a float");
+            v = *f;
+        } else {
+            v = static_cast<T>(j.get<double>());  // parsed numbers are finite doubles
+        }
     }
     static void Copy(T& d, const T& s, const CloneMap&) { d = s; }
 };
@@ -131,7 +142,7 @@ template <>
 struct ValueTraits<std::string> {
     static Json ToJson(const std::string& v) { return v; }
     static void FromJson(const Json& j, std::string& v, ValueContext&) {
-        if (!j.is_string()) throw ValueError("expected a string, got " + j.dump());
+        if (!j.is_string()) throw ValueError("expected a string, got " + ContentReader::Show(j));
         v = j.get<std::string>();
     }
     static void Copy(std::string& d, const std::string& s, const CloneMap&) { d = s; }
@@ -139,10 +150,11 @@ struct ValueTraits<std::string> {
 
 namespace detail {
 inline void ReadFloats(const Json& j, float* out, size_t n, const char* what) {
-    if (!j.is_array() || j.size() != n) throw ValueError(std::string("expected ") + what + ", got " + j.dump());
+    if (!j.is_array() || j.size() != n) throw ValueError(std::string("expected ") + what + ", got " + ContentReader::Show(j));
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) throw ValueError(std::string("expected ") + what + ", got " + j.dump());
-        out[i] = j[i].get<float>();
+        std::optional<float> f = ContentReader::ToFloat(j[i]);
+        if (!f) throw ValueError(std::string("expected ") + what + ", got " + ContentReader::Show(j));
+        out[i] = *f;
     }
 }
 }  // namespace detail
@@ -225,13 +237,17 @@ struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                 }
             std::string all;
             for (const auto& n : names) all += (all.empty() ? "" : ", ") + n;
-            throw ValueError("unknown value " + j.dump() + " (one of: " + all + ")");
+            throw ValueError("unknown value " + ContentReader::Show(j) + " (one of: " + all + ")");
         }
-        if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<long long>());
+        if (j.is_number()) {
+            // Only the named values: a number past them is no value of the enumeration.
+            const auto last = static_cast<long long>(names.size()) - 1;
+            std::optional<long long> i = ContentReader::ToInteger(j, 0, last);
+            if (!i) throw ValueError(ContentReader::IntegerProblem(j, 0, last));
+            v = static_cast<E>(*i);
             return;
         }
-        throw ValueError("expected a name or a number, got " + j.dump());
+        throw ValueError("expected a name or a number, got " + ContentReader::Show(j));
     }
     static void Copy(E& d, const E& s, const CloneMap&) { d = s; }
 };
@@ -244,7 +260,7 @@ struct ValueTraits<Ref<T>> {
             r = nullptr;
             return;
         }
-        if (!j.is_string()) throw ValueError("expected a reference path or null, got " + j.dump());
+        if (!j.is_string()) throw ValueError("expected a reference path or null, got " + ContentReader::Show(j));
         Ref<T>* target = &r;
         ctx.Reference(j.get<std::string>(), [target](Object* o) {
             T* t = detail::FitReference<T>(o);
@@ -265,7 +281,7 @@ struct ValueTraits<T*> {
             p = nullptr;
             return;
         }
-        if (!j.is_string()) throw ValueError("expected a reference path or null, got " + j.dump());
+        if (!j.is_string()) throw ValueError("expected a reference path or null, got " + ContentReader::Show(j));
         T** target = &p;
         ctx.Reference(j.get<std::string>(), [target](Object* o) {
             *target = detail::FitReference<T>(o);
@@ -285,7 +301,7 @@ struct ValueTraits<std::vector<T>> {
         return a;
     }
     static void FromJson(const Json& j, std::vector<T>& v, ValueContext& ctx) {
-        if (!j.is_array()) throw ValueError("expected a list, got " + j.dump());
+        if (!j.is_array()) throw ValueError("expected a list, got " + ContentReader::Show(j));
         v.clear();
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
@@ -338,7 +354,7 @@ struct ValueTraits<T> {
         return o;
     }
     static void FromJson(const Json& j, T& r, ValueContext& ctx) {
-        if (!j.is_object()) throw ValueError("expected an object, got " + j.dump());
+        if (!j.is_object()) throw ValueError("expected an object, got " + ContentReader::Show(j));
         for (auto it = j.begin(); it != j.end(); ++it) {
             const typename RecordBuilder<T>::Member* found = nullptr;
             for (const auto& m : Members())

@@ -2,15 +2,15 @@
 
 #include <filesystem>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <optional>
 
-#include "platform/core/JsonLocator.h"
+#include "platform/core/ContentReader.h"
 #include "platform/core/SceneLoader.h"
 
 namespace velkor {
 
 using physics::TriangleMesh;
-using Json = nlohmann::json;
+using Json = ContentReader::Json;
 
 namespace {
 
@@ -41,60 +41,47 @@ std::map<std::string, std::shared_ptr<const TriangleMesh>>& Cache() {
     return cache;
 }
 
-std::string At(std::string_view text, const std::string& label, const std::string& pointer,
-               const std::string& reason) {
-    const TextPosition p = JsonLocator::Find(text, pointer);
-    return label + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " + reason;
-}
-
 }  // namespace
 
 std::shared_ptr<const TriangleMesh> ColliderMesh::Parse(std::string_view text, const std::string& label,
                                                         std::string* error) {
-    auto fail = [&](const std::string& message) -> std::shared_ptr<const TriangleMesh> {
-        if (error) *error = message;
-        return nullptr;
-    };
-    Json doc;
     try {
-        doc = Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        const TextPosition p = JsonLocator::FromOffset(text, e.byte > 0 ? e.byte - 1 : 0);
-        return fail(label + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": bad JSON");
+        const ContentReader doc = ContentReader::Parse(text, label);
+        const Json& root = doc.root();
+        if (!root.is_object()) doc.Fail("", "expected { \"vertices\": [...], \"triangles\": [...] }");
+        for (auto it = root.begin(); it != root.end(); ++it)
+            if (it.key() != "vertices" && it.key() != "triangles")
+                doc.Fail(ContentReader::Child("", it.key()), "unknown key \"" + it.key() + "\"");
+        const Json* vs = ContentReader::Member(root, "vertices");
+        if (!vs || !vs->is_array()) doc.Fail("/vertices", "expected \"vertices\": [[x, y, z], ...]");
+        const Json* ts = ContentReader::Member(root, "triangles");
+        if (!ts || !ts->is_array()) doc.Fail("/triangles", "expected \"triangles\": [i0, i1, i2, ...]");
+        auto mesh = std::make_shared<TriangleMesh>();
+        for (size_t i = 0; i < vs->size(); ++i) {
+            const Json& v = (*vs)[i];
+            const std::string where = ContentReader::Child("/vertices", i);
+            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+                doc.Fail(where, "expected a vertex [x, y, z]");
+            mesh->vertices.push_back({doc.Float(v[0], where + "/0", "vertex"), doc.Float(v[1], where + "/1", "vertex"),
+                                      doc.Float(v[2], where + "/2", "vertex")});
+        }
+        if (ts->empty() || ts->size() % 3 != 0)
+            doc.Fail("/triangles", "expected three indices per triangle (got " + std::to_string(ts->size()) + ")");
+        const auto last = static_cast<long long>(mesh->vertices.size()) - 1;
+        for (size_t i = 0; i < ts->size(); ++i) {
+            const Json& t = (*ts)[i];
+            std::optional<long long> index = ContentReader::ToInteger(t, 0, last);
+            if (!index)
+                doc.Fail(ContentReader::Child("/triangles", i),
+                         "index " + ContentReader::Show(t) + " is not a vertex (" +
+                             std::to_string(mesh->vertices.size()) + " vertices)");
+            mesh->indices.push_back(static_cast<uint32_t>(*index));
+        }
+        return mesh;
+    } catch (const ContentError& e) {
+        if (error) *error = e.what();
+        return nullptr;
     }
-    if (!doc.is_object())
-        return fail(At(text, label, "", "expected { \"vertices\": [...], \"triangles\": [...] }"));
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "vertices" && it.key() != "triangles")
-            return fail(At(text, label, "/" + it.key(), "unknown key \"" + it.key() + "\""));
-    if (!doc.contains("vertices") || !doc["vertices"].is_array())
-        return fail(At(text, label, "/vertices", "expected \"vertices\": [[x, y, z], ...]"));
-    if (!doc.contains("triangles") || !doc["triangles"].is_array())
-        return fail(At(text, label, "/triangles", "expected \"triangles\": [i0, i1, i2, ...]"));
-    auto mesh = std::make_shared<TriangleMesh>();
-    const Json& vs = doc["vertices"];
-    for (size_t i = 0; i < vs.size(); ++i) {
-        const Json& v = vs[i];
-        const std::string where = "/vertices/" + std::to_string(i);
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-            return fail(At(text, label, where, "expected a vertex [x, y, z]"));
-        mesh->vertices.push_back({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
-    }
-    const Json& ts = doc["triangles"];
-    if (ts.empty() || ts.size() % 3 != 0)
-        return fail(At(text, label, "/triangles",
-                       "expected three indices per triangle (got " + std::to_string(ts.size()) + ")"));
-    for (size_t i = 0; i < ts.size(); ++i) {
-        const Json& t = ts[i];
-        const std::string where = "/triangles/" + std::to_string(i);
-        if (!t.is_number_integer() || t.get<long long>() < 0 ||
-            t.get<long long>() >= static_cast<long long>(mesh->vertices.size()))
-            return fail(At(text, label, where,
-                           "index " + t.dump() + " is not a vertex (" +
-                               std::to_string(mesh->vertices.size()) + " vertices)"));
-        mesh->indices.push_back(static_cast<uint32_t>(t.get<long long>()));
-    }
-    return mesh;
 }
 
 std::shared_ptr<const TriangleMesh> ColliderMesh::Get(std::string_view name, std::string* error) {

@@ -1,10 +1,10 @@
 #include "platform/physics/Physics.h"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 
-#include "platform/core/JsonLocator.h"
+#include "platform/core/ContentReader.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -12,7 +12,7 @@
 
 namespace velkor {
 
-using Json = nlohmann::json;
+using Json = ContentReader::Json;
 
 namespace {
 constexpr const char* kSettingsAsset = "config/physics.json";
@@ -89,70 +89,61 @@ bool Physics::LoadSettings(std::string* error) {
 }
 
 bool Physics::ApplySettings(const std::string& text, const std::string& label, std::string* error) {
-    auto fail = [&](const std::string& pointer, const std::string& reason) {
-        const TextPosition p = JsonLocator::Find(text, pointer);
-        if (error)
-            *error = label + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " + reason;
-        return false;
-    };
-    Json doc;
     try {
-        doc = Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        const TextPosition p = JsonLocator::FromOffset(text, e.byte > 0 ? e.byte - 1 : 0);
-        if (error)
-            *error = label + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": bad JSON";
+        const ContentReader doc = ContentReader::Parse(text, label);
+        const Json& root = doc.root();
+        if (!root.is_object()) doc.Fail("", "expected an object of physics settings");
+
+        // Everything is checked before anything is applied, so a broken file changes nothing.
+        Vector3 gravity = Physics::gravity();
+        bool hitTriggers = Physics::queriesHitTriggers();
+        std::vector<std::pair<int, int>> ignored;
+        auto layerOf = [&](const Json& v, const std::string& pointer) {
+            if (v.is_number()) {
+                std::optional<long long> n = ContentReader::ToInteger(v, 0, 31);
+                if (!n) doc.Fail(pointer, "layer " + ContentReader::Show(v) + " out of range (0..31)");
+                return static_cast<int>(*n);
+            }
+            if (v.is_string()) {
+                const int layer = LayerMask::NameToLayer(v.get<std::string>());
+                if (layer < 0) doc.Fail(pointer, "unknown layer " + ContentReader::Show(v));
+                return layer;
+            }
+            doc.Fail(pointer, "expected a layer name or number, got " + ContentReader::Show(v));
+        };
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            const std::string& key = it.key();
+            const Json& v = it.value();
+            const std::string at = ContentReader::Child("", key);
+            if (key == "gravity") {
+                if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+                    doc.Fail(at, "expected \"gravity\": [x, y, z]");
+                gravity = {doc.Float(v[0], at + "/0", "gravity"), doc.Float(v[1], at + "/1", "gravity"),
+                           doc.Float(v[2], at + "/2", "gravity")};
+            } else if (key == "queriesHitTriggers") {
+                if (!v.is_boolean()) doc.Fail(at, "expected true or false");
+                hitTriggers = v.get<bool>();
+            } else if (key == "ignoreCollisions") {
+                if (!v.is_array()) doc.Fail(at, "expected a list of layer pairs [[\"Player\", \"Arrow\"], ...]");
+                for (size_t i = 0; i < v.size(); ++i) {
+                    const std::string pairAt = ContentReader::Child(at, i);
+                    if (!v[i].is_array() || v[i].size() != 2) doc.Fail(pairAt, "expected a pair of layers [a, b]");
+                    const int a = layerOf(v[i][0], pairAt + "/0");
+                    const int b = layerOf(v[i][1], pairAt + "/1");
+                    ignored.emplace_back(a, b);
+                }
+            } else {
+                doc.Fail(at, "unknown key \"" + key + "\"");
+            }
+        }
+        set_gravity(gravity);
+        set_queriesHitTriggers(hitTriggers);
+        for (auto [a, b] : ignored) IgnoreLayerCollision(a, b, true);
+        return true;
+    } catch (const ContentError& e) {
+        if (error) *error = e.what();
         return false;
     }
-    if (!doc.is_object()) return fail("", "expected an object of physics settings");
-
-    // Everything is checked before anything is applied, so a broken file changes nothing.
-    Vector3 gravity = Physics::gravity();
-    bool hitTriggers = Physics::queriesHitTriggers();
-    std::vector<std::pair<int, int>> ignored;
-    auto layerOf = [&](const Json& v, const std::string& pointer, int& out) {
-        if (v.is_number_integer()) {
-            out = v.get<int>();
-            if (out < 0 || out > 31) return fail(pointer, "layer " + v.dump() + " out of range (0..31)");
-            return true;
-        }
-        if (v.is_string()) {
-            out = LayerMask::NameToLayer(v.get<std::string>());
-            if (out < 0) return fail(pointer, "unknown layer " + v.dump());
-            return true;
-        }
-        return fail(pointer, "expected a layer name or number, got " + v.dump());
-    };
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        const std::string key = it.key();
-        const Json& v = it.value();
-        const std::string at = "/" + key;
-        if (key == "gravity") {
-            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-                return fail(at, "expected \"gravity\": [x, y, z]");
-            gravity = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-        } else if (key == "queriesHitTriggers") {
-            if (!v.is_boolean()) return fail(at, "expected true or false");
-            hitTriggers = v.get<bool>();
-        } else if (key == "ignoreCollisions") {
-            if (!v.is_array())
-                return fail(at, "expected a list of layer pairs [[\"Player\", \"Arrow\"], ...]");
-            for (size_t i = 0; i < v.size(); ++i) {
-                const std::string pairAt = at + "/" + std::to_string(i);
-                if (!v[i].is_array() || v[i].size() != 2)
-                    return fail(pairAt, "expected a pair of layers [a, b]");
-                int a = 0, b = 0;
-                if (!layerOf(v[i][0], pairAt + "/0", a) || !layerOf(v[i][1], pairAt + "/1", b)) return false;
-                ignored.emplace_back(a, b);
-            }
-        } else {
-            return fail(at, "unknown key \"" + key + "\"");
-        }
-    }
-    set_gravity(gravity);
-    set_queriesHitTriggers(hitTriggers);
-    for (auto [a, b] : ignored) IgnoreLayerCollision(a, b, true);
-    return true;
 }
 
 }  // namespace velkor

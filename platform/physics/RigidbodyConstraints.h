@@ -3,8 +3,10 @@
 
 #include <string>
 #include <utility>
+#include <optional>
 #include <vector>
 
+#include "platform/core/ContentReader.h"
 #include "platform/core/Value.h"
 
 namespace velkor {
@@ -75,10 +77,11 @@ struct ValueTraits<RigidbodyConstraints> {
         return list;
     }
     static void FromJson(const Json& j, RigidbodyConstraints& c, ValueContext&) {
-        if (j.is_number_integer()) {
-            const int v = j.get<int>();
-            if ((v & ~126) != 0) throw ValueError("constraint flags out of range: " + j.dump());
-            c = static_cast<RigidbodyConstraints>(v);
+        if (j.is_number()) {
+            // Range-checked before the bits: 2^32 + 2 must not pass as FreezePositionX.
+            const std::optional<long long> v = ContentReader::ToInteger(j, 0, 126);
+            if (!v || (*v & ~126LL) != 0) throw ValueError("constraint flags out of range: " + ContentReader::Show(j));
+            c = static_cast<RigidbodyConstraints>(*v);
             return;
         }
         auto one = [](const Json& e) {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/core/JsonLocator.h"
+#include "platform/core/ContentReader.h"
 #include "platform/core/SceneLoader.h"
 
 namespace velkor {
@@ -46,21 +46,15 @@ Material* Material::LoadShared(std::string_view assetPath, std::string* error) {
     }
     auto m = std::make_unique<Material>();
     try {
-        Json doc = Json::parse(text, nullptr, true, true);
+        const ContentReader doc = ContentReader::Parse(text, file);
         NoReferences ctx;
-        ValueTraits<Material>::FromJson(doc, *m, ctx);
-    } catch (const Json::parse_error& e) {
-        TextPosition p = JsonLocator::FromOffset(text, e.byte > 0 ? e.byte - 1 : 0);
-        if (error)
-            *error = "broken material: " + file + ":" + std::to_string(p.line) + ":" +
-                     std::to_string(p.column) + ": bad JSON";
-        return nullptr;
-    } catch (const ValueError& e) {
-        TextPosition p = JsonLocator::Find(text, e.where);
-        if (error) {
-            *error = "broken material: " + file + ":" + std::to_string(p.line) + ":" +
-                     std::to_string(p.column) + ": " + e.what();
+        try {
+            ValueTraits<Material>::FromJson(doc.root(), *m, ctx);
+        } catch (const ValueError& e) {
+            throw doc.ErrorAt(e.where, e.what());
         }
+    } catch (const ContentError& e) {
+        if (error) *error = "broken material: " + std::string(e.what());
         return nullptr;
     }
     if (m->name.empty()) {

@@ -21,10 +21,12 @@
 // (TakeEvents), for tests and scripts.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ContentReader.h"
 #include "platform/core/Reflection.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
@@ -203,7 +205,9 @@ struct velkor::ValueTraits<velkor::MinMaxFloat> {
     }
     static void FromJson(const Json& j, MinMaxFloat& v, ValueContext&) {
         if (j.is_number()) {
-            v = MinMaxFloat(j.get<float>());
+            const std::optional<float> f = ContentReader::ToFloat(j);
+            if (!f) throw ValueError(ContentReader::Show(j) + " is too large for a float");
+            v = MinMaxFloat(*f);
             return;
         }
         float f[2];

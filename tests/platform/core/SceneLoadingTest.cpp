@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "Recorder.h"
 #include "platform/core/Scene.h"
@@ -110,8 +111,128 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"UnknownPrefab", "{ \"objects\": [\n\n { \"prefab\": \"prefabs/none\" } ] }", 3, "no prefab"},
         Broken{"UnknownKey", "{ \"objects\": [ { \"name\": \"X\",\n \"colour\": 1 } ] }", 2, "unknown key \"colour\""},
         Broken{"BadRotation", "{ \"objects\": [ { \"name\": \"X\", \"position\": [0, 0, 0],\n \"rotation\": [1, 2] } ] }", 2,
-               "rotation: expected Euler degrees"}),
+               "rotation: expected Euler degrees"},
+        // Hostile values: each of these used to abort the game or slip through cut to size.
+        Broken{"NameNotAString", "{ \"objects\": [\n { \"name\": null } ] }", 2, "name: expected a string"},
+        Broken{"ComponentTypeNotAString", "{ \"objects\": [ { \"name\": \"X\",\n \"components\": [ { \"type\": 7 } ] } ] }", 2,
+               "needs a \"type\""},
+        Broken{"NumberPastADouble", "{ \"objects\": [ { \"name\": \"X\",\n \"position\": [1e309, 0, 0] } ] }", 2,
+               "number overflow"},
+        Broken{"PositionPastAFloat", "{ \"objects\": [ { \"name\": \"X\",\n \"position\": [1e300, 0, 0] } ] }", 2,
+               "position: expected [x, y, z]"},
+        Broken{"LayerFarOutOfRange", "{ \"objects\": [ { \"name\": \"X\",\n \"layer\": 1e10 } ] }", 2,
+               "out of range (0..31)"},
+        Broken{"LayerThatWouldWrapToEight", "{ \"objects\": [ { \"name\": \"X\",\n \"layer\": 4294967304 } ] }", 2,
+               "out of range (0..31)"},
+        Broken{"CountBeyondInt", "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  { \"type\": \"Recorder\", \"count\": 4294967296 } ] } ] }",
+               2, "count: 4294967296 is out of range"},
+        Broken{"HugeNegativeCount", "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  { \"type\": \"Recorder\", \"count\": -1e300 } ] } ] }",
+               2, "is out of range"},
+        Broken{"FractionalCount", "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  { \"type\": \"Recorder\", \"count\": 2.5 } ] } ] }",
+               2, "expected an integer"}),
     [](const ::testing::TestParamInfo<Broken>& i) { return std::string(i.param.name); });
+
+// Objects nested `levels` deep, the innermost named "Deepest".
+std::string NestedScene(int levels) {
+    std::string s = "{ \"objects\": [ ";
+    for (int i = 1; i < levels; ++i) s += "{ \"name\": \"X\", \"children\": [ ";
+    s += "{ \"name\": \"Deepest\" }";
+    for (int i = 1; i < levels; ++i) s += " ] }";
+    return s + " ] }";
+}
+
+std::string ReasonOf(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const LoadError& e) {
+        return e.what();
+    }
+    return "loaded";
+}
+
+TEST_F(SceneFiles, NestingPastTheLimitsIsAnErrorNotACrash) {
+    Scene* scene = rt.CreateScene("Deep");
+    SceneLoader::LoadTextInto(NestedScene(SceneLoader::kMaxChildDepth), "deep.json", scene);
+    EXPECT_NE(GameObject::Find("Deepest"), nullptr);
+    rt.DestroyImmediate(GameObject::Find("/X"));
+
+    EXPECT_NE(ReasonOf([&] { SceneLoader::LoadTextInto(NestedScene(SceneLoader::kMaxChildDepth + 1), "deep.json", scene); })
+                  .find("nest deeper than 64 levels of children"),
+              std::string::npos);
+    // Far deeper than any stack would take: refused before anything recurses.
+    EXPECT_NE(ReasonOf([&] { SceneLoader::LoadTextInto(NestedScene(5000), "deep.json", scene); })
+                  .find("deep.json:1:"),
+              std::string::npos);
+    EXPECT_NE(ReasonOf([&] { SceneLoader::LoadTextInto(NestedScene(5000), "deep.json", scene); }).find("nested deeper"),
+              std::string::npos);
+    EXPECT_EQ(GameObject::Find("X"), nullptr);
+    EXPECT_EQ(GameObject::Find("Deepest"), nullptr);
+}
+
+TEST_F(SceneFiles, PrefabChainsPastTheLimitAreAnError) {
+    // prefabs/<tag>0 instances <tag>1, ... up to <tag><length - 1>, a plain object.
+    auto chain = [&](const std::string& tag, int length) {
+        for (int i = 0; i < length; ++i) {
+            const std::string next = i + 1 < length ? "\"children\": [ { \"prefab\": \"prefabs/" + tag +
+                                                          std::to_string(i + 1) + "\" } ]"
+                                                    : "\"name\": \"Last\"";
+            Write("prefabs/" + tag + std::to_string(i) + ".json", "{ \"object\": { " + next + " } }");
+        }
+    };
+    Scene* scene = rt.CreateScene("Chain");
+    chain("fits", SceneLoader::kMaxPrefabChain);
+    SceneLoader::LoadTextInto(R"({ "objects": [ { "prefab": "prefabs/fits0", "name": "Top" } ] })", "chain.json", scene);
+    EXPECT_NE(GameObject::Find("Top"), nullptr);
+    EXPECT_NE(GameObject::Find("Last"), nullptr);
+
+    chain("long", SceneLoader::kMaxPrefabChain + 1);
+    const std::string reason = ReasonOf([&] {
+        SceneLoader::LoadTextInto(R"({ "objects": [ { "prefab": "prefabs/long0", "name": "Long" } ] })", "chain.json",
+                                  scene);
+    });
+    EXPECT_NE(reason.find("more than 16 deep"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("long15.json:1:"), std::string::npos) << reason;
+    EXPECT_EQ(GameObject::Find("Long"), nullptr);
+}
+
+// Counts its live instances, to see what a failed load leaves in memory.
+class Counted : public Component {
+public:
+    static inline int alive = 0;
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+    static void Reflect(TypeBuilder<Counted>&) {}
+};
+
+TEST_F(SceneFiles, TheDeepestNestingTheLimitsAllowFitsTheStack) {
+    // Every prefab of the longest chain nests children as deep as allowed before instancing the next:
+    // the most recursion a file can ask of the loader.
+    const int chain = SceneLoader::kMaxPrefabChain;
+    const int levels = SceneLoader::kMaxChildDepth - 1;
+    for (int i = 0; i < chain; ++i) {
+        std::string inner = i + 1 < chain ? "{ \"prefab\": \"prefabs/deep" + std::to_string(i + 1) + "\" }"
+                                          : "{ \"name\": \"Bottom\" }";
+        for (int l = 0; l < levels; ++l) inner = "{ \"name\": \"L\", \"children\": [ " + inner + " ] }";
+        Write("prefabs/deep" + std::to_string(i) + ".json", "{ \"object\": " + inner + " }");
+    }
+    Scene* scene = rt.CreateScene("Deep");
+    SceneLoader::LoadTextInto(R"({ "objects": [ { "prefab": "prefabs/deep0", "name": "Top" } ] })", "deep.json", scene);
+    EXPECT_NE(GameObject::Find("Bottom"), nullptr);
+}
+
+TEST_F(SceneFiles, AFailureHalfWayThroughAnObjectLeavesNothingBehind) {
+    TypeRegistry::Register<Counted>("Counted");
+    Write("scenes/half.json", R"({ "objects": [
+          { "name": "Done", "components": [ { "type": "Counted" } ] },
+          { "name": "Parent", "components": [ { "type": "Counted" } ], "children": [
+            { "name": "Child", "components": [ { "type": "Counted" } ] },
+            { "name": "Broken", "components": [ { "type": "Counted" } ], "layer": 99 } ] } ] })");
+    SceneManager::SetBuildList({{0, "Half", "scenes/half"}});
+    EXPECT_THROW(SceneManager::LoadSceneNow(*SceneManager::FindBuildEntry("Half")), LoadError);
+    EXPECT_EQ(Counted::alive, 0);
+}
 
 TEST_F(SceneFiles, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     SceneManager::LoadSceneNow(*SceneManager::FindBuildEntry("A"));
