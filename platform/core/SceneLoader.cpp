@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/AssetCache.h"
 #include "platform/core/JsonLocator.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Reflection.h"
@@ -63,10 +64,6 @@ namespace {
 std::set<std::string>& PrefabsLoading() {
     static std::set<std::string> s;
     return s;
-}
-std::unordered_map<std::string, Ref<GameObject>>& PrefabCache() {
-    static std::unordered_map<std::string, Ref<GameObject>> c;
-    return c;
 }
 
 std::string Escape(const std::string& key) {
@@ -353,10 +350,10 @@ private:
 
 }  // namespace
 
-GameObject* SceneLoader::LoadPrefab(std::string_view assetPath) {
-    std::string key(assetPath);
-    auto& cache = PrefabCache();
-    if (auto it = cache.find(key); it != cache.end() && it->second) return it->second.get();
+namespace {
+
+// Reads a prefab file and builds its template in the current runtime. Throws LoadError.
+GameObject* ReadPrefab(const std::string& key) {
     std::string text;
     std::string error;
     if (!AssetDatabase::ReadText(key, text, &error)) throw LoadError(AssetDatabase::FileOf(key), 1, 1, error);
@@ -370,12 +367,19 @@ GameObject* SceneLoader::LoadPrefab(std::string_view assetPath) {
         Runtime::Current().MakeTemplate(root, key);
         b.Keep();
         loading.erase(key);
-        cache[key] = root;
         return root;
     } catch (...) {
         loading.erase(key);
         throw;
     }
+}
+
+}  // namespace
+
+GameObject* SceneLoader::LoadPrefab(std::string_view assetPath) {
+    // A template belongs to its runtime: once that ends, the entry reads as empty and is built again.
+    std::string key(assetPath);
+    return AssetCache::Get<Ref<GameObject>>(key, [&] { return Ref<GameObject>(ReadPrefab(key)); }).get();
 }
 
 std::shared_ptr<SceneLoader::Built> SceneLoader::Build(const std::string& assetPath) {
