@@ -230,37 +230,54 @@ Vector2 AutoplayBot::FleeFrom(Vector3 hero, const std::vector<Threat>& enemies) 
     return push;
 }
 
+// The run step: perceive once, then for each of the three things the bot does in a run (an item,
+// its feet, its bow) decide from what it saw and act. Clicks act at once (the game answers inside
+// the call: a health item heals before the next line runs), so each choice is made after the acts
+// before it, in the order a player's thumbs would go.
 void AutoplayBot::InRun() {
+    const Sight sight = Perceive();
+    switch (sight.stance) {
+        case Stance::StandDown:
+            input_.ReleaseAll();
+            aiming_ = nullptr;
+            return;
+        case Stance::Paused:
+            // Paused (a pause or an intro that waits): let go and press Resume when there is one.
+            input_.ReleaseAll();
+            aiming_ = nullptr;
+            ClickWhenUsable(controls_.resume, kClickEvery);
+            return;
+        case Stance::Play:
+            break;
+    }
+    UseItem(ChooseItem(sight), sight);
+    if (Move(ChooseMovement(sight), sight)) return;
+    Shoot(ChooseShot(sight), sight);
+}
+
+AutoplayBot::Sight AutoplayBot::Perceive() {
+    Sight s;
     GameManager* gm = GameManager::instance;
     Player* hero = Player::instance;
     if (!hero || hero->isDead || gm->bossEntry) {
-        input_.ReleaseAll();
-        aiming_ = nullptr;
-        return;
+        s.stance = Stance::StandDown;
+        return s;
     }
-    const double now = Time::time;
+    s.now = Time::time;
     if (Time::timeScale <= 0.0f) {
-        // Paused (a pause or an intro that waits): let go and press Resume when there is one.
-        input_.ReleaseAll();
-        aiming_ = nullptr;
-        ClickWhenUsable(controls_.resume, kClickEvery);
-        return;
+        s.stance = Stance::Paused;
+        return s;
     }
-
-    const Vector3 p = hero->transform()->position();
+    s.hero = hero;
+    s.position = hero->transform()->position();
+    const Vector3 p = s.position;
     if (!homeKnown_) {
         home_ = p;
         homeKnown_ = true;
     }
 
     // What the hero sees.
-    std::vector<Threat> threats;
     const GameObject* bossObject = gm->bossGameObject.get();
-    Vector3 nearest;
-    float nearestDistance = std::numeric_limits<float>::max();
-    bool nearestIsBoss = false;
-    bool bossInRange = false;
-    int within4 = 0, within10 = 0, within12 = 0;
     // Scanning the scene costs more than the rest of a decision: the lists are refreshed every few
     // frames and read through weak references in between (new arrivals wait at most that long).
     if (Time::frameCount >= nextScan_) {
@@ -276,41 +293,50 @@ void AutoplayBot::InRun() {
         const Vector3 ep = e->transform()->position();
         const bool boss = e->gameObject() == bossObject;
         const float d = Flat(ep - p).magnitude();
-        threats.push_back({ep, boss});
-        if (d < 4.0f) ++within4;
-        if (d < 10.0f) ++within10;
-        if (d < 12.0f) ++within12;
-        if (boss && d < kShotRange) bossInRange = true;
-        if (d < nearestDistance) {
-            nearestDistance = d;
-            nearest = ep;
-            nearestIsBoss = boss;
+        s.threats.push_back({ep, boss});
+        if (d < 4.0f) ++s.within4;
+        if (d < 10.0f) ++s.within10;
+        if (d < 12.0f) ++s.within12;
+        if (boss && d < kShotRange) s.bossInRange = true;
+        if (d < s.nearestDistance) {
+            s.nearestDistance = d;
+            s.nearest = ep;
+            s.nearestIsBoss = boss;
         }
     }
-    const bool anyEnemy = !threats.empty();
-    const float healthShare = hero->maxHealth > 0 ? static_cast<float>(hero->health) / hero->maxHealth : 1.0f;
-    const int mana = hero->mana;
+    s.anyEnemy = !s.threats.empty();
+    s.healthShare = hero->maxHealth > 0 ? static_cast<float>(hero->health) / hero->maxHealth : 1.0f;
+    s.mana = hero->mana;
     Bow* bow = hero->bow.get();
-    const int tripleCost = bow ? bow->tripleArrowManaCost : 20;
-    const int powerCost = bow ? bow->powerArrowManaCost : 50;
+    s.tripleCost = bow ? bow->tripleArrowManaCost : 20;
+    s.powerCost = bow ? bow->powerArrowManaCost : 50;
     velkor::Animator* animator = hero->animator.get();
-    const bool shooting = animator && animator->GetInteger("Shoot") != 0;
+    s.shooting = animator && animator->GetInteger("Shoot") != 0;
     auto* dive = hero->GetComponent<PlayerDive>();
-    const bool diving = dive && dive->isDiving;
+    s.diving = dive && dive->isDiving;
+    s.stance = Stance::Play;
+    return s;
+}
 
-    // Items first: they are what keeps a run going.
-    if (now >= nextItem_) {
-        const Ref<GameObject>* item = nullptr;
-        if (healthShare < 0.35f) item = &controls_.healthItem;
-        else if ((within4 >= 2 || (bossInRange && nearestDistance < 6.0f)) && !hero->isShielded && healthShare < 0.8f)
-            item = &controls_.shieldItem;
-        else if (within10 >= 4 || (bossInRange && healthShare < 0.5f))
-            item = &controls_.brahmastraItem;
-        if (item && Usable(item->get()) && input_.Click(**item)) nextItem_ = now + 2.0;
-    }
+// Items first: they are what keeps a run going.
+const Ref<GameObject>* AutoplayBot::ChooseItem(const Sight& s) const {
+    if (s.now < nextItem_) return nullptr;
+    if (s.healthShare < 0.35f) return &controls_.healthItem;
+    if ((s.within4 >= 2 || (s.bossInRange && s.nearestDistance < 6.0f)) && !s.hero->isShielded && s.healthShare < 0.8f)
+        return &controls_.shieldItem;
+    if (s.within10 >= 4 || (s.bossInRange && s.healthShare < 0.5f)) return &controls_.brahmastraItem;
+    return nullptr;
+}
 
+void AutoplayBot::UseItem(const Ref<GameObject>* item, const Sight& s) {
+    if (item && Usable(item->get()) && input_.Click(**item)) nextItem_ = s.now + 2.0;
+}
+
+AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
+    const Vector3 p = s.position;
+    Player* hero = s.hero;
     // Walking.
-    Vector2 walk = FleeFrom(p, threats);
+    Vector2 walk = FleeFrom(p, s.threats);
     static const std::array<Vector2, 8> around = [] {
         std::array<Vector2, 8> a{};
         for (size_t i = 0; i < a.size(); ++i) {
@@ -328,20 +354,21 @@ void AutoplayBot::InRun() {
     if (toHome.magnitude() > kHomeLeash) walk += toHome.normalized() * ((toHome.magnitude() - kHomeLeash) / kHomeLeash);
 
     bool collecting = false;
-    if (nearestDistance > kSafeFromEnemies) {
+    if (s.nearestDistance > kSafeFromEnemies) {
         const Collectible* best = nullptr;
         float bestDistance = std::numeric_limits<float>::max();
         for (const Ref<Collectible>& ref : collectibles_) {
             Collectible* c = ref.get();
             if (!c || c->collected() || !c->gameObject()->activeInHierarchy()) continue;
             if (auto* pickup = dynamic_cast<Pickup*>(c)) {
+                // Read now, not from the sight: an item used this step may have filled them.
                 const bool wanted = (pickup->healthAmount > 0 && hero->health < hero->maxHealth) ||
                                     (pickup->manaAmount > 0 && hero->mana < hero->maxMana);
                 if (!wanted) continue;
             }
             const Vector3 cp = c->transform()->position();
             bool guarded = false;
-            for (const Threat& t : threats) guarded = guarded || Flat(t.position - cp).magnitude() < 4.0f;
+            for (const Threat& t : s.threats) guarded = guarded || Flat(t.position - cp).magnitude() < 4.0f;
             if (guarded) continue;
             const float d = Flat(cp - p).magnitude();
             if (d < bestDistance) {
@@ -354,64 +381,101 @@ void AutoplayBot::InRun() {
             collecting = true;
         }
     }
-    if (!collecting && anyEnemy && nearestDistance > kApproachDistance) walk += Flat(nearest - p).normalized() * 0.8f;
+    if (!collecting && s.anyEnemy && s.nearestDistance > kApproachDistance) walk += Flat(s.nearest - p).normalized() * 0.8f;
 
+    Movement m;
     Joystick* move = controls_.move.get();
     bool walkingAway = false;
     if (move) {
-        if (walk.magnitude() > 0.25f && !diving) {
-            const Vector2 value = walk.normalized() * 0.9f;
+        if (walk.magnitude() > 0.25f && !s.diving) {
+            m.hold = true;
+            m.value = walk.normalized() * 0.9f;
             const Vector2 before = input_.HeldValue(*move);
-            input_.Hold(*move, value);
-            walkingAway = anyEnemy && Vector2::Dot(before.normalized(), Flat(p - nearest).normalized()) > 0.5f;
-        } else {
-            input_.Release(*move);
+            walkingAway = s.anyEnemy && Vector2::Dot(before.normalized(), Flat(p - s.nearest).normalized()) > 0.5f;
         }
     }
-
     // A dive along the way the hero already walks, away from an enemy at arm's length.
-    if (anyEnemy && nearestDistance < kDiveDistance && walkingAway && !diving && !shooting && now >= nextDive_ &&
-        Usable(controls_.dive.get()) && input_.Click(*controls_.dive)) {
-        nextDive_ = now + 1.5;
-        return;
-    }
+    m.dive = s.anyEnemy && s.nearestDistance < kDiveDistance && walkingAway && !s.diving && !s.shooting &&
+             s.now >= nextDive_;
+    return m;
+}
 
+bool AutoplayBot::Move(const Movement& m, const Sight& s) {
+    if (Joystick* move = controls_.move.get()) {
+        if (m.hold) input_.Hold(*move, m.value);
+        else input_.Release(*move);
+    }
+    if (m.dive && Usable(controls_.dive.get()) && input_.Click(*controls_.dive)) {
+        nextDive_ = s.now + 1.5;
+        return true;
+    }
+    return false;
+}
+
+AutoplayBot::Shot AutoplayBot::ChooseShot(const Sight& s) {
+    const Vector3 p = s.position;
+    Shot shot;
     // An aimed shot under way: follow the target, release after a few frames.
     if (Joystick* stick = aiming_.get()) {
-        if (!anyEnemy || !stick->isActiveAndEnabled()) {
-            input_.Release(*stick);
-            aiming_ = nullptr;
-            return;
+        shot.stick = stick;
+        if (!s.anyEnemy || !stick->isActiveAndEnabled()) shot.kind = Shot::Kind::DropAim;
+        else if (aimFrames_ + 1 >= 4) shot.kind = Shot::Kind::LoosenAim;
+        else {
+            shot.kind = Shot::Kind::FollowAim;
+            shot.value = Flat(s.nearest - p).normalized() * 0.9f;
         }
-        if (++aimFrames_ >= 4) {
-            input_.Release(*stick);
-            aiming_ = nullptr;
-            nextShot_ = now + 0.1;
-        } else {
-            input_.Hold(*stick, Flat(nearest - p).normalized() * 0.9f);
-        }
-        return;
+        return shot;
     }
 
-    if (!anyEnemy || shooting || now < nextShot_ || nearestDistance > kShotRange) return;
+    if (!s.anyEnemy || s.shooting || s.now < nextShot_ || s.nearestDistance > kShotRange) return shot;
     // Too close to stand and draw, unless there is no way out.
-    if (nearestDistance < kPanicDistance && (now < nextDive_ || Chance() > 0.3f)) return;
+    if (s.nearestDistance < kPanicDistance && (s.now < nextDive_ || Chance() > 0.3f)) return shot;
 
     Joystick* stick = controls_.attack.get();
-    if (controls_.power && mana >= powerCost && (nearestIsBoss || bossInRange || Chance() < 0.15f))
+    if (controls_.power && s.mana >= s.powerCost && (s.nearestIsBoss || s.bossInRange || Chance() < 0.15f))
         stick = controls_.power.get();
-    else if (controls_.triple && mana >= tripleCost + 10 && (within12 >= 2 || Chance() < 0.2f))
+    else if (controls_.triple && s.mana >= s.tripleCost + 10 && (s.within12 >= 2 || Chance() < 0.2f))
         stick = controls_.triple.get();
     if (!stick || !stick->isActiveAndEnabled()) stick = controls_.attack.get();
-    if (!stick || !stick->isActiveAndEnabled()) return;
+    if (!stick || !stick->isActiveAndEnabled()) return shot;
 
+    shot.stick = stick;
     if (Chance() < 0.25f) {
-        input_.Hold(*stick, Flat(nearest - p).normalized() * 0.9f);
-        aiming_ = stick;
-        aimFrames_ = 0;
+        shot.kind = Shot::Kind::StartAim;
+        shot.value = Flat(s.nearest - p).normalized() * 0.9f;
     } else {
-        input_.Tap(*stick);
-        nextShot_ = now + 0.1;
+        shot.kind = Shot::Kind::Tap;
+    }
+    return shot;
+}
+
+void AutoplayBot::Shoot(const Shot& shot, const Sight& s) {
+    switch (shot.kind) {
+        case Shot::Kind::None:
+            return;
+        case Shot::Kind::DropAim:
+            input_.Release(*shot.stick);
+            aiming_ = nullptr;
+            return;
+        case Shot::Kind::LoosenAim:
+            ++aimFrames_;
+            input_.Release(*shot.stick);
+            aiming_ = nullptr;
+            nextShot_ = s.now + 0.1;
+            return;
+        case Shot::Kind::FollowAim:
+            ++aimFrames_;
+            input_.Hold(*shot.stick, shot.value);
+            return;
+        case Shot::Kind::StartAim:
+            input_.Hold(*shot.stick, shot.value);
+            aiming_ = shot.stick;
+            aimFrames_ = 0;
+            return;
+        case Shot::Kind::Tap:
+            input_.Tap(*shot.stick);
+            nextShot_ = s.now + 0.1;
+            return;
     }
 }
 

@@ -20,10 +20,14 @@
 // buttons by the operation their click is bound to (PlayClick or StartGame, Retry, SkipClick,
 // ReviveClick, Resume, Dive, and Use on each item).
 //
+// A step in a run perceives once (what the hero sees), then chooses and acts for an item, the feet
+// and the bow in turn; a click acts at once, so each choice comes after the acts before it.
+//
 // Every choice comes from the scene's state and the bot's own generator seeded at construction, so
 // with the game's generator seeded too, a session repeats exactly.
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "game/autoplay/AutoplayInput.h"
@@ -41,6 +45,7 @@ namespace VelkorProject {
 
 class Collectible;
 class Enemy;
+class Player;
 
 class AutoplayBot {
    public:
@@ -71,10 +76,52 @@ class AutoplayBot {
     // as strong for a boss.
     [[nodiscard]] static velkor::Vector2 FleeFrom(velkor::Vector3 hero, const std::vector<Threat>& enemies);
 
+    // What the hero sees at the start of a run step.
+    enum class Stance { StandDown, Paused, Play };  // no hero, dead or a boss arriving; time stopped
+    struct Sight {
+        Stance stance = Stance::StandDown;
+        double now = 0;  // game time
+        Player* hero = nullptr;
+        velkor::Vector3 position;
+        std::vector<Threat> threats;
+        velkor::Vector3 nearest;
+        float nearestDistance = std::numeric_limits<float>::max();
+        bool nearestIsBoss = false;
+        bool bossInRange = false;
+        bool anyEnemy = false;
+        int within4 = 0, within10 = 0, within12 = 0;
+        float healthShare = 1.0f;
+        int mana = 0;
+        int tripleCost = 0, powerCost = 0;
+        bool shooting = false;
+        bool diving = false;
+    };
+    // Where the feet go: the movement stick held at `value` (or let go), and a dive wanted.
+    struct Movement {
+        bool hold = false;
+        velkor::Vector2 value;
+        bool dive = false;
+    };
+    // What the bow does: nothing, a step of an aimed shot under way, or a new shot.
+    struct Shot {
+        enum class Kind { None, DropAim, LoosenAim, FollowAim, StartAim, Tap };
+        Kind kind = Kind::None;
+        velkor::Joystick* stick = nullptr;
+        velkor::Vector2 value;
+    };
+
     void FindControls();
     [[nodiscard]] bool NeedsSearch() const;
     void OnHome();
     void InRun();
+    [[nodiscard]] Sight Perceive();
+    [[nodiscard]] const velkor::Ref<velkor::GameObject>* ChooseItem(const Sight& s) const;
+    void UseItem(const velkor::Ref<velkor::GameObject>* item, const Sight& s);
+    [[nodiscard]] Movement ChooseMovement(const Sight& s) const;
+    // True when the hero dove: nothing else this step.
+    bool Move(const Movement& m, const Sight& s);
+    [[nodiscard]] Shot ChooseShot(const Sight& s);
+    void Shoot(const Shot& shot, const Sight& s);
     void OnRevive();
     void OnScore();
     void ResetRun();

@@ -1,38 +1,33 @@
 #include "platform/anim/AnimatorControllerAsset.h"
 
-#include <unordered_map>
-
 #include "platform/anim/AnimationLoader.h"
+#include "platform/core/AssetCache.h"
 #include "platform/core/SceneLoader.h"
 
 namespace velkor {
 
 namespace {
-// Keyed by the file (root included), so a test or tool that moves the asset root never sees a
-// controller of another root. Weak: a controller lives as long as some animator plays it.
-std::unordered_map<std::string, std::weak_ptr<const anim::AnimatorController>>& Cache() {
-    static std::unordered_map<std::string, std::weak_ptr<const anim::AnimatorController>> cache;
-    return cache;
+
+// Reads and parses a controller file; throws ValueError when it cannot.
+std::shared_ptr<const anim::AnimatorController> ReadController(const std::string& assetPath) {
+    const std::string file = AssetDatabase::FileOf(assetPath);
+    std::string text;
+    std::string error;
+    if (!AssetDatabase::ReadText(assetPath, text, &error))
+        throw ValueError("no animator controller \"" + assetPath + "\" (" + error + ")");
+    anim::ControllerLoadResult result = anim::AnimationLoader::ParseController(text, file);
+    if (!result.ok()) throw ValueError(result.Message());  // names the file, line and column
+    return std::move(result.controller);
 }
+
 }  // namespace
 
 AnimatorControllerAsset AnimatorControllerAsset::Load(std::string_view assetPath) {
     AnimatorControllerAsset asset;
     if (assetPath.empty()) return asset;
     asset.path = std::string(assetPath);
-    const std::string file = AssetDatabase::FileOf(assetPath);
-    auto& cache = Cache();
-    if (auto it = cache.find(file); it != cache.end()) {
-        if ((asset.controller = it->second.lock())) return asset;
-    }
-    std::string text;
-    std::string error;
-    if (!AssetDatabase::ReadText(assetPath, text, &error))
-        throw ValueError("no animator controller \"" + asset.path + "\" (" + error + ")");
-    anim::ControllerLoadResult result = anim::AnimationLoader::ParseController(text, file);
-    if (!result.ok()) throw ValueError(result.Message());  // names the file, line and column
-    asset.controller = std::move(result.controller);
-    cache[file] = asset.controller;
+    asset.controller = AssetCache::Get<std::shared_ptr<const anim::AnimatorController>>(
+        assetPath, [&] { return ReadController(asset.path); });
     return asset;
 }
 

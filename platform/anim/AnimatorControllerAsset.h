@@ -1,7 +1,7 @@
 #pragma once
 // The value of an Animator's `controller` field: the asset path a scene names and the controller it
-// loaded. Controllers are parsed once and shared by every animator that names the same file; a file
-// is read again only after the last animator using it is gone.
+// loaded. Controllers are parsed once and shared by every animator that names the same file (kept in
+// the AssetCache).
 
 #include <memory>
 #include <string>

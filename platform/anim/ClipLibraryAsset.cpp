@@ -1,36 +1,32 @@
 #include "platform/anim/ClipLibraryAsset.h"
 
-#include <unordered_map>
-
+#include "platform/core/AssetCache.h"
 #include "platform/core/SceneLoader.h"
 
 namespace velkor {
 
 namespace {
-// Keyed by the file, weak, as the controller cache.
-std::unordered_map<std::string, std::weak_ptr<const anim::ClipLibrary>>& Cache() {
-    static std::unordered_map<std::string, std::weak_ptr<const anim::ClipLibrary>> cache;
-    return cache;
+
+// Reads and parses a clip library file; throws ValueError when it cannot.
+std::shared_ptr<const anim::ClipLibrary> ReadLibrary(const std::string& assetPath) {
+    const std::string file = AssetDatabase::FileOf(assetPath);
+    std::string text;
+    std::string error;
+    if (!AssetDatabase::ReadText(assetPath, text, &error))
+        throw ValueError("no clip library \"" + assetPath + "\" (" + error + ")");
+    anim::ClipLibraryLoadResult result = anim::AnimationLoader::ParseClipLibrary(text, file);
+    if (!result.ok()) throw ValueError(result.Message());  // names the file, line and column
+    return std::move(result.library);
 }
+
 }  // namespace
 
 ClipLibraryAsset ClipLibraryAsset::Load(std::string_view assetPath) {
     ClipLibraryAsset asset;
     if (assetPath.empty()) return asset;
     asset.path = std::string(assetPath);
-    const std::string file = AssetDatabase::FileOf(assetPath);
-    auto& cache = Cache();
-    if (auto it = cache.find(file); it != cache.end()) {
-        if ((asset.library = it->second.lock())) return asset;
-    }
-    std::string text;
-    std::string error;
-    if (!AssetDatabase::ReadText(assetPath, text, &error))
-        throw ValueError("no clip library \"" + asset.path + "\" (" + error + ")");
-    anim::ClipLibraryLoadResult result = anim::AnimationLoader::ParseClipLibrary(text, file);
-    if (!result.ok()) throw ValueError(result.Message());  // names the file, line and column
-    asset.library = std::move(result.library);
-    cache[file] = asset.library;
+    asset.library = AssetCache::Get<std::shared_ptr<const anim::ClipLibrary>>(
+        assetPath, [&] { return ReadLibrary(asset.path); });
     return asset;
 }
 

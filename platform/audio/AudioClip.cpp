@@ -2,24 +2,25 @@
 
 #include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/audio/SynthRecipe.h"
+#include "platform/core/AssetCache.h"
 #include "platform/core/SceneLoader.h"
 
 namespace velkor {
 
 namespace {
 
-struct ClipCache {
+// Clips made in code, kept for the process like loaded ones.
+struct MadeClips {
     std::mutex mutex;
-    std::unordered_map<std::string, std::unique_ptr<AudioClip>> byFile;
-    std::vector<std::unique_ptr<AudioClip>> made;
+    std::vector<std::unique_ptr<AudioClip>> clips;
 };
 
-ClipCache& Cache() {
-    static ClipCache* cache = new ClipCache();  // never freed: clips outlive every runtime and mixer
-    return *cache;
+MadeClips& Made() {
+    static auto* made = new MadeClips();  // never freed: clips outlive every runtime and mixer
+    return *made;
 }
 
 std::string NameOf(std::string_view assetPath) {
@@ -31,13 +32,11 @@ std::string NameOf(std::string_view assetPath) {
 
 }  // namespace
 
-AudioClip* AudioClip::Load(std::string_view assetPath, std::string* error) {
+namespace {
+
+// Reads and renders a recipe; nullptr (and the message) when it cannot.
+std::shared_ptr<AudioClip> ReadClip(std::string_view assetPath, std::string* error) {
     const std::string file = AssetDatabase::FileOf(assetPath);
-    ClipCache& cache = Cache();
-    {
-        std::lock_guard lock(cache.mutex);
-        if (auto it = cache.byFile.find(file); it != cache.byFile.end()) return it->second.get();
-    }
     std::string text;
     std::string readError;
     if (!AssetDatabase::ReadText(assetPath, text, &readError)) {
@@ -51,18 +50,21 @@ AudioClip* AudioClip::Load(std::string_view assetPath, std::string* error) {
         if (error) *error = std::string("broken audio recipe: ") + e.what();
         return nullptr;
     }
-    std::lock_guard lock(cache.mutex);
-    auto& slot = cache.byFile[file];
-    if (!slot)
-        slot = std::make_unique<AudioClip>(NameOf(assetPath), std::string(assetPath), std::move(samples));
-    return slot.get();
+    return std::make_shared<AudioClip>(NameOf(assetPath), std::string(assetPath), std::move(samples));
+}
+
+}  // namespace
+
+AudioClip* AudioClip::Load(std::string_view assetPath, std::string* error) {
+    return AssetCache::Get<std::shared_ptr<AudioClip>>(assetPath, [&] { return ReadClip(assetPath, error); })
+        .get();
 }
 
 AudioClip* AudioClip::Create(std::string name, std::vector<float> samples) {
-    ClipCache& cache = Cache();
-    std::lock_guard lock(cache.mutex);
-    cache.made.push_back(std::make_unique<AudioClip>(std::move(name), "", std::move(samples)));
-    return cache.made.back().get();
+    MadeClips& made = Made();
+    std::lock_guard lock(made.mutex);
+    made.clips.push_back(std::make_unique<AudioClip>(std::move(name), "", std::move(samples)));
+    return made.clips.back().get();
 }
 
 }  // namespace velkor

@@ -1,7 +1,7 @@
 #pragma once
 // A sound: mono float samples at 44.1 kHz, rendered once from a synth recipe under assets/audio/ and
-// kept for the life of the process (cached by the recipe's file, so every field naming the same
-// asset shares one clip and a pointer to a clip never dangles).
+// kept in the AssetCache by the recipe's file, so every field naming the same asset shares one clip
+// and a pointer to a clip never dangles.
 //
 // In scene files a clip field holds the recipe's asset path ("audio/bow_release") or null; a missing
 // or broken recipe fails the load with the field's position and the recipe's own line and column.

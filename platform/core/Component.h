@@ -96,6 +96,7 @@ public:
 
 private:
     friend class Runtime;
+    friend class ComponentIndex;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -105,12 +106,12 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
     std::uint8_t hooks_ = hooks::kAll;
-    size_t slot_ = 0;  // index in the runtime's component list
+    size_t slot_ = 0;  // index in the runtime's component list (ComponentIndex)
     // Indices in the runtime's per-hook lists (meaningful only for the hooks in hooks_).
     size_t updateSlot_ = 0;
     size_t lateUpdateSlot_ = 0;
     size_t fixedUpdateSlot_ = 0;
-    // The runtime's group for this component's most derived type, and the index in it.
+    // The index's group for this component's most derived type, and the index in it.
     std::uint32_t typeGroup_ = 0;
     size_t typeSlot_ = 0;
 };

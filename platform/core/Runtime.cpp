@@ -141,8 +141,7 @@ void Runtime::RunStarts() {
 // Lifecycle
 
 void Runtime::OnComponentAttached(Component* c) {
-    c->slot_ = components_.size();
-    components_.push_back(c);
+    components_.Add(c);
     if (c->hooks_ & hooks::kUpdate) {
         c->updateSlot_ = updaters_.size();
         updaters_.push_back(c);
@@ -155,13 +154,6 @@ void Runtime::OnComponentAttached(Component* c) {
         c->fixedUpdateSlot_ = fixedUpdaters_.size();
         fixedUpdaters_.push_back(c);
     }
-    const std::type_info* type = &typeid(*c);
-    auto [at, isNew] = groupOfType_.try_emplace(type, static_cast<std::uint32_t>(typeGroups_.size()));
-    if (isNew) typeGroups_.push_back(TypeGroup{type, {}, false});
-    TypeGroup& group = typeGroups_[at->second];
-    c->typeGroup_ = at->second;
-    c->typeSlot_ = group.members.size();
-    group.members.push_back(c);
     GameObject* go = c->gameObject();
     if (go->activeInHierarchy()) {
         c->awoken_ = true;
@@ -390,16 +382,14 @@ GameObject* Runtime::Instantiate(const GameObject* original, Vector3 position, Q
 void Runtime::Destroy(Object* target, float delaySeconds) {
     if (!target) return;
     target->destroyScheduled_ = true;
-    pendingDestroy_.push_back({target->Control(), Time::time + static_cast<double>(std::max(0.0f, delaySeconds))});
+    destroyQueue_.Schedule(target->Control(), Time::time + static_cast<double>(std::max(0.0f, delaySeconds)));
 }
 
 bool Runtime::CancelDestroy(Object* target) {
     if (!target || !target->destroyScheduled_) return false;
-    const ObjectControl* control = target->Control().get();
-    const size_t before = pendingDestroy_.size();
-    std::erase_if(pendingDestroy_, [control](const PendingDestroy& p) { return p.target.get() == control; });
+    const bool withdrawn = destroyQueue_.Cancel(target->Control().get());
     target->destroyScheduled_ = false;
-    return pendingDestroy_.size() != before;
+    return withdrawn;
 }
 
 void Runtime::DestroyImmediate(Object* target) {
@@ -418,22 +408,7 @@ void Runtime::DestroyImmediate(Object* target) {
 void Runtime::RunDestructions(bool all) {
     std::vector<std::shared_ptr<ObjectControl>> due;
     for (int guard = 0; guard < 64; ++guard) {
-        // Due entries move out in scheduling order; the rest close up, keeping theirs. One pass, no
-        // scratch buffer: most frames retire a few entries out of many still waiting.
-        const double now = Time::time + Time::kEpsilon;
-        due.clear();
-        size_t kept = 0;
-        for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
-            PendingDestroy& p = pendingDestroy_[i];
-            if (all || p.due <= now) {
-                due.push_back(std::move(p.target));
-            } else {
-                if (kept != i) pendingDestroy_[kept] = std::move(p);
-                ++kept;
-            }
-        }
-        if (due.empty()) return;
-        pendingDestroy_.resize(kept);
+        if (!destroyQueue_.TakeDue(Time::time + Time::kEpsilon, all, due)) return;
         for (auto& target : due)
             if (target->object) DestroyImmediate(target->object);
     }
@@ -465,7 +440,6 @@ void Runtime::DestroyComponentNow(Component* c) {
     routines_.StopAll(c);
     invokes_.Cancel(c);
     ForgetComponent(c);
-    componentsDirty_ = true;
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
@@ -493,7 +467,6 @@ void Runtime::DestroyObjectNow(GameObject* go) {
         }
         for (FrameSystem* s : systems_) s->OnObjectDestroyed(g);
     }
-    componentsDirty_ = true;
     // Detach the root from its parent or scene.
     if (Transform* parent = go->transform_->parent_) {
         EraseOne(parent->children_, go->transform_);
@@ -507,7 +480,7 @@ void Runtime::DestroyObjectNow(GameObject* go) {
 }
 
 namespace {
-// Clears a component's entry in one of the runtime's lists, found through the slot it recorded.
+// Clears a component's entry in one of the hook lists, found through the slot it recorded.
 void ClearSlot(std::vector<Component*>& list, size_t slot, const Component* c) {
     if (slot < list.size() && list[slot] == c) list[slot] = nullptr;
 }
@@ -525,34 +498,19 @@ void Compact(std::vector<Component*>& list, size_t Component::*slot) {
 }  // namespace
 
 void Runtime::ForgetComponent(Component* c) {
-    ClearSlot(components_, c->slot_, c);
+    components_.Forget(c);
     if (c->hooks_ & hooks::kUpdate) ClearSlot(updaters_, c->updateSlot_, c);
     if (c->hooks_ & hooks::kLateUpdate) ClearSlot(lateUpdaters_, c->lateUpdateSlot_, c);
     if (c->hooks_ & hooks::kFixedUpdate) ClearSlot(fixedUpdaters_, c->fixedUpdateSlot_, c);
-    if (c->typeGroup_ < typeGroups_.size()) {
-        TypeGroup& group = typeGroups_[c->typeGroup_];
-        ClearSlot(group.members, c->typeSlot_, c);
-        if (!group.dirty) {
-            group.dirty = true;
-            dirtyGroups_.push_back(c->typeGroup_);
-        }
-    }
     if (!pendingStart_.empty())
         std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Runtime::CompactComponents() {
-    if (!componentsDirty_) return;
-    componentsDirty_ = false;
-    Compact(components_, &Component::slot_);
+    if (!components_.Compact()) return;
     Compact(updaters_, &Component::updateSlot_);
     Compact(lateUpdaters_, &Component::lateUpdateSlot_);
     Compact(fixedUpdaters_, &Component::fixedUpdateSlot_);
-    for (std::uint32_t g : dirtyGroups_) {
-        typeGroups_[g].dirty = false;
-        Compact(typeGroups_[g].members, &Component::typeSlot_);
-    }
-    dirtyGroups_.clear();
     std::erase(pendingStart_, nullptr);
 }
 
@@ -672,34 +630,10 @@ Object* Runtime::ResolvePath(std::string_view path) const {
     return nullptr;
 }
 
-const std::vector<std::uint32_t>& Runtime::GroupsOf(const std::type_info& t, bool (*isT)(Component*)) const {
-    TypeSearch& search = searches_[&t];
-    // Groups made since the last search of this type wait to be judged, in the order they came.
-    for (; search.seen < typeGroups_.size(); ++search.seen)
-        search.unjudged.push_back(static_cast<std::uint32_t>(search.seen));
-    if (!search.unjudged.empty()) {
-        // A group is judged by asking one of its members; an empty group has nothing to return
-        // and stays unjudged until it has one.
-        bool added = false;
-        std::erase_if(search.unjudged, [&](std::uint32_t g) {
-            for (Component* c : typeGroups_[g].members) {
-                if (!c) continue;
-                if (isT(c)) {
-                    search.matching.push_back(g);
-                    added = true;
-                }
-                return true;
-            }
-            return false;
-        });
-        if (added) std::sort(search.matching.begin(), search.matching.end());
-    }
-    return search.matching;
-}
-
 void Runtime::ForEachComponent(const std::function<void(Component*)>& fn, bool includeInactive) const {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    const std::vector<Component*>& all = components_.all();
+    for (size_t i = 0; i < all.size(); ++i) {
+        Component* c = all[i];
         if (!c || c->IsTemplateOwned()) continue;
         if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
         fn(c);

@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/ComponentIndex.h"
+#include "platform/core/DestroyQueue.h"
 #include "platform/core/InvokeScheduler.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/math/Quaternion.h"
@@ -134,12 +136,6 @@ private:
     void CompactComponents();
     void ForgetComponent(Component* c);
     static void RunHook(const std::vector<Component*>& list, void (Component::*hook)());
-    // The type groups whose members are `T`s, `isT` telling for one member (see typeGroups_).
-    const std::vector<std::uint32_t>& GroupsOf(const std::type_info& t, bool (*isT)(Component*)) const;
-    template <typename T>
-    static bool IsA(Component* c) {
-        return dynamic_cast<T*>(c) != nullptr;
-    }
     std::vector<GameObject*>& RootsOf(GameObject* go);
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
@@ -148,37 +144,14 @@ private:
     Scene* persistentScene_ = nullptr;
     std::vector<GameObject*> templates_;
 
-    std::vector<Component*> components_;  // every attached component in creation order; null = gone
+    ComponentIndex components_;  // every attached component, in creation order and by type
     // The components whose type overrides each per-frame hook, in creation order; null = gone.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Component*> fixedUpdaters_;
-    bool componentsDirty_ = false;
-    // Every attached component grouped by its most derived type, each group in creation order
-    // (null = gone), so a search by type visits only the groups of that type and its subtypes.
-    struct TypeGroup {
-        const std::type_info* type = nullptr;
-        std::vector<Component*> members;
-        bool dirty = false;
-    };
-    std::vector<TypeGroup> typeGroups_;
-    std::unordered_map<const std::type_info*, std::uint32_t> groupOfType_;
-    std::vector<std::uint32_t> dirtyGroups_;
-    // Per searched type: the groups known to match, those not yet judged (no member to ask while
-    // they were empty), and how many groups it has seen.
-    struct TypeSearch {
-        size_t seen = 0;
-        std::vector<std::uint32_t> unjudged;
-        std::vector<std::uint32_t> matching;
-    };
-    mutable std::unordered_map<const std::type_info*, TypeSearch> searches_;
     std::vector<Component*> pendingStart_;
 
-    struct PendingDestroy {
-        std::shared_ptr<struct ObjectControl> target;
-        double due;
-    };
-    std::vector<PendingDestroy> pendingDestroy_;
+    DestroyQueue destroyQueue_;
     std::vector<std::function<void()>> endOfFrame_;
     std::vector<FrameSystem*> systems_;
     std::vector<std::unique_ptr<FrameSystem>> ownedSystems_;
@@ -214,59 +187,18 @@ namespace velkor {
 
 template <typename T>
 T* Runtime::FindObjectOfType(bool includeInactive) const {
-    auto passes = [&](const Component* c) {
+    return components_.First<T>([includeInactive](const Component* c) {
         if (includeInactive) return true;
         return c->gameObject()->activeInHierarchy() && !c->IsTemplateOwned();
-    };
-    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
-        for (Component* c : components_)
-            if (c && passes(c)) return c;
-        return nullptr;
-    } else {
-        // The earliest created among each matching group's first hit.
-        Component* first = nullptr;
-        for (std::uint32_t g : GroupsOf(typeid(T), &IsA<T>)) {
-            for (Component* c : typeGroups_[g].members) {
-                if (!c) continue;
-                if (first && c->slot_ > first->slot_) break;
-                if (passes(c)) {
-                    first = c;
-                    break;
-                }
-            }
-        }
-        return first ? dynamic_cast<T*>(first) : nullptr;
-    }
+    });
 }
 
 template <typename T>
 std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
-    auto passes = [&](const Component* c) {
+    return components_.All<T>([includeInactive](const Component* c) {
         if (c->IsTemplateOwned()) return false;
         return includeInactive || c->gameObject()->activeInHierarchy();
-    };
-    std::vector<T*> out;
-    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
-        for (Component* c : components_)
-            if (c && passes(c)) out.push_back(c);
-    } else {
-        const std::vector<std::uint32_t>& groups = GroupsOf(typeid(T), &IsA<T>);
-        if (groups.size() == 1) {
-            for (Component* c : typeGroups_[groups[0]].members)
-                if (c && passes(c)) out.push_back(dynamic_cast<T*>(c));
-        } else if (!groups.empty()) {
-            // Several types match: their members, merged back into creation order.
-            std::vector<Component*> hits;
-            for (std::uint32_t g : groups)
-                for (Component* c : typeGroups_[g].members)
-                    if (c && passes(c)) hits.push_back(c);
-            std::sort(hits.begin(), hits.end(),
-                      [](const Component* a, const Component* b) { return a->slot_ < b->slot_; });
-            out.reserve(hits.size());
-            for (Component* c : hits) out.push_back(dynamic_cast<T*>(c));
-        }
-    }
-    return out;
+    });
 }
 
 template <typename T>

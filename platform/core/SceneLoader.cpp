@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/AssetCache.h"
 #include "platform/core/ContentReader.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Reflection.h"
@@ -64,10 +65,6 @@ namespace {
 std::set<std::string>& PrefabsLoading() {
     static std::set<std::string> s;
     return s;
-}
-std::unordered_map<std::string, Ref<GameObject>>& PrefabCache() {
-    static std::unordered_map<std::string, Ref<GameObject>> c;
-    return c;
 }
 
 // Each level of children and each prefab instancing another is a level of the builder's recursion.
@@ -282,7 +279,7 @@ private:
             std::string probe;
             std::string why;
             if (!AssetDatabase::ReadText(asset, probe, &why)) Fail(ptr + "/prefab", "no prefab \"" + asset + "\" (" + why + ")");
-            if (PrefabsLoading().size() >= kMaxPrefabChain && !PrefabCache().count(asset))
+            if (PrefabsLoading().size() >= kMaxPrefabChain && !AssetCache::Holds<Ref<GameObject>>(asset))
                 Fail(ptr + "/prefab", "prefabs instance prefabs more than " + std::to_string(kMaxPrefabChain) +
                                           " deep (\"" + asset + "\")");
             GameObject* templ = SceneLoader::LoadPrefab(asset);
@@ -355,10 +352,10 @@ private:
 
 }  // namespace
 
-GameObject* SceneLoader::LoadPrefab(std::string_view assetPath) {
-    std::string key(assetPath);
-    auto& cache = PrefabCache();
-    if (auto it = cache.find(key); it != cache.end() && it->second) return it->second.get();
+namespace {
+
+// Reads a prefab file and builds its template in the current runtime. Throws LoadError.
+GameObject* ReadPrefab(const std::string& key) {
     std::string text;
     std::string error;
     if (!AssetDatabase::ReadText(key, text, &error)) throw LoadError(AssetDatabase::FileOf(key), 1, 1, error);
@@ -374,12 +371,19 @@ GameObject* SceneLoader::LoadPrefab(std::string_view assetPath) {
         Runtime::Current().MakeTemplate(root, key);
         b.Keep();
         loading.erase(key);
-        cache[key] = root;
         return root;
     } catch (...) {
         loading.erase(key);
         throw;
     }
+}
+
+}  // namespace
+
+GameObject* SceneLoader::LoadPrefab(std::string_view assetPath) {
+    // A template belongs to its runtime: once that ends, the entry reads as empty and is built again.
+    std::string key(assetPath);
+    return AssetCache::Get<Ref<GameObject>>(key, [&] { return Ref<GameObject>(ReadPrefab(key)); }).get();
 }
 
 GameObject* SceneLoader::LoadPrefabText(std::string_view text, const std::string& label) {

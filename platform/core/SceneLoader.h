@@ -40,7 +40,7 @@ public:
     static void Place(const std::shared_ptr<Built>& built, Scene* scene);
     static void Discard(const std::shared_ptr<Built>& built);
 
-    // The template of a prefab file, loaded once per runtime and cached. Throws LoadError.
+    // The template of a prefab file, built once per runtime (kept in the AssetCache). Throws LoadError.
     static GameObject* LoadPrefab(std::string_view assetPath);
     // The template of a prefab text (tests and tools), not cached; `label` names it in messages and
     // is its asset path. Throws LoadError.

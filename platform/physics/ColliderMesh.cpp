@@ -1,9 +1,8 @@
 #include "platform/physics/ColliderMesh.h"
 
-#include <filesystem>
-#include <map>
 #include <optional>
 
+#include "platform/core/AssetCache.h"
 #include "platform/core/ContentReader.h"
 #include "platform/core/SceneLoader.h"
 
@@ -34,11 +33,6 @@ std::shared_ptr<const TriangleMesh> MakeQuad(bool plane) {
     }
     m->indices = {0, 2, 1, 0, 3, 2};
     return m;
-}
-
-std::map<std::string, std::shared_ptr<const TriangleMesh>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const TriangleMesh>> cache;
-    return cache;
 }
 
 }  // namespace
@@ -84,16 +78,11 @@ std::shared_ptr<const TriangleMesh> ColliderMesh::Parse(std::string_view text, c
     }
 }
 
-std::shared_ptr<const TriangleMesh> ColliderMesh::Get(std::string_view name, std::string* error) {
-    static const auto cube = MakeCube();
-    static const auto plane = MakeQuad(true);
-    static const auto quad = MakeQuad(false);
-    if (name == "cube") return cube;
-    if (name == "plane") return plane;
-    if (name == "quad") return quad;
+namespace {
+
+// Reads and parses a mesh file; nullptr (and the message) when it cannot.
+std::shared_ptr<const TriangleMesh> ReadMesh(std::string_view name, std::string* error) {
     const std::string file = AssetDatabase::FileOf(name);
-    auto& cache = Cache();
-    if (auto it = cache.find(file); it != cache.end()) return it->second;
     std::string text, readError;
     if (name.empty() || !AssetDatabase::ReadText(name, text, &readError)) {
         if (error)
@@ -101,13 +90,19 @@ std::shared_ptr<const TriangleMesh> ColliderMesh::Get(std::string_view name, std
                                   : file + ": cannot read mesh (" + readError + ")";
         return nullptr;
     }
-    auto mesh = Parse(text, file, error);
-    if (mesh) cache[file] = mesh;
-    return mesh;
+    return ColliderMesh::Parse(text, file, error);
 }
 
-void ColliderMesh::ClearCache() {
-    Cache().clear();
+}  // namespace
+
+std::shared_ptr<const TriangleMesh> ColliderMesh::Get(std::string_view name, std::string* error) {
+    static const auto cube = MakeCube();
+    static const auto plane = MakeQuad(true);
+    static const auto quad = MakeQuad(false);
+    if (name == "cube") return cube;
+    if (name == "plane") return plane;
+    if (name == "quad") return quad;
+    return AssetCache::Get<std::shared_ptr<const TriangleMesh>>(name, [&] { return ReadMesh(name, error); });
 }
 
 }  // namespace velkor

@@ -15,16 +15,14 @@ namespace velkor {
 
 class ColliderMesh {
    public:
-    // "cube", "plane", "quad", or an asset path. Files are read once per path and shared. On failure
-    // nullptr, and `error` gets "file:line:column: reason" (or a plain reason for a missing file).
+    // "cube", "plane", "quad", or an asset path. Files are read once and shared (see AssetCache). On
+    // failure nullptr, and `error` gets "file:line:column: reason" (or a plain reason for a missing file).
     [[nodiscard]] static std::shared_ptr<const physics::TriangleMesh> Get(std::string_view name,
                                                                           std::string* error = nullptr);
     // Parses the text of a mesh file; `label` names it in messages.
     [[nodiscard]] static std::shared_ptr<const physics::TriangleMesh> Parse(std::string_view text,
                                                                             const std::string& label,
                                                                             std::string* error = nullptr);
-    // Forgets the files read so far (tests that rewrite them).
-    static void ClearCache();
 };
 
 }  // namespace velkor

@@ -1,9 +1,8 @@
 #include "platform/render/Material.h"
 
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 
+#include "platform/core/AssetCache.h"
 #include "platform/core/ContentReader.h"
 #include "platform/core/SceneLoader.h"
 
@@ -18,33 +17,16 @@ class NoReferences final : public ValueContext {
     }
 };
 
-struct SharedMaterials {
-    std::mutex mutex;
-    std::unordered_map<std::string, std::unique_ptr<Material>> byFile;
-    std::unordered_map<const Material*, std::string> paths;
-};
-
-SharedMaterials& Shared() {
-    static auto* shared = new SharedMaterials();  // renderers may point into it until the process ends
-    return *shared;
-}
-
-}  // namespace
-
-Material* Material::LoadShared(std::string_view assetPath, std::string* error) {
+// Reads and parses a material file; nullptr (and the message) when it cannot.
+std::shared_ptr<Material> ReadMaterial(std::string_view assetPath, std::string* error) {
     const std::string file = AssetDatabase::FileOf(assetPath);
-    SharedMaterials& shared = Shared();
-    {
-        std::lock_guard lock(shared.mutex);
-        if (auto it = shared.byFile.find(file); it != shared.byFile.end()) return it->second.get();
-    }
     std::string text;
     std::string readError;
     if (!AssetDatabase::ReadText(assetPath, text, &readError)) {
         if (error) *error = "no material \"" + std::string(assetPath) + "\" (" + readError + ")";
         return nullptr;
     }
-    auto m = std::make_unique<Material>();
+    auto m = std::make_shared<Material>();
     try {
         const ContentReader doc = ContentReader::Parse(text, file);
         NoReferences ctx;
@@ -62,20 +44,16 @@ Material* Material::LoadShared(std::string_view assetPath, std::string* error) {
             assetPath.substr(assetPath.rfind('/') == std::string_view::npos ? 0 : assetPath.rfind('/') + 1);
         m->name = std::string(n);
     }
-    std::lock_guard lock(shared.mutex);
-    auto& slot = shared.byFile[file];
-    if (!slot) {
-        slot = std::move(m);
-        shared.paths[slot.get()] = std::string(assetPath);
-    }
-    return slot.get();
+    return m;
 }
 
-std::string Material::AssetPathOf(const Material* m) {
-    SharedMaterials& shared = Shared();
-    std::lock_guard lock(shared.mutex);
-    auto it = shared.paths.find(m);
-    return it == shared.paths.end() ? std::string() : it->second;
+}  // namespace
+
+Material* Material::LoadShared(std::string_view assetPath, std::string* error) {
+    return AssetCache::Get<std::shared_ptr<Material>>(assetPath, [&] { return ReadMaterial(assetPath, error); })
+        .get();
 }
+
+std::string Material::AssetPathOf(const Material* m) { return AssetCache::PathOf(m); }
 
 }  // namespace velkor

@@ -20,7 +20,8 @@
 // it; the UI is always sharp.
 //
 // PresentStep only draws into the back buffer; the frame loop shows it (Window::SwapBuffers).
-// GL stays behind this header.
+// GL stays behind this header. Each pass is its own type with its own GL objects (ShadowPass,
+// MeshPass, EffectPass, UiPass, sharing a RenderContext); this one runs them in order.
 
 #include <memory>
 #include <string>

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/AssetCache.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
@@ -24,14 +25,14 @@ class PhysicsAssets : public PhysicsComponents {
         fs::remove_all(root);
         for (const char* d : {"scenes", "prefabs", "meshes", "config"}) fs::create_directories(root / d);
         AssetDatabase::SetRoot(root.string());
-        ColliderMesh::ClearCache();
+        AssetCache::Clear();
         LayerMask::SetLayerName(8, "Player");
         LayerMask::SetLayerName(10, "Ground");
     }
     void TearDown() override {
         LayerMask::ResetNames();
         AssetDatabase::SetRoot("assets");
-        ColliderMesh::ClearCache();
+        AssetCache::Clear();
         fs::remove_all(root);
         PhysicsComponents::TearDown();
     }
