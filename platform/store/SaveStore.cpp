@@ -478,10 +478,12 @@ SaveStore::SaveStore(const std::string& directory) : state_(std::make_unique<Sta
         st.OpenMemory(false);
         return;
     }
-    // A rollback journal cannot belong to a file in write-ahead mode (the store never leaves it):
-    // it is stray, and a read-only check cannot get past it. It is kept beside the file, renamed.
+    // A rollback journal cannot belong to a file in write-ahead mode (the store never leaves it),
+    // nor hold anything for an empty file: it is stray, and a read-only check cannot get past it.
+    // It is kept beside the file, renamed.
     const std::string journal = file + "-journal";
-    if (fs::exists(journal, ec) && HasWalHeader(file)) {
+    if (fs::exists(journal, ec) && fs::is_regular_file(file, ec) &&
+        (HasWalHeader(file) || fs::file_size(file, ec) == 0)) {
         const std::string kept = journal + ".stray-" + Timestamp();
         fs::rename(journal, kept, ec);
         Report(ec ? "save store: cannot move the stray " + journal + " aside: " + ec.message()

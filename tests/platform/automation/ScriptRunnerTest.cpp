@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 using namespace velkor;
 
@@ -251,6 +252,21 @@ TEST_F(Scripts, BytesThatAreNotUtf8PrintAsReplacements) {
     ASSERT_EQ(lines.size(), 5u) << "prefs, tree, find, the comparison error, done";
     EXPECT_EQ(lines[2]["paths"].size(), 1u);
     EXPECT_NE(lines[3]["error"].get<std::string>().find("cannot compare"), std::string::npos);
+}
+
+TEST_F(Scripts, PrefsSetSaysWhenTheStoreDidNotKeepTheWrite) {
+    EXPECT_EQ(Run("prefs set Coins int 3\n"), 0);
+    EXPECT_FALSE(lines[0].contains("saved")) << "the memory store of the tests keeps its writes";
+    SaveStore::SetMessageSink([](const std::string&) {});
+    {
+        SaveStore fallBack("/proc/velkor-no-such-place");  // cannot be made: memory, not kept
+        PlayerPrefs::Install(&fallBack);
+        EXPECT_EQ(Run("prefs set Coins int 4\n"), 0);
+        PlayerPrefs::Install(nullptr);
+    }
+    SaveStore::SetMessageSink({});
+    EXPECT_EQ(lines[0]["value"], 4);
+    EXPECT_EQ(lines[0]["saved"], false);
 }
 
 TEST_F(Scripts, JsonErrorsOfALayersCommandAreScriptErrors) {

@@ -80,6 +80,15 @@ TEST_F(SaveStoreHazards, StrayJournalIsRenamedAsideAndTheSaveStaysInUse) {
     EXPECT_EQ(messages.lines.size(), 1u) << "the second start is quiet";
 }
 
+TEST_F(SaveStoreHazards, StrayJournalBesideAnEmptyFileIsRenamedAsideToo) {
+    WriteBytes(dir.File("save.db"), "");
+    WriteBytes(dir.File("save.db-journal"), std::string(512, 'j'));
+    SaveStore store(dir.Path());
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_TRUE(store.SetInt("k", 1));
+    EXPECT_EQ(NamesIn(dir.Path(), "journal.stray-").size(), 1u);
+}
+
 // The tests run as root, who writes through file modes: the immutable attribute makes the file
 // one that can only be read.
 class Immutable {
