@@ -17,7 +17,7 @@ struct Outcome {
     std::string output;  // stdout and stderr together
 };
 
-Outcome Run(const std::string& args, const std::string& stdinText = "") {
+Outcome RunVelkor(const std::string& args, const std::string& stdinText = "") {
     std::string command = std::string(VELKOR_BINARY) + " --assets " VELKOR_SOURCE_DIR "/assets " + args + " 2>&1";
     if (!stdinText.empty()) command = "printf '" + stdinText + "' | " + command;
     Outcome o;
@@ -39,7 +39,7 @@ class BadFlags : public ::testing::TestWithParam<BadFlag> {};
 
 TEST_P(BadFlags, EndWithAMessageAndExitCodeTwo) {
     ASSERT_TRUE(std::filesystem::exists(VELKOR_BINARY)) << VELKOR_BINARY;
-    const Outcome o = Run(std::string("--headless ") + GetParam().args);
+    const Outcome o = RunVelkor(std::string("--headless ") + GetParam().args);
     EXPECT_EQ(o.exit, 2) << o.output;
     EXPECT_NE(o.output.find(GetParam().message), std::string::npos) << o.output;
 }
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScriptMode, AMalformedQuotedFileNameIsAScriptError) {
     const std::string data = std::filesystem::temp_directory_path() / "velkor-cli-test-data";
-    const Outcome o = Run("--headless --data-dir " + data + " --script -", "screenshot \"abc\\n");
+    const Outcome o = RunVelkor("--headless --data-dir " + data + " --script -", "screenshot \"abc\\n");
     EXPECT_EQ(o.exit, 2) << o.output;
     EXPECT_NE(o.output.find("\"error\":\"not a JSON value"), std::string::npos) << o.output;
     EXPECT_NE(o.output.find("\"done\":true"), std::string::npos) << o.output;
