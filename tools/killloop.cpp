@@ -45,7 +45,8 @@ std::string KeyName(int k) {
 
 // The string written with sequence number `seq`: its length varies, so pages split and merge.
 std::string StringValue(long long seq) {
-    return "v" + std::to_string(seq) + "-" + std::string(static_cast<size_t>(seq % 300), static_cast<char>('a' + seq % 26));
+    return "v" + std::to_string(seq) + "-" +
+           std::string(static_cast<size_t>(seq % 300), static_cast<char>('a' + seq % 26));
 }
 
 void WriteLine(int fd, const std::string& line) {
@@ -80,7 +81,8 @@ void WriteLine(int fd, const std::string& line) {
                                              : store.SetString(KeyName(key), StringValue(seq));
             WriteLine(fd, kept ? "C\n" : "F\n");
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(rng)));
     }
     _exit(0);
 }
@@ -98,7 +100,22 @@ struct Totals {
     long long lost = 0;
     long long notKept = 0;
     long long storeMessages = 0;
+    long long strayJournals = 0;
 };
+
+// A kill during the very first open, while the new file is switched to write-ahead mode, leaves a
+// rollback journal that the next open renames aside and mentions: expected, nothing is lost. Any
+// other message of a store is a problem.
+void Told(const std::string& message, const char* who, long cycle, Totals& t,
+          std::vector<std::string>& problems) {
+    ++t.storeMessages;
+    if (message.find("a stray ") != std::string::npos &&
+        message.find("-journal was moved") != std::string::npos) {
+        ++t.strayJournals;
+        return;
+    }
+    problems.push_back("cycle " + std::to_string(cycle) + ": " + who + " said: " + message);
+}
 
 }  // namespace
 
@@ -118,9 +135,12 @@ int main(int argc, char** argv) {
     int maxKillMs = 25;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
-        if (flag == "--seed") seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (flag == "--dir") dir = argv[i + 1];
-        else if (flag == "--max-kill-ms") maxKillMs = std::max(1, std::atoi(argv[i + 1]));
+        if (flag == "--seed")
+            seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (flag == "--dir")
+            dir = argv[i + 1];
+        else if (flag == "--max-kill-ms")
+            maxKillMs = std::max(1, std::atoi(argv[i + 1]));
         else {
             std::fprintf(stderr, "killloop: unknown option %s\n", argv[i]);
             return 2;
@@ -171,16 +191,17 @@ int main(int argc, char** argv) {
         }
         close(fds[1]);
         // Read while the writer runs, so it never blocks on a full pipe, until the moment to kill.
-        const auto killAt = std::chrono::steady_clock::now() +
-                            std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxKillMs * 1000)(rng));
+        const auto killAt =
+            std::chrono::steady_clock::now() +
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxKillMs * 1000)(rng));
         std::string received;
         char buffer[65536];
         for (;;) {
             const auto now = std::chrono::steady_clock::now();
             if (now >= killAt) break;
             pollfd p{fds[0], POLLIN, 0};
-            const int wait = static_cast<int>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now).count());
+            const int wait =
+                static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now).count());
             if (poll(&p, 1, std::max(0, std::min(wait, 5))) > 0) {
                 const ssize_t n = read(fds[0], buffer, sizeof buffer);
                 if (n <= 0) break;
@@ -190,7 +211,8 @@ int main(int argc, char** argv) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+            received.append(buffer, static_cast<size_t>(n));
         close(fds[0]);
 
         // What the writer said, in order.
@@ -214,10 +236,10 @@ int main(int argc, char** argv) {
                                    KeyName(pending->key));
                 pending.reset();
             } else if (line == "E") {
-                problems.push_back("cycle " + std::to_string(cycle) + ": the writer's store is not on its file");
+                problems.push_back("cycle " + std::to_string(cycle) +
+                                   ": the writer's store is not on its file");
             } else if (line.rfind("M ", 0) == 0) {
-                ++t.storeMessages;
-                problems.push_back("cycle " + std::to_string(cycle) + ": writer's store said: " + line.substr(2));
+                Told(line.substr(2), "writer's store", cycle, t, problems);
             }
         }
 
@@ -226,11 +248,13 @@ int main(int argc, char** argv) {
         SaveStore::SetMessageSink([&said](const std::string& m) { said.push_back(m); });
         {
             SaveStore store(dir);
-            if (!store.IsPersistent()) problems.push_back("cycle " + std::to_string(cycle) + ": the check store is not on its file");
+            if (!store.IsPersistent())
+                problems.push_back("cycle " + std::to_string(cycle) + ": the check store is not on its file");
             if (pending) {
                 const int k = pending->key;
-                const bool landed = k < kIntKeys ? store.GetInt(KeyName(k), -1) == static_cast<int>(pending->seq)
-                                                 : store.GetString(KeyName(k)) == StringValue(pending->seq);
+                const bool landed = k < kIntKeys
+                                        ? store.GetInt(KeyName(k), -1) == static_cast<int>(pending->seq)
+                                        : store.GetString(KeyName(k)) == StringValue(pending->seq);
                 if (landed) {
                     confirmed[k] = pending->seq;
                     ++t.inFlightLanded;
@@ -247,23 +271,24 @@ int main(int argc, char** argv) {
                                        " lost its confirmed value " + std::to_string(seq));
                 }
             }
-            if (store.Keys().size() > confirmed.size() + (pending && !confirmed.count(pending->key) ? 1 : 0)) {
+            if (store.Keys().size() >
+                confirmed.size() + (pending && !confirmed.count(pending->key) ? 1 : 0)) {
                 problems.push_back("cycle " + std::to_string(cycle) + ": keys no confirmed write made");
             }
         }
         SaveStore::SetMessageSink({});
-        t.storeMessages += static_cast<long long>(said.size());
-        for (const auto& m : said) problems.push_back("cycle " + std::to_string(cycle) + ": check store said: " + m);
+        for (const auto& m : said) Told(m, "check store", cycle, t, problems);
         ++t.cycles;
     }
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf(
-        "{\"cycles\": %lld, \"confirmedWrites\": %lld, \"inFlightLanded\": %lld, \"inFlightNotLanded\": %lld, "
-        "\"lostWrites\": %lld, \"notKept\": %lld, \"storeMessages\": %lld, \"keys\": %zu, \"seed\": %u, "
-        "\"seconds\": %.1f}\n",
-        t.cycles, t.confirmed, t.inFlightLanded, t.inFlightLost, t.lost, t.notKept, t.storeMessages, confirmed.size(),
-        seed, seconds);
+        "{\"cycles\": %lld, \"confirmedWrites\": %lld, \"inFlightLanded\": %lld, \"inFlightNotLanded\": "
+        "%lld, "
+        "\"lostWrites\": %lld, \"notKept\": %lld, \"storeMessages\": %lld, \"strayJournals\": %lld, "
+        "\"keys\": %zu, \"seed\": %u, \"seconds\": %.1f}\n",
+        t.cycles, t.confirmed, t.inFlightLanded, t.inFlightLost, t.lost, t.notKept, t.storeMessages,
+        t.strayJournals, confirmed.size(), seed, seconds);
     for (const auto& p : problems) std::fprintf(stderr, "killloop: %s\n", p.c_str());
     if (!problems.empty()) {
         std::fprintf(stderr, "killloop: the store is left in %s\n", dir.c_str());

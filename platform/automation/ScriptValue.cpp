@@ -1,9 +1,9 @@
 #include "platform/automation/ScriptValue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <algorithm>
 #include <cstdlib>
 
 namespace velkor {
@@ -15,8 +15,10 @@ int ScriptValue::Depth(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -63,12 +65,13 @@ double ScriptValue::Number(const std::string& word, const char* what) {
 
 long long ScriptValue::Integer(const std::string& word, const char* what, long long min, long long max) {
     const double d = Number(word, what);
-    if (d != std::floor(d)) throw ValueError(std::string("expected ") + what + " (a whole number), got " + word);
+    if (d != std::floor(d))
+        throw ValueError(std::string("expected ") + what + " (a whole number), got " + word);
     // Compared as doubles before the cast: casting a double beyond the target's range is undefined.
     // The bounds are exact as doubles (within 2^53), so nothing near them rounds across.
     if (d < static_cast<double>(min) || d > static_cast<double>(max))
-        throw ValueError(std::string(what) + " must be from " + std::to_string(min) + " to " + std::to_string(max) +
-                         ", got " + word);
+        throw ValueError(std::string(what) + " must be from " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", got " + word);
     return static_cast<long long>(d);
 }
 

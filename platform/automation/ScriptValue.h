@@ -10,7 +10,7 @@
 namespace velkor {
 
 class ScriptValue {
-public:
+   public:
     // Deeper nesting than this is refused before the parser sees it (the parser recurses).
     static constexpr int kMaxDepth = 256;
 

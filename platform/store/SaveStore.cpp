@@ -505,9 +505,10 @@ SaveStore::SaveStore(const std::string& directory) : state_(std::make_unique<Sta
             return;
         }
         if (fs::exists(file, ec) && st.OpenReadOnlyCopy(file)) {
-            Report("save store: the save file " + file +
-                   " cannot be written; the saved progress was read, but progress of this session will not be "
-                   "saved");
+            Report(
+                "save store: the save file " + file +
+                " cannot be written; the saved progress was read, but progress of this session will not be "
+                "saved");
             return;
         }
     }
@@ -525,7 +526,8 @@ int SaveStore::GetInt(std::string_view key, int defaultValue) const {
 
 float SaveStore::GetFloat(std::string_view key, float defaultValue) const {
     float result = defaultValue;
-    state_->ReadAs(key, ValueType::Float, [&](sqlite3_stmt* s) { return state_->ReadFloat(key, s, &result); });
+    state_->ReadAs(key, ValueType::Float,
+                   [&](sqlite3_stmt* s) { return state_->ReadFloat(key, s, &result); });
     return result;
 }
 

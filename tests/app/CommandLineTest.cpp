@@ -18,7 +18,8 @@ struct Outcome {
 };
 
 Outcome RunVelkor(const std::string& args, const std::string& stdinText = "") {
-    std::string command = std::string(VELKOR_BINARY) + " --assets " VELKOR_SOURCE_DIR "/assets " + args + " 2>&1";
+    std::string command =
+        std::string(VELKOR_BINARY) + " --assets " VELKOR_SOURCE_DIR "/assets " + args + " 2>&1";
     if (!stdinText.empty()) command = "printf '" + stdinText + "' | " + command;
     Outcome o;
     FILE* pipe = popen(command.c_str(), "r");
@@ -49,13 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFlag{"--autoplay inf", "expects a finite number"},
                       BadFlag{"--autoplay nan", "expects a finite number"},
                       BadFlag{"--autoplay 1e308", "at most 1e6"},
-                      BadFlag{"--autoplay 1000001", "at most 1e6"},
-                      BadFlag{"--autoplay 0", "above 0"},
+                      BadFlag{"--autoplay 1000001", "at most 1e6"}, BadFlag{"--autoplay 0", "above 0"},
                       BadFlag{"--seed nan --autoplay 1", "expected --seed"},
                       BadFlag{"--seed 4294967296 --autoplay 1", "--seed must be from 0 to 4294967295"},
                       BadFlag{"--seed 1.5 --autoplay 1", "whole number"},
                       BadFlag{"--data-dir \"\" --script -", "--data-dir needs a directory"},
-                      BadFlag{"--scene 99999999999999999999 --autoplay 1", "no scene \"99999999999999999999\""},
+                      BadFlag{"--scene 99999999999999999999 --autoplay 1",
+                              "no scene \"99999999999999999999\""},
                       BadFlag{"--scene 4294967297 --autoplay 1", "no scene"}));
 
 TEST(ScriptMode, AMalformedQuotedFileNameIsAScriptError) {
