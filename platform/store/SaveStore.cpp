@@ -162,8 +162,9 @@ bool HasDatabaseHeader(const std::string& file) {
 }
 
 // Checks a file that is already there through a read-only connection, which never writes, folds
-// or deletes anything, so a rejected file is moved aside exactly as it was found.
-OpenResult CheckExisting(const std::string& file) {
+// or deletes anything, so a rejected file is moved aside exactly as it was found; `mayRollBack`
+// allows the one write SQLite must make first, rolling back an unfinished transaction.
+OpenResult CheckExisting(const std::string& file, bool mayRollBack) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         return OpenResult::Failed;
@@ -173,8 +174,8 @@ OpenResult CheckExisting(const std::string& file) {
     }
     sqlite3* db = nullptr;
     OpenResult result = OpenResult::Failed;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
-        SQLITE_OK) {
+    const int flags = (mayRollBack ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) == SQLITE_OK) {
         // Another copy of the game holding the file gets a moment before this open gives up on it.
         sqlite3_busy_timeout(db, 2000);
         result = IntegrityCheck(db);
@@ -482,14 +483,20 @@ SaveStore::SaveStore(const std::string& directory) : state_(std::make_unique<Sta
     // nor hold anything for an empty file: it is stray, and a read-only check cannot get past it.
     // It is kept beside the file, renamed.
     const std::string journal = file + "-journal";
-    if (fs::exists(journal, ec) && fs::is_regular_file(file, ec) &&
-        (HasWalHeader(file) || fs::file_size(file, ec) == 0)) {
-        const std::string kept = journal + ".stray-" + Timestamp();
-        fs::rename(journal, kept, ec);
-        Report(ec ? "save store: cannot move the stray " + journal + " aside: " + ec.message()
-                  : "save store: a stray " + journal + " was moved to " + kept);
+    bool hotJournal = false;
+    if (fs::exists(journal, ec) && fs::is_regular_file(file, ec)) {
+        if (HasWalHeader(file) || fs::file_size(file, ec) == 0) {
+            const std::string kept = journal + ".stray-" + Timestamp();
+            fs::rename(journal, kept, ec);
+            Report(ec ? "save store: cannot move the stray " + journal + " aside: " + ec.message()
+                      : "save store: a stray " + journal + " was moved to " + kept);
+        } else {
+            // A file in rollback mode (an older or a foreign writer) with its journal: SQLite rolls
+            // the unfinished transaction back, which only a connection that may write can do.
+            hotJournal = true;
+        }
     }
-    OpenResult result = fs::exists(file, ec) ? CheckExisting(file) : OpenResult::Ok;
+    OpenResult result = fs::exists(file, ec) ? CheckExisting(file, hotJournal) : OpenResult::Ok;
     if (result == OpenResult::Damaged) {
         if (st.MoveAside(file)) {
             Report("save store: the save file " + file + " was damaged; it was moved to " + st.movedAside +

@@ -6,7 +6,8 @@
 // A file that fails its integrity check at open is moved aside and a fresh store starts.
 //
 // What was saved is never hidden, and a write that is not kept says so:
-// - a stray rollback journal beside a file in write-ahead mode is renamed aside (`-journal.stray-*`);
+// - a stray rollback journal beside a file in write-ahead mode or an empty file is renamed aside
+//   (`-journal.stray-*`); beside a file in rollback mode it is rolled back, as SQLite would;
 // - a save file that can only be read is read into memory: the session plays on with the saved
 //   progress, and every write returns false (told once, at the open);
 // - a file deleted under the running game (its directory removed) is written again in full at the

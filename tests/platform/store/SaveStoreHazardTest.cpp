@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +89,42 @@ TEST_F(SaveStoreHazards, StrayJournalBesideAnEmptyFileIsRenamedAsideToo) {
     EXPECT_TRUE(store.IsPersistent());
     EXPECT_TRUE(store.SetInt("k", 1));
     EXPECT_EQ(NamesIn(dir.Path(), "journal.stray-").size(), 1u);
+}
+
+// An older or foreign writer in rollback mode, killed inside a transaction: its journal is hot and
+// belongs to the file. The unfinished transaction is rolled back; what was committed stays.
+TEST_F(SaveStoreHazards, HotJournalOfAFileInRollbackModeIsRolledBack) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.File("save.db").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+                               " value NOT NULL) WITHOUT ROWID; INSERT INTO kv VALUES ('RudraCount', 0, 120)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(dir.File("save.db").c_str(), &db);
+        // A small cache spills the change into the file before the commit that never comes.
+        sqlite3_exec(db, "PRAGMA cache_size=1; BEGIN; UPDATE kv SET value = 999;", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                         " INSERT INTO kv SELECT 'k' || i, 2, printf('%0500d', i) FROM n", nullptr, nullptr, nullptr);
+        _exit(0);  // no commit, no rollback, no close
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(fs::exists(dir.File("save.db-journal")));
+    SaveStore store(dir.Path());
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_TRUE(store.MovedAsidePath().empty());
+    EXPECT_EQ(store.GetInt("RudraCount"), 120);
+    EXPECT_EQ(store.Keys().size(), 1u);
+    EXPECT_TRUE(store.SetInt("RudraCount", 121));
+    EXPECT_TRUE(messages.lines.empty()) << ::testing::PrintToString(messages.lines);
 }
 
 // The tests run as root, who writes through file modes: the immutable attribute makes the file
