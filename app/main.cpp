@@ -171,7 +171,7 @@ const BuildEntry& StartEntry(const Options& o) {
     const BuildEntry* e = nullptr;
     // Digits beyond nine name no build index (it is never cut to a smaller one); then only a scene
     // of that name can match.
-    if (!s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), ::isdigit))
+    if (s.size() <= 9 && ScriptValue::IsDigits(s))
         e = SceneManager::FindBuildEntry(std::stoi(s));
     if (!e) e = SceneManager::FindBuildEntry(s);
     if (!e) Fail("no scene \"" + s + "\" in the build list");

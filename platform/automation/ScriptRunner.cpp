@@ -225,9 +225,10 @@ bool ScriptRunner::Compare(const Json& a, const std::string& op, const Json& e) 
 Json ScriptRunner::Load(const Args& args) {
     Need(args, 1, "load INDEX|NAME");
     const std::string& which = args[0];
-    const bool numeric = !which.empty() && std::all_of(which.begin(), which.end(), ::isdigit);
+    const bool numeric = ScriptValue::IsDigits(which);
     const BuildEntry* entry =
-        numeric ? SceneManager::FindBuildEntry(static_cast<int>(ScriptValue::Integer(which, "a build index", 0, INT_MAX)))
+        numeric ? SceneManager::FindBuildEntry(
+                      static_cast<int>(ScriptValue::Integer(which, "a build index", 0, INT_MAX)))
                 : SceneManager::FindBuildEntry(which);
     if (!entry) throw ValueError("no scene " + which + " in the build list");
     SceneManager::LoadSceneNow(*entry);
@@ -313,7 +314,8 @@ Json ScriptRunner::Prefs(const Args& args) {
         const std::string& value = args[3];
         bool kept = true;
         if (type == "int") {
-            kept = PlayerPrefs::SetInt(args[1], static_cast<int>(ScriptValue::Integer(value, "an int", INT_MIN, INT_MAX)));
+            const long long n = ScriptValue::Integer(value, "an int", INT_MIN, INT_MAX);
+            kept = PlayerPrefs::SetInt(args[1], static_cast<int>(n));
         } else if (type == "float") {
             const double d = ScriptValue::Number(value, "a number");
             if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))

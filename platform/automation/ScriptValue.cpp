@@ -30,6 +30,10 @@ int ScriptValue::Depth(const std::string& text) {
     return deepest;
 }
 
+bool ScriptValue::IsDigits(const std::string& word) {
+    return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 Json ScriptValue::Parse(const std::string& word) {
     if (Depth(word) > kMaxDepth)
         throw ValueError("a JSON value nested deeper than " + std::to_string(kMaxDepth) + " levels");

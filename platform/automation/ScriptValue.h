@@ -26,6 +26,8 @@ class ScriptValue {
     // +-2^53, where doubles are exact.
     [[nodiscard]] static long long Integer(const std::string& word, const char* what, long long min,
                                            long long max);
+    // True for a non-empty word of ASCII digits only (bytes above 127 are no digits in any locale).
+    [[nodiscard]] static bool IsDigits(const std::string& word);
     // The deepest nesting of lists and objects in `text`, outside JSON strings.
     [[nodiscard]] static int Depth(const std::string& text);
     // One line of JSON; bytes that are not UTF-8 print as U+FFFD. Never throws.

@@ -260,7 +260,7 @@ Cursor Step(const Cursor& at, const std::string& name) {
         size_t index = std::string::npos;
         if (name.size() == 1 && xyzw.find(name[0]) != std::string::npos) index = xyzw.find(name[0]);
         else if (name.size() == 1 && rgba.find(name[0]) != std::string::npos) index = rgba.find(name[0]);
-        else if (!name.empty() && std::all_of(name.begin(), name.end(), ::isdigit))
+        else if (ScriptValue::IsDigits(name))
             index = static_cast<size_t>(ScriptValue::Integer(name, "a list index", 0, INT_MAX));
         if (index == std::string::npos || index >= v.size()) throw ValueError("no element \"" + name + "\"");
         c.value = v[index];
