@@ -20,6 +20,7 @@
 #include "platform/audio/SdlMixer.h"
 #include "platform/automation/InputCommands.h"
 #include "platform/automation/ScriptRunner.h"
+#include "platform/automation/ScriptValue.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/LayerMask.h"
@@ -46,13 +47,13 @@ const char* kUsage =
     "  (no mode)                the game in a window, starting at build index 0\n"
     "  --headless --script FILE run an automation script without window or sound ('-' = stdin)\n"
     "  --script FILE            the same script with the window and renderer\n"
-    "  --headless --autoplay S  a bot plays the main map for S seconds of game time\n"
+    "  --headless --autoplay S  a bot plays the main map for S seconds of game time (0 < S <= 1e6)\n"
     "  --scene N|NAME           start at this scene instead of build index 0\n"
-    "  --data-dir DIR           where the save store lives\n"
+    "  --data-dir DIR           where the save store lives (not empty)\n"
     "  --fresh-data             start from an empty save store (moves nothing aside: deletes save.db)\n"
     "  --assets DIR             where the content is\n"
     "  --dev                    development build (higher start balances for absent keys)\n"
-    "  --seed N                 seed the random generator (headless runs repeat exactly)\n"
+    "  --seed N                 seed the random generator, 0 to 4294967295 (headless runs repeat exactly)\n"
     "  --help, --version\n";
 
 struct Options {
@@ -72,14 +73,15 @@ struct Options {
     std::exit(code);
 }
 
+// The longest autoplay run, in seconds of game time (about eleven and a half days).
+constexpr double kMaxAutoplaySeconds = 1e6;
+
 double ParseNumber(const std::string& flag, const std::string& text) {
     try {
-        size_t used = 0;
-        double v = std::stod(text, &used);
-        if (used == text.size()) return v;
-    } catch (const std::exception&) {
+        return ScriptValue::Number(text, "a number");
+    } catch (const ValueError&) {
+        Fail(flag + " expects a finite number, got \"" + text + "\"");
     }
-    Fail(flag + " expects a number, got \"" + text + "\"");
 }
 
 Options Parse(int argc, char** argv) {
@@ -103,12 +105,14 @@ Options Parse(int argc, char** argv) {
             o.script = value();
         } else if (a == "--autoplay") {
             double s = ParseNumber(a, value());
-            if (s <= 0) Fail("--autoplay expects a positive number of seconds");
+            if (s <= 0 || s > kMaxAutoplaySeconds)
+                Fail("--autoplay expects a number of seconds above 0 and at most 1e6");
             o.autoplay = s;
         } else if (a == "--scene") {
             o.scene = value();
         } else if (a == "--data-dir") {
             o.dataDir = value();
+            if (o.dataDir->empty()) Fail("--data-dir needs a directory (an empty name saves nothing)");
         } else if (a == "--assets") {
             o.assets = value();
         } else if (a == "--fresh-data") {
@@ -116,10 +120,11 @@ Options Parse(int argc, char** argv) {
         } else if (a == "--dev") {
             o.dev = true;
         } else if (a == "--seed") {
-            double s = ParseNumber(a, value());
-            if (s < 0 || s > 4294967295.0 || s != static_cast<double>(static_cast<long long>(s)))
-                Fail("--seed expects a whole number from 0 to 4294967295");
-            o.seed = static_cast<std::uint32_t>(static_cast<long long>(s));
+            try {
+                o.seed = static_cast<std::uint32_t>(ScriptValue::Integer(value(), "--seed", 0, 4294967295LL));
+            } catch (const ValueError& e) {
+                Fail(e.what());
+            }
         } else {
             Fail("unknown option \"" + a + "\" (see --help)");
         }
@@ -164,7 +169,10 @@ const BuildEntry& StartEntry(const Options& o) {
     }
     const std::string& s = *o.scene;
     const BuildEntry* e = nullptr;
-    if (!s.empty() && std::all_of(s.begin(), s.end(), ::isdigit)) e = SceneManager::FindBuildEntry(std::stoi(s));
+    // Digits beyond nine name no build index (it is never cut to a smaller one); then only a scene
+    // of that name can match.
+    if (s.size() <= 9 && ScriptValue::IsDigits(s))
+        e = SceneManager::FindBuildEntry(std::stoi(s));
     if (!e) e = SceneManager::FindBuildEntry(s);
     if (!e) Fail("no scene \"" + s + "\" in the build list");
     return *e;
@@ -185,7 +193,7 @@ void RegisterLayerCommands() {
     ScriptRunner::RegisterCommand("screenshot", [](ScriptRunner&, const std::vector<std::string>& args) -> Json {
         if (args.size() != 1) throw ValueError("usage: screenshot FILE.png");
         std::string file = args[0];
-        if (file.size() > 1 && file.front() == '"') file = Json::parse(file).get<std::string>();
+        if (!file.empty() && file.front() == '"') file = ScriptValue::ParseString(file, "FILE.png");
         std::string error;
         if (!Screenshot(file, &error)) throw ValueError(error.empty() ? "no renderer runs (headless)" : error);
         return {{"cmd", "screenshot"}, {"file", file}};

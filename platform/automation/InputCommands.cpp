@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/automation/ScriptRunner.h"
+#include "platform/automation/ScriptValue.h"
 #include "platform/automation/Target.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/EventSystem.h"
@@ -16,14 +17,12 @@ namespace velkor {
 
 namespace {
 
-double Number(const std::string& word, const char* what) {
-    try {
-        size_t used = 0;
-        double d = std::stod(word, &used);
-        if (used == word.size() && std::isfinite(d)) return d;
-    } catch (const std::exception&) {
-    }
-    throw ValueError(std::string("expected ") + what + ", got \"" + word + "\"");
+// Pixel positions and stick values; far beyond any screen, and within what a float holds.
+float Number(const std::string& word, const char* what) {
+    constexpr double kLimit = 1e6;
+    const double d = ScriptValue::Number(word, what);
+    if (std::fabs(d) > kLimit) throw ValueError(std::string(what) + " is at most 1e6 either way, got " + word);
+    return static_cast<float>(d);
 }
 
 // Sticks held by the script, each by its own pointer (ids from 200 up, apart from mouse and fingers).
@@ -58,11 +57,9 @@ void RegisterInputCommands() {
     ScriptRunner::RegisterCommand("touch", [](ScriptRunner&, const std::vector<std::string>& args) -> Json {
         if (args.size() != 4 || (args[0] != "down" && args[0] != "move" && args[0] != "up"))
             throw ValueError("usage: touch down|move|up FINGER X Y");
-        const double finger = Number(args[1], "a finger number");
-        if (finger < 0 || finger > 99 || finger != std::floor(finger)) throw ValueError("FINGER is 0..99");
-        const Vector2 reference{static_cast<float>(Number(args[2], "X")), static_cast<float>(Number(args[3], "Y"))};
+        const int id = static_cast<int>(ScriptValue::Integer(args[1], "FINGER", 0, 99));
+        const Vector2 reference{Number(args[2], "X"), Number(args[3], "Y")};
         const Vector2 p = Screen::FromReference(reference);
-        const int id = static_cast<int>(finger);
         if (args[0] == "down") EventSystem::Current().PointerDown(id, p);
         if (args[0] == "move") EventSystem::Current().PointerMove(id, p);
         if (args[0] == "up") EventSystem::Current().PointerUp(id, p);
@@ -71,7 +68,7 @@ void RegisterInputCommands() {
     ScriptRunner::RegisterCommand("stick", [](ScriptRunner&, const std::vector<std::string>& args) -> Json {
         if (args.size() != 3) throw ValueError("usage: stick OBJECT H V");
         Joystick* stick = StickOf(args[0]);
-        const Vector2 value{static_cast<float>(Number(args[1], "H")), static_cast<float>(Number(args[2], "V"))};
+        const Vector2 value{Number(args[1], "H"), Number(args[2], "V")};
         const StickGesture g = stick->GestureFor(value);
         auto& held = Held();
         auto it = held.find(stick);

@@ -1,6 +1,9 @@
 #pragma once
 // Runs automation scripts: one command per line, JSON lines out. Exit code 0 when every expectation
-// held, 1 when one failed, 2 for a script error (unknown command or target), which stops the script.
+// held, 1 when one failed, 2 for a script error (unknown command or target, a value that does not
+// parse or is out of range), which stops the script. Every command, built in or added by a layer,
+// is an entry of one table of name -> handler. No input makes the runner throw or print a line that
+// is not JSON: bytes that are not UTF-8 print as U+FFFD.
 
 #include <functional>
 #include <iosfwd>
@@ -19,9 +22,14 @@ public:
     // JSON object to print (null prints nothing).
     using Command = std::function<Json(ScriptRunner&, const std::vector<std::string>& args)>;
 
+    // The most frames one `frames` command runs, and the longest wait of `seconds` and `until`.
+    static constexpr long long kMaxFrames = 10'000'000;
+    static constexpr double kMaxWaitSeconds = 3600.0;
+
     // `stepFrame` runs one frame of the game loop.
     ScriptRunner(std::ostream& out, std::function<void()> stepFrame);
 
+    // Adds a command; a name of the built-in commands cannot be taken.
     static void RegisterCommand(const std::string& name, Command command);
 
     int Run(std::istream& in);
@@ -37,7 +45,23 @@ public:
     [[nodiscard]] int FailedExpectations() const { return failed_; }
 
 private:
-    Json Execute(const std::string& name, const std::vector<std::string>& args, int line);
+    using Args = std::vector<std::string>;
+    static std::map<std::string, Command>& Commands();
+
+    Json Load(const Args& args);
+    Json Frames(const Args& args);
+    Json Seconds(const Args& args);
+    Json Get(const Args& args);
+    Json Set(const Args& args);
+    Json Call(const Args& args);
+    Json Expect(const Args& args, bool until);
+    Json Prefs(const Args& args);
+    Json Find(const Args& args);
+    Json Tree(const Args& args);
+    Json Log(const Args& args);
+    Json Seed(const Args& args);
+    Json Quit(const Args& args);
+
     bool Compare(const Json& actual, const std::string& op, const Json& expected) const;
 
     std::ostream& out_;
@@ -46,6 +70,7 @@ private:
     int expectations_ = 0;
     bool scriptError_ = false;
     bool quit_ = false;
+    int line_ = 0;  // the line being run, for the commands that print it
 };
 
 // Splits a command line into words; a JSON value (string, list, object) stays one word.

@@ -1,7 +1,10 @@
 #include "platform/automation/Target.h"
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
+#include "platform/automation/ScriptValue.h"
 #include "platform/core/MethodCall.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Runtime.h"
@@ -23,9 +26,9 @@ struct Parsed {
 std::vector<Json> ParseArgs(std::string_view inside) {
     Json arr;
     try {
-        arr = Json::parse("[" + std::string(inside) + "]");
-    } catch (const Json::parse_error&) {
-        throw ValueError("bad call arguments (" + std::string(inside) + ")");
+        arr = ScriptValue::Parse("[" + std::string(inside) + "]");
+    } catch (const ValueError& e) {
+        throw ValueError("bad call arguments (" + std::string(inside) + "): " + e.what());
     }
     return std::vector<Json>(arr.begin(), arr.end());
 }
@@ -257,7 +260,8 @@ Cursor Step(const Cursor& at, const std::string& name) {
         size_t index = std::string::npos;
         if (name.size() == 1 && xyzw.find(name[0]) != std::string::npos) index = xyzw.find(name[0]);
         else if (name.size() == 1 && rgba.find(name[0]) != std::string::npos) index = rgba.find(name[0]);
-        else if (!name.empty() && std::all_of(name.begin(), name.end(), ::isdigit)) index = std::stoul(name);
+        else if (ScriptValue::IsDigits(name))
+            index = static_cast<size_t>(ScriptValue::Integer(name, "a list index", 0, INT_MAX));
         if (index == std::string::npos || index >= v.size()) throw ValueError("no element \"" + name + "\"");
         c.value = v[index];
         if (parentWrite)

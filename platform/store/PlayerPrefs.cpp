@@ -48,16 +48,16 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return Current().GetString(key, defaultValue);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) {
-    Current().SetInt(key, value);
+bool PlayerPrefs::SetInt(std::string_view key, int value) {
+    return Current().SetInt(key, value);
 }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) {
-    Current().SetFloat(key, value);
+bool PlayerPrefs::SetFloat(std::string_view key, float value) {
+    return Current().SetFloat(key, value);
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Current().SetString(key, value);
+bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    return Current().SetString(key, value);
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {

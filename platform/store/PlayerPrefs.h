@@ -15,9 +15,10 @@ class PlayerPrefs {
     [[nodiscard]] static int GetInt(std::string_view key, int defaultValue = 0);
     [[nodiscard]] static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     [[nodiscard]] static std::string GetString(std::string_view key, std::string_view defaultValue = "");
-    static void SetInt(std::string_view key, int value);
-    static void SetFloat(std::string_view key, float value);
-    static void SetString(std::string_view key, std::string_view value);
+    // False when the store could not keep the write (SaveStore says why, once).
+    static bool SetInt(std::string_view key, int value);
+    static bool SetFloat(std::string_view key, float value);
+    static bool SetString(std::string_view key, std::string_view value);
     [[nodiscard]] static bool HasKey(std::string_view key);
 
     // The runtime installs the store it opened; nullptr goes back to a private in-memory store.

@@ -2,11 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace velkor {
 
@@ -158,8 +162,9 @@ bool HasDatabaseHeader(const std::string& file) {
 }
 
 // Checks a file that is already there through a read-only connection, which never writes, folds
-// or deletes anything, so a rejected file is moved aside exactly as it was found.
-OpenResult CheckExisting(const std::string& file) {
+// or deletes anything, so a rejected file is moved aside exactly as it was found; `mayRollBack`
+// allows the one write SQLite must make first, rolling back an unfinished transaction.
+OpenResult CheckExisting(const std::string& file, bool mayRollBack) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         return OpenResult::Failed;
@@ -169,8 +174,8 @@ OpenResult CheckExisting(const std::string& file) {
     }
     sqlite3* db = nullptr;
     OpenResult result = OpenResult::Failed;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
-        SQLITE_OK) {
+    const int flags = (mayRollBack ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) == SQLITE_OK) {
         // Another copy of the game holding the file gets a moment before this open gives up on it.
         sqlite3_busy_timeout(db, 2000);
         result = IntegrityCheck(db);
@@ -182,20 +187,18 @@ OpenResult CheckExisting(const std::string& file) {
     return result;
 }
 
-}  // namespace
-
-struct SaveStore::State {
+// One open database with its prepared statements.
+struct Connection {
     sqlite3* db = nullptr;
     Statement select;
     Statement upsert;
     Statement keys;
-    std::string path;
-    std::string movedAside;
     bool persistent = false;
-    // A failing write is reported once per run of failures, not once per call.
-    bool writeFailing = false;
 
-    ~State() { Close(); }
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { Close(); }
 
     void Close() {
         select.Finalize();
@@ -210,14 +213,27 @@ struct SaveStore::State {
         }
     }
 
-    // Opens `file` (or memory for an empty name) and makes it ready; anything but Ok leaves nothing
-    // open. A file that was there has passed CheckExisting first.
-    OpenResult Open(const std::string& file) {
+    bool PragmaIs(const char* sql, std::string_view expected) const {
+        sqlite3_stmt* stmt = nullptr;
+        bool ok =
+            sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW;
+        if (ok) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            ok = text != nullptr && std::string_view(reinterpret_cast<const char*>(text)) == expected;
+        }
+        sqlite3_finalize(stmt);
+        return ok;
+    }
+
+    // Opens `file` (or memory for an empty name) for reading and writing and makes it ready; false
+    // leaves nothing open. A file that was there has passed CheckExisting first. A file the process
+    // may only read opens as a failure too: the caller reads it another way.
+    bool Open(const std::string& file) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         const char* name = file.empty() ? ":memory:" : file.c_str();
-        if (sqlite3_open_v2(name, &db, flags, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(name, &db, flags, nullptr) != SQLITE_OK || sqlite3_db_readonly(db, "main") == 1) {
             Close();
-            return OpenResult::Failed;
+            return false;
         }
         sqlite3_busy_timeout(db, 2000);
         // The game is the file's only user: holding it exclusively spares the shared-memory index
@@ -232,21 +248,87 @@ struct SaveStore::State {
             keys.Prepare(db, "SELECT key FROM kv ORDER BY key");
         if (!ok) {
             Close();
-            return OpenResult::Failed;
+            return false;
         }
-        return OpenResult::Ok;
+        persistent = !file.empty();
+        return true;
     }
 
-    bool PragmaIs(const char* sql, std::string_view expected) const {
-        sqlite3_stmt* stmt = nullptr;
-        bool ok =
-            sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW;
-        if (ok) {
-            const unsigned char* text = sqlite3_column_text(stmt, 0);
-            ok = text != nullptr && std::string_view(reinterpret_cast<const char*>(text)) == expected;
+    // Copies every page of `from` into this open connection.
+    bool CopyFrom(sqlite3* from) {
+        sqlite3_backup* backup = sqlite3_backup_init(db, "main", from, "main");
+        if (backup == nullptr) {
+            return false;
         }
-        sqlite3_finalize(stmt);
-        return ok;
+        const int rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        return rc == SQLITE_DONE;
+    }
+
+    // True when the file this connection has open is no longer at its path (deleted, its directory
+    // removed or renamed): writes would still succeed, into a file nobody will open again.
+    bool FileHasMoved() const {
+        int moved = 0;
+        return persistent && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+               moved != 0;
+    }
+};
+
+// The header of a database whose log is a write-ahead log (bytes 18 and 19 are 2).
+bool HasWalHeader(const std::string& file) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) {
+        return false;
+    }
+    unsigned char header[20] = {};
+    const std::size_t got = std::fread(header, 1, sizeof header, in);
+    std::fclose(in);
+    return got == sizeof header && header[18] == 2 && header[19] == 2;
+}
+
+}  // namespace
+
+struct SaveStore::State {
+    std::unique_ptr<Connection> conn = std::make_unique<Connection>();
+    std::string path;
+    std::string movedAside;
+    // False when writes land in memory although a file was asked for (a fall-back, or a save file
+    // that can only be read): every write then reports that it was not kept.
+    bool keeps = true;
+    // A failing write is reported once per run of failures, not once per call.
+    bool writeFailing = false;
+    // Keys whose stored value does not fit the type read, reported once each.
+    mutable std::vector<std::string> misfits;
+
+    ~State() { conn->Close(); }
+
+    void OpenMemory(bool asked) {
+        path.clear();
+        keeps = asked;
+        conn = std::make_unique<Connection>();
+        conn->Open("");
+    }
+
+    // A sound file this process may only read: its values are copied into memory, so the session
+    // plays on with the player's progress, and nothing of it is saved.
+    bool OpenReadOnlyCopy(const std::string& file) {
+        sqlite3* source = nullptr;
+        bool copied = false;
+        if (sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_busy_timeout(source, 2000);
+            auto memory = std::make_unique<Connection>();
+            if (memory->Open("") && memory->CopyFrom(source)) {
+                conn = std::move(memory);
+                copied = true;
+            }
+        }
+        sqlite3_close(source);
+        if (copied) {
+            path.clear();
+            keeps = false;
+        }
+        return copied;
     }
 
     // Renames the file and its log companions to a name no earlier move used; false when the main
@@ -261,7 +343,7 @@ struct SaveStore::State {
         if (ec) {
             return false;
         }
-        for (const char* companion : {"-wal", "-shm"}) {
+        for (const char* companion : {"-wal", "-shm", "-journal"}) {
             std::error_code companionError;
             if (fs::exists(file + companion, companionError)) {
                 fs::rename(file + companion, target + companion, companionError);
@@ -271,50 +353,113 @@ struct SaveStore::State {
         return true;
     }
 
-    void OpenMemory() {
-        path.clear();
-        persistent = false;
-        Open("");
+    // The file was deleted under the open connection (its directory removed, most likely). The
+    // connection still reads everything saved, so the whole store is written out again at the
+    // path; false when that cannot be done (yet).
+    bool Recreate(std::string* why) {
+        std::error_code ec;
+        fs::create_directories(fs::path(path).parent_path(), ec);
+        auto fresh = std::make_unique<Connection>();
+        if (ec || fs::exists(path, ec) || !fresh->Open(path)) {
+            *why = ec ? ec.message() : "the file cannot be made again";
+            return false;
+        }
+        if (!fresh->CopyFrom(conn->db)) {
+            *why = sqlite3_errmsg(fresh->db);
+            fresh->Close();
+            fs::remove(path, ec);
+            return false;
+        }
+        conn = std::move(fresh);
+        return true;
     }
 
-    void WriteDone(int rc, std::string_view key) {
-        if (rc == SQLITE_DONE) {
-            writeFailing = false;
-            return;
-        }
+    void Failing(std::string_view key, const std::string& why) {
         if (!writeFailing) {
             writeFailing = true;
             Report("save store: could not save '" + std::string(key) + "' in " +
-                   (path.empty() ? std::string("memory") : path) + ": " + sqlite3_errmsg(db));
+                   (path.empty() ? std::string("memory") : path) + ": " + why +
+                   "; later writes are kept in memory only until saving works again");
         }
     }
 
     template <typename Bind>
-    void Write(std::string_view key, ValueType type, Bind bindValue) {
-        if (db == nullptr) {
-            return;
+    bool Write(std::string_view key, ValueType type, Bind bindValue) {
+        if (conn->db == nullptr) {
+            return false;
         }
-        sqlite3_stmt* s = upsert.get();
+        bool movedBack = false;
+        if (conn->FileHasMoved()) {
+            std::string why;
+            if (!Recreate(&why)) {
+                // Written into the old file still, so the session reads it back; not kept.
+                Failing(key, "the save file was removed while the game ran (" + why + ")");
+            } else {
+                movedBack = true;
+                Report("save store: the save file " + path +
+                       " was removed while the game ran; it was written again with everything saved");
+            }
+        }
+        sqlite3_stmt* s = conn->upsert.get();
         ResetOnExit reset(s);
         sqlite3_bind_text(s, 1, TextData(key), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int(s, 2, static_cast<int>(type));
         bindValue(s);
-        WriteDone(sqlite3_step(s), key);
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            Failing(key, sqlite3_errmsg(conn->db));
+            return false;
+        }
+        if (!keeps || conn->FileHasMoved()) {
+            return false;
+        }
+        if (writeFailing && (movedBack || conn->persistent)) {
+            writeFailing = false;
+            Report("save store: saving works again in " + path);
+        }
+        return true;
     }
 
     // Runs `read` on the row of `key` when it holds `type`; false when absent or of another type.
     template <typename Read>
     bool ReadAs(std::string_view key, ValueType type, Read read) const {
-        if (db == nullptr) {
+        if (conn->db == nullptr) {
             return false;
         }
-        sqlite3_stmt* s = select.get();
+        sqlite3_stmt* s = conn->select.get();
         ResetOnExit reset(s);
         sqlite3_bind_text(s, 1, TextData(key), static_cast<int>(key.size()), SQLITE_STATIC);
         if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 0) != static_cast<int>(type)) {
             return false;
         }
-        read(s);
+        return read(s);
+    }
+
+    // A value that does not fit the type it is stored as (an int beyond 32 bits, a float beyond
+    // what a float holds, written by another program) reads as the default, and says so once.
+    bool Misfit(std::string_view key, const char* what) const {
+        if (std::find(misfits.begin(), misfits.end(), key) == misfits.end()) {
+            misfits.emplace_back(key);
+            Report("save store: the saved value of '" + std::string(key) + "' is beyond " + what +
+                   "; it reads as the default");
+        }
+        return false;
+    }
+
+    bool ReadInt(std::string_view key, sqlite3_stmt* s, int* out) const {
+        const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+            return Misfit(key, "the range of an int");
+        }
+        *out = static_cast<int>(v);
+        return true;
+    }
+
+    bool ReadFloat(std::string_view key, sqlite3_stmt* s, float* out) const {
+        const double v = sqlite3_column_double(s, 1);
+        if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+            return Misfit(key, "the range of a float");
+        }
+        *out = static_cast<float>(v);
         return true;
     }
 };
@@ -322,7 +467,7 @@ struct SaveStore::State {
 SaveStore::SaveStore(const std::string& directory) : state_(std::make_unique<State>()) {
     State& st = *state_;
     if (directory.empty()) {
-        st.OpenMemory();
+        st.OpenMemory(true);
         return;
     }
     std::error_code ec;
@@ -331,10 +476,27 @@ SaveStore::SaveStore(const std::string& directory) : state_(std::make_unique<Sta
     if (ec || !fs::is_directory(directory, ec)) {
         Report("save store: cannot use the directory " + directory +
                "; progress of this session will not be saved");
-        st.OpenMemory();
+        st.OpenMemory(false);
         return;
     }
-    OpenResult result = fs::exists(file, ec) ? CheckExisting(file) : OpenResult::Ok;
+    // A rollback journal cannot belong to a file in write-ahead mode (the store never leaves it),
+    // nor hold anything for an empty file: it is stray, and a read-only check cannot get past it.
+    // It is kept beside the file, renamed.
+    const std::string journal = file + "-journal";
+    bool hotJournal = false;
+    if (fs::exists(journal, ec) && fs::is_regular_file(file, ec)) {
+        if (HasWalHeader(file) || fs::file_size(file, ec) == 0) {
+            const std::string kept = journal + ".stray-" + Timestamp();
+            fs::rename(journal, kept, ec);
+            Report(ec ? "save store: cannot move the stray " + journal + " aside: " + ec.message()
+                      : "save store: a stray " + journal + " was moved to " + kept);
+        } else {
+            // A file in rollback mode (an older or a foreign writer) with its journal: SQLite rolls
+            // the unfinished transaction back, which only a connection that may write can do.
+            hotJournal = true;
+        }
+    }
+    OpenResult result = fs::exists(file, ec) ? CheckExisting(file, hotJournal) : OpenResult::Ok;
     if (result == OpenResult::Damaged) {
         if (st.MoveAside(file)) {
             Report("save store: the save file " + file + " was damaged; it was moved to " + st.movedAside +
@@ -344,27 +506,35 @@ SaveStore::SaveStore(const std::string& directory) : state_(std::make_unique<Sta
             Report("save store: the save file " + file + " is damaged and could not be moved aside");
         }
     }
-    if (result == OpenResult::Ok && st.Open(file) == OpenResult::Ok) {
-        st.path = file;
-        st.persistent = true;
-        return;
+    if (result == OpenResult::Ok) {
+        if (st.conn->Open(file)) {
+            st.path = file;
+            return;
+        }
+        if (fs::exists(file, ec) && st.OpenReadOnlyCopy(file)) {
+            Report(
+                "save store: the save file " + file +
+                " cannot be written; the saved progress was read, but progress of this session will not be "
+                "saved");
+            return;
+        }
     }
     Report("save store: cannot open " + file + "; progress of this session will not be saved");
-    st.OpenMemory();
+    st.OpenMemory(false);
 }
 
 SaveStore::~SaveStore() = default;
 
 int SaveStore::GetInt(std::string_view key, int defaultValue) const {
     int result = defaultValue;
-    state_->ReadAs(key, ValueType::Int, [&](sqlite3_stmt* s) { result = sqlite3_column_int(s, 1); });
+    state_->ReadAs(key, ValueType::Int, [&](sqlite3_stmt* s) { return state_->ReadInt(key, s, &result); });
     return result;
 }
 
 float SaveStore::GetFloat(std::string_view key, float defaultValue) const {
     float result = defaultValue;
     state_->ReadAs(key, ValueType::Float,
-                   [&](sqlite3_stmt* s) { result = static_cast<float>(sqlite3_column_double(s, 1)); });
+                   [&](sqlite3_stmt* s) { return state_->ReadFloat(key, s, &result); });
     return result;
 }
 
@@ -373,32 +543,33 @@ std::string SaveStore::GetString(std::string_view key, std::string_view defaultV
     state_->ReadAs(key, ValueType::String, [&](sqlite3_stmt* s) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
         result.assign(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+        return true;
     });
     return result;
 }
 
-void SaveStore::SetInt(std::string_view key, int value) {
-    state_->Write(key, ValueType::Int, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+bool SaveStore::SetInt(std::string_view key, int value) {
+    return state_->Write(key, ValueType::Int, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
 }
 
-void SaveStore::SetFloat(std::string_view key, float value) {
+bool SaveStore::SetFloat(std::string_view key, float value) {
     // A float widens to a double exactly, so it reads back to the same bits.
-    state_->Write(key, ValueType::Float,
-                  [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, static_cast<double>(value)); });
+    return state_->Write(key, ValueType::Float,
+                         [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, static_cast<double>(value)); });
 }
 
-void SaveStore::SetString(std::string_view key, std::string_view value) {
-    state_->Write(key, ValueType::String, [&](sqlite3_stmt* s) {
+bool SaveStore::SetString(std::string_view key, std::string_view value) {
+    return state_->Write(key, ValueType::String, [&](sqlite3_stmt* s) {
         sqlite3_bind_text(s, 3, TextData(value), static_cast<int>(value.size()), SQLITE_STATIC);
     });
 }
 
 bool SaveStore::HasKey(std::string_view key) const {
-    const State& st = *state_;
-    if (st.db == nullptr) {
+    const Connection& c = *state_->conn;
+    if (c.db == nullptr) {
         return false;
     }
-    sqlite3_stmt* s = st.select.get();
+    sqlite3_stmt* s = c.select.get();
     ResetOnExit reset(s);
     sqlite3_bind_text(s, 1, TextData(key), static_cast<int>(key.size()), SQLITE_STATIC);
     return sqlite3_step(s) == SQLITE_ROW;
@@ -406,10 +577,11 @@ bool SaveStore::HasKey(std::string_view key) const {
 
 std::optional<StoredValue> SaveStore::Get(std::string_view key) const {
     const State& st = *state_;
-    if (st.db == nullptr) {
+    const Connection& c = *st.conn;
+    if (c.db == nullptr) {
         return std::nullopt;
     }
-    sqlite3_stmt* s = st.select.get();
+    sqlite3_stmt* s = c.select.get();
     ResetOnExit reset(s);
     sqlite3_bind_text(s, 1, TextData(key), static_cast<int>(key.size()), SQLITE_STATIC);
     if (sqlite3_step(s) != SQLITE_ROW) {
@@ -417,12 +589,20 @@ std::optional<StoredValue> SaveStore::Get(std::string_view key) const {
     }
     std::optional<StoredValue> result;
     switch (static_cast<ValueType>(sqlite3_column_int(s, 0))) {
-        case ValueType::Int:
-            result.emplace(std::in_place_type<int>, sqlite3_column_int(s, 1));
+        case ValueType::Int: {
+            int v = 0;
+            if (st.ReadInt(key, s, &v)) {
+                result.emplace(std::in_place_type<int>, v);
+            }
             break;
-        case ValueType::Float:
-            result.emplace(std::in_place_type<float>, static_cast<float>(sqlite3_column_double(s, 1)));
+        }
+        case ValueType::Float: {
+            float v = 0.0f;
+            if (st.ReadFloat(key, s, &v)) {
+                result.emplace(std::in_place_type<float>, v);
+            }
             break;
+        }
         case ValueType::String: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
             result.emplace(std::in_place_type<std::string>, text != nullptr ? text : "",
@@ -430,17 +610,18 @@ std::optional<StoredValue> SaveStore::Get(std::string_view key) const {
             break;
         }
     }
-    // A type number this build does not know leaves the result empty: nothing this build can read.
+    // A type number this build does not know, or a value beyond its type, leaves the result empty:
+    // nothing this build can read.
     return result;
 }
 
 std::vector<std::string> SaveStore::Keys() const {
     std::vector<std::string> result;
-    const State& st = *state_;
-    if (st.db == nullptr) {
+    const Connection& c = *state_->conn;
+    if (c.db == nullptr) {
         return result;
     }
-    sqlite3_stmt* s = st.keys.get();
+    sqlite3_stmt* s = c.keys.get();
     ResetOnExit reset(s);
     while (sqlite3_step(s) == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
@@ -451,14 +632,18 @@ std::vector<std::string> SaveStore::Keys() const {
 }
 
 void SaveStore::Checkpoint() {
-    State& st = *state_;
-    if (st.db != nullptr && st.persistent) {
-        sqlite3_wal_checkpoint_v2(st.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    Connection& c = *state_->conn;
+    if (c.db != nullptr && c.persistent) {
+        sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
 }
 
 bool SaveStore::IsPersistent() const {
-    return state_->persistent;
+    return state_->conn->persistent;
+}
+
+bool SaveStore::KeepsWrites() const {
+    return state_->keeps;
 }
 
 const std::string& SaveStore::MovedAsidePath() const {

@@ -1,8 +1,20 @@
 #pragma once
 // The persistent key-value store behind the game's saved progress: one SQLite file, one committed
 // transaction per write (WAL, synchronous=NORMAL), typed values. A value read with another type than
-// the one it was written with reads as the default. A file that fails its integrity check at open is
-// moved aside and a fresh store starts.
+// the one it was written with reads as the default, and so does a stored value beyond the range of
+// its type (an int of more than 32 bits written by another program), which is reported once per key.
+// A file that fails its integrity check at open is moved aside and a fresh store starts.
+//
+// What was saved is never hidden, and a write that is not kept says so:
+// - a stray rollback journal beside a file in write-ahead mode or an empty file is renamed aside
+//   (`-journal.stray-*`); beside a file in rollback mode it is rolled back, as SQLite would;
+// - a save file that can only be read is read into memory: the session plays on with the saved
+//   progress, and every write returns false (told once, at the open);
+// - a file deleted under the running game (its directory removed) is written again in full at the
+//   next write; while that cannot be done, writes go on in memory and return false, told once per
+//   run of failures, and the first write that reaches the disk again says so.
+// Every write returns whether it was kept in the save file (or, for a store opened in memory on
+// purpose, in memory).
 
 #include <functional>
 #include <memory>
@@ -38,10 +50,11 @@ class SaveStore {
     [[nodiscard]] int GetInt(std::string_view key, int defaultValue = 0) const;
     [[nodiscard]] float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
-    // Each write is its own committed transaction and replaces the key's value and type.
-    void SetInt(std::string_view key, int value);
-    void SetFloat(std::string_view key, float value);
-    void SetString(std::string_view key, std::string_view value);
+    // Each write is its own committed transaction and replaces the key's value and type. False when
+    // the write was not kept (see above); the session still reads the new value back.
+    bool SetInt(std::string_view key, int value);
+    bool SetFloat(std::string_view key, float value);
+    bool SetString(std::string_view key, std::string_view value);
     // True when the key holds a value of any type.
     [[nodiscard]] bool HasKey(std::string_view key) const;
 
@@ -55,6 +68,9 @@ class SaveStore {
 
     // True when the values live in a file; false for an in-memory store, asked for or fallen back to.
     [[nodiscard]] bool IsPersistent() const;
+    // True when writes are kept: a store on a file it can write, or in memory as asked for. False
+    // after a fall-back to memory, for a save file that can only be read.
+    [[nodiscard]] bool KeepsWrites() const;
     // Where a corrupt file was moved at open, empty if none was.
     [[nodiscard]] const std::string& MovedAsidePath() const;
     // The database file, empty for an in-memory store.

@@ -181,6 +181,67 @@ TEST_F(Spawning, RuneGoesToTheFreeSpotAfterTheIntervalAndNowhereWhenAllAreTaken)
     EXPECT_EQ(spots[0]->transform()->childCount(), 0);
 }
 
+TEST_F(Spawning, AHigherStoredBestIsKeptThroughAShorterRun) {
+    PlayerPrefs::SetInt("HighScore", 10);
+    manager->StartGame();
+    for (int i = 0; i < 3; ++i) manager->UpdateScore();
+    EXPECT_EQ(GameManager::enemyDeathCount, 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("HighScore"), 10);
+}
+
+TEST_F(Spawning, LifetimeKillsGrowByOnePerKill) {
+    AchievementData::set_KillCount(40);
+    manager->StartGame();
+    manager->UpdateScore();
+    EXPECT_EQ(AchievementData::KillCount(), 41);
+    manager->UpdateScore();
+    EXPECT_EQ(AchievementData::KillCount(), 42);
+}
+
+TEST_F(Spawning, TheEnemyBoundGrowsAtEveryTwentyFifthKillOnly) {
+    manager->StartGame();
+    const int start = manager->maxSpawnedEnemy;
+    std::vector<int> bound{start};  // bound[k]: after k kills
+    for (int kill = 1; kill <= 50; ++kill) {
+        manager->UpdateScore();
+        bound.push_back(manager->maxSpawnedEnemy);
+    }
+    EXPECT_EQ(bound[24], start);
+    EXPECT_EQ(bound[25], start + 1);
+    EXPECT_EQ(bound[26], start + 1);
+    EXPECT_EQ(bound[49], start + 1);
+    EXPECT_EQ(bound[50], start + 2);
+}
+
+TEST_F(Spawning, OneRuneIntervalPlacesOneRuneWhateverTheFreeSpots) {
+    GameObject* runeTemplate = rt.CreateDetached("Rune");
+    rt.MakeTemplate(runeTemplate, "test/rune");
+    GameObject* parent = GameObject::Create("Runes");
+    std::vector<GameObject*> spots;
+    for (int i = 0; i < 4; ++i) {
+        spots.push_back(GameObject::Create("Spot"));
+        spots.back()->transform()->SetParent(parent->transform());
+    }
+    GameObject* holder = GameObject::Create("Second");
+    holder->SetActive(false);
+    auto* gm = holder->AddComponent<GameManager>();
+    gm->runesSpawnParent = parent;
+    gm->runesPrefabs = runeTemplate;
+    gm->runeSpawnTime = 10.0f;
+    holder->SetActive(true);
+    gm->StartGame();
+    auto runes = [&] {
+        int n = 0;
+        for (GameObject* s : spots) n += s->transform()->childCount();
+        return n;
+    };
+    Seconds(10.5f);
+    EXPECT_EQ(runes(), 1);
+    Seconds(10.0f);
+    EXPECT_EQ(runes(), 2);
+    for (GameObject* s : spots) EXPECT_LE(s->transform()->childCount(), 1);
+}
+
 TEST_F(Spawning, RelicsFillTwoOrThreeFreeSpotsAndCountCollection) {
     GameObject* relicTemplate = rt.CreateDetached("Relic");
     rt.MakeTemplate(relicTemplate, "test/relic");

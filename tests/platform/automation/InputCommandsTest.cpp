@@ -88,4 +88,15 @@ TEST_F(InputCommands, StickHoldsItsValueUntilReleased) {
     EXPECT_EQ(Run("click /Counter\n"), 2);           // not a UI element
 }
 
+TEST_F(InputCommands, NumbersBeyondAnyScreenOrFingerAreRefused) {
+    for (const char* line : {"touch down 1e300 10 10", "touch down 100 10 10", "touch down 1.5 10 10",
+                             "touch down 1 1e39 10", "touch move 1 10 -1e7", "stick /Canvas/Stick 1e39 0",
+                             "stick /Canvas/Stick 0 nan"}) {
+        EXPECT_EQ(Run(std::string(line) + "\n"), 2) << line;
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(lines[0].contains("error")) << line;
+    }
+    EXPECT_EQ(Run("touch down 99 10 10\ntouch up 99 10 10\n"), 0);
+}
+
 }  // namespace

@@ -1,0 +1,72 @@
+// velkor's command line and its script mode from the outside: bad values end with a message and a
+// non-zero exit, never a crash, a wrapped number or a run that does not end.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int exit = -1;
+    std::string output;  // stdout and stderr together
+};
+
+Outcome RunVelkor(const std::string& args, const std::string& stdinText = "") {
+    std::string command =
+        std::string(VELKOR_BINARY) + " --assets " VELKOR_SOURCE_DIR "/assets " + args + " 2>&1";
+    if (!stdinText.empty()) command = "printf '" + stdinText + "' | " + command;
+    Outcome o;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return o;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) o.output += buffer.data();
+    const int status = pclose(pipe);
+    o.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    return o;
+}
+
+struct BadFlag {
+    const char* args;
+    const char* message;
+};
+
+class BadFlags : public ::testing::TestWithParam<BadFlag> {};
+
+TEST_P(BadFlags, EndWithAMessageAndExitCodeTwo) {
+    ASSERT_TRUE(std::filesystem::exists(VELKOR_BINARY)) << VELKOR_BINARY;
+    const Outcome o = RunVelkor(std::string("--headless ") + GetParam().args);
+    EXPECT_EQ(o.exit, 2) << o.output;
+    EXPECT_NE(o.output.find(GetParam().message), std::string::npos) << o.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadFlags,
+    ::testing::Values(BadFlag{"--autoplay inf", "expects a finite number"},
+                      BadFlag{"--autoplay nan", "expects a finite number"},
+                      BadFlag{"--autoplay 1e308", "at most 1e6"},
+                      BadFlag{"--autoplay 1000001", "at most 1e6"}, BadFlag{"--autoplay 0", "above 0"},
+                      BadFlag{"--seed nan --autoplay 1", "expected --seed"},
+                      BadFlag{"--seed 4294967296 --autoplay 1", "--seed must be from 0 to 4294967295"},
+                      BadFlag{"--seed 1.5 --autoplay 1", "whole number"},
+                      BadFlag{"--data-dir \"\" --script -", "--data-dir needs a directory"},
+                      BadFlag{"--scene 99999999999999999999 --autoplay 1",
+                              "no scene \"99999999999999999999\""},
+                      BadFlag{"--scene 4294967297 --autoplay 1", "no scene"}));
+
+TEST(ScriptMode, AMalformedQuotedFileNameIsAScriptError) {
+    const std::string data = std::filesystem::temp_directory_path() / "velkor-cli-test-data";
+    const Outcome o = RunVelkor("--headless --data-dir " + data + " --script -", "screenshot \"abc\\n");
+    EXPECT_EQ(o.exit, 2) << o.output;
+    EXPECT_NE(o.output.find("\"error\":\"not a JSON value"), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("\"done\":true"), std::string::npos) << o.output;
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+
+}  // namespace
