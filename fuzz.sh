@@ -9,10 +9,12 @@
 # VELKOR_FUZZ_JOBS    compile jobs (nproc)
 # VELKOR_FUZZ_RUNS    targets fuzzed at once (nproc / 2)
 # VELKOR_FUZZ_KEEP    where crashing inputs go, one folder per target (tests/fuzz/corpus)
+# VELKOR_FUZZ_GO_ON   1: keep fuzzing past a crash for the whole time (libFuzzer's fork mode), to
+#                     find more than the first crash of each target
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
-velkor_ensure_deps clang-14 libclang-rt-14-dev
+velkor_ensure_deps clang-16 libclang-rt-16-dev
 
 if [ $# -lt 1 ] || ! [[ "$1" =~ ^[0-9]+$ ]]; then
   echo "usage: $0 SECONDS [TARGET...]" >&2
@@ -28,7 +30,7 @@ RUNS="${VELKOR_FUZZ_RUNS:-$(( $(nproc 2>/dev/null || echo 2) / 2 ))}"
 KEEP="${VELKOR_FUZZ_KEEP:-tests/fuzz/corpus}"
 
 # clang warns about a few things gcc does not; the gcc build keeps -Werror for everyone.
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD_DIR" -G Ninja \
+CC=clang-16 CXX=clang++-16 cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELKOR_SANITIZE=ON -DVELKOR_TESTS=ON -DVELKOR_BENCH=OFF -DVELKOR_FUZZ=ON -DVELKOR_WERROR=OFF \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
@@ -43,6 +45,12 @@ fi
 export TMPDIR="$PWD/$BUILD_DIR/tmp"
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Without a symbolizer the stacks are bare addresses.
+for s in llvm-symbolizer-16 llvm-symbolizer; do
+  if command -v "$s" >/dev/null; then export ASAN_SYMBOLIZER_PATH="$(command -v "$s")"; break; fi
+done
+go_on=()
+[ "${VELKOR_FUZZ_GO_ON:-0}" = 1 ] && go_on=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
 mkdir -p "$TMPDIR" "$BUILD_DIR/logs"
 
 run_target() {
@@ -55,7 +63,7 @@ run_target() {
   rm -rf "$found"
   mkdir -p "$work" "$found"
   "$exe" "$work" "tests/fuzz/corpus/$t" -max_total_time="$duration" -timeout=10 -rss_limit_mb=2048 \
-    -dict="$dict" -artifact_prefix="$found" -print_final_stats=1 >"$BUILD_DIR/logs/$t.log" 2>&1
+    -dict="$dict" -artifact_prefix="$found" -print_final_stats=1 "${go_on[@]}" >"$BUILD_DIR/logs/$t.log" 2>&1
 }
 
 echo "fuzzing ${targets[*]} for ${duration}s each, $RUNS at once (logs in $BUILD_DIR/logs)"
@@ -90,9 +98,10 @@ for t in "${targets[@]}"; do
     cp "$a" "$kept"
     echo "fuzz: $t CRASHED: kept $kept"
   done
-  # The sanitizer's or libFuzzer's summary, and the first frames of the stack.
-  grep -m1 -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|terminate called|uncaught exception|what\(\)' \
+  # The first report of the log, and its first frames in our own code or the JSON library.
+  grep -m1 -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|terminate called' \
     "$BUILD_DIR/logs/$t.log" | sed 's/^/    /' || true
-  grep -m6 -E '^ +#[0-9]+ ' "$BUILD_DIR/logs/$t.log" | sed 's/^/    /' || true
+  grep -E '^ +#[0-9]+ ' "$BUILD_DIR/logs/$t.log" | grep -E '/(platform|game|app|tests)/|nlohmann' |
+    grep -v LLVMFuzzerTestOneInput | head -4 | cut -c1-240 | sed 's/^/    /' || true
 done
 exit "$crashed"

@@ -3,8 +3,12 @@
 // are real in scripts (`frames`, `seconds`, `until`), so each run gets a budget of frames; a script
 // that asks for more is cut off, which is not a fault.
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -41,16 +45,17 @@ class Gauge : public velkor::Component {
             .Field("offset", &Gauge::offset)
             .Field("buddy", &Gauge::buddy)
             .Static("made", &Gauge::made)
-            .StaticMethod("Twice", &Gauge::Twice)
+            .StaticMethod("Half", &Gauge::Half)
             .Method("Raise", &Gauge::Raise)
             .Method("Bump", &Gauge::Bump);
     }
-    static int Twice(int v) { return 2 * v; }
+    // Saturating, so that only the engine can overflow.
+    static int Half(int v) { return v / 2; }
     int Raise(int by) {
-        level += by;
+        level = static_cast<int>(std::clamp<long long>(static_cast<long long>(level) + by, INT_MIN, INT_MAX));
         return level;
     }
-    void Bump() { ++level; }
+    void Bump() { Raise(1); }
     void Awake() override { ++made; }
 };
 
@@ -108,7 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             (void)runner.Run(in);
         } catch (const BudgetSpent&) {
+            out << "(cut off after " << kFrameBudget << " frames)\n";
         }
+        // VELKOR_FUZZ_ECHO=1 shows what a script printed (looking into a crasher by hand).
+        if (std::getenv("VELKOR_FUZZ_ECHO")) std::fputs(out.str().c_str(), stderr);
         velkor::SceneManager::Reset();
     }
     velkor::SceneManager::SetBuildList({});
