@@ -66,7 +66,7 @@ run_target() {
     -dict="$dict" -artifact_prefix="$found" -print_final_stats=1 "${go_on[@]}" >"$BUILD_DIR/logs/$t.log" 2>&1
 }
 
-echo "fuzzing ${targets[*]} for ${duration}s each, $RUNS at once (logs in $BUILD_DIR/logs)"
+echo "fuzzing ${targets[*]} for ${duration}s each, at most $RUNS at once (logs in $BUILD_DIR/logs)"
 running=0
 for t in "${targets[@]}"; do
   if [ ! -x "$BUILD_DIR/tests/fuzz/fuzz_$t" ]; then
@@ -101,7 +101,7 @@ for t in "${targets[@]}"; do
   # The first report of the log, and its first frames in our own code or the JSON library.
   grep -m1 -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|terminate called' \
     "$BUILD_DIR/logs/$t.log" | sed 's/^/    /' || true
-  grep -E '^ +#[0-9]+ ' "$BUILD_DIR/logs/$t.log" | grep -E '/(platform|game|app|tests)/|nlohmann' |
-    grep -v LLVMFuzzerTestOneInput | head -4 | cut -c1-240 | sed 's/^/    /' || true
+  grep -E '^ +#[0-9]+ ' "$BUILD_DIR/logs/$t.log" | grep -E '(platform|game|app|tests/fuzz)/[^ ]+\.(cpp|h):[0-9]+' |
+    head -4 | sed -E 's/^ +(#[0-9]+) 0x[0-9a-f]+ in /    \1 /' | cut -c1-240 || true
 done
 exit "$crashed"
