@@ -8,8 +8,8 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const velkor::anim::ControllerLoadResult result =
-        velkor::anim::AnimationLoader::ParseController(velkor::fuzz::AsText(data, size), "animators/fuzz_input.json");
+    const velkor::anim::ControllerLoadResult result = velkor::anim::AnimationLoader::ParseController(
+        velkor::fuzz::AsText(data, size), "animators/fuzz_input.json");
     // Building the message reads every field of the first error.
     if (!result.ok()) (void)result.Message();
     return 0;

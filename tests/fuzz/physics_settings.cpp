@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         velkor::Runtime rt;
         std::string error;
-        (void)velkor::Physics::ApplySettings(std::string(velkor::fuzz::AsText(data, size)), "config/physics.json",
-                                             &error);
+        (void)velkor::Physics::ApplySettings(std::string(velkor::fuzz::AsText(data, size)),
+                                             "config/physics.json", &error);
     }
     velkor::Debug::Reset();
     return 0;
