@@ -44,6 +44,7 @@
 #include "game/progression/BowDataController.h"
 #include "game/rewards/Chest.h"
 #include "game/rewards/ChestManager.h"
+#include "game/rewards/ChestOverlay.h"
 #include "game/rewards/ChestReward.h"
 #include "game/rewards/RewardDisplayManager.h"
 #include "game/rewards/RudraConversion.h"
@@ -169,6 +170,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<RudraConversion>("RudraConversion");
     TypeRegistry::Register<Chest>("Chest");
     TypeRegistry::Register<ChestManager>("ChestManager");
+    TypeRegistry::Register<ChestOverlay>("ChestOverlay");
     TypeRegistry::Register<ChestReward>("ChestReward");
     TypeRegistry::Register<RewardDisplayManager>("RewardDisplayManager");
     TypeRegistry::Register<ShopRudraCount>("ShopRudraCount");
