@@ -38,6 +38,8 @@ void RewardDisplayManager::OnPointerUp(PointerEventData&) { tapped_ = true; }
 Routine RewardDisplayManager::FirstActive() {
     rewardDisplayIndex = 0;
     rewardCount = chestManager ? static_cast<int>(chestManager->rewardsList.size()) : 0;
+    // What the panel will say once the first reward is out, so it never shows a stale figure.
+    if (countText) countText->set_text(std::to_string(rewardCount - 1));
     co_await WaitForSeconds(0.25f);
     if (chestObject) chestObject->SetActive(true);
     StartCoroutine(Reveal());
