@@ -24,7 +24,9 @@ void Chest::Reflect(TypeBuilder<Chest>& t) {
         .Method("RefreshData", &Chest::RefreshData);
 }
 
-void Chest::Awake() { instance = this; }
+void Chest::Awake() {
+    instance = this;
+}
 
 void Chest::OnEnable() {
     instance = this;
@@ -35,7 +37,9 @@ void Chest::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-int Chest::Coin() const { return SavedKeys::ChestCoin.GetInt(); }
+int Chest::Coin() const {
+    return SavedKeys::ChestCoin.GetInt();
+}
 
 void Chest::set_Coin(int value) {
     SavedKeys::ChestCoin.SetInt(value);

@@ -15,7 +15,8 @@ void ChestOverlay::OnEnable() {
     for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
         if (!canvas->enabled() || canvas->gameObject()->scene() == gameObject()->scene()) continue;
         // Only roots: a nested canvas goes with its root.
-        if (canvas->transform()->parent() && canvas->transform()->parent()->gameObject()->GetComponentInParent<Canvas>())
+        if (canvas->transform()->parent() &&
+            canvas->transform()->parent()->gameObject()->GetComponentInParent<Canvas>())
             continue;
         canvas->set_enabled(false);
         hidden_.emplace_back(canvas);

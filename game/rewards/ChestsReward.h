@@ -13,7 +13,9 @@ struct ChestsReward {
     std::string icon;  // a sprite name under assets/ui
 
     static void Reflect(velkor::RecordBuilder<ChestsReward>& r) {
-        r.Field("name", &ChestsReward::name).Field("quantity", &ChestsReward::quantity).Field("icon", &ChestsReward::icon);
+        r.Field("name", &ChestsReward::name)
+            .Field("quantity", &ChestsReward::quantity)
+            .Field("icon", &ChestsReward::icon);
     }
 };
 

@@ -28,12 +28,16 @@ void RewardDisplayManager::Reflect(TypeBuilder<RewardDisplayManager>& t) {
         .Field("rewardCount", &RewardDisplayManager::rewardCount);
 }
 
-void RewardDisplayManager::Start() { StartCoroutine(FirstActive()); }
+void RewardDisplayManager::Start() {
+    StartCoroutine(FirstActive());
+}
 
 // A press must be taken for its release to come here.
 void RewardDisplayManager::OnPointerDown(PointerEventData&) {}
 
-void RewardDisplayManager::OnPointerUp(PointerEventData&) { tapped_ = true; }
+void RewardDisplayManager::OnPointerUp(PointerEventData&) {
+    tapped_ = true;
+}
 
 Routine RewardDisplayManager::FirstActive() {
     rewardDisplayIndex = 0;

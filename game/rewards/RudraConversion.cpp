@@ -20,7 +20,9 @@ using namespace velkor;
 
 namespace {
 
-RectTransform* RectOf(const Ref<Text>& text) { return text ? text->GetComponent<RectTransform>() : nullptr; }
+RectTransform* RectOf(const Ref<Text>& text) {
+    return text ? text->GetComponent<RectTransform>() : nullptr;
+}
 
 Vector3 LayoutPosition(const Ref<Text>& text) {
     const RectTransform* rect = RectOf(text);
@@ -85,10 +87,12 @@ void RudraConversion::Awake() {
 }
 
 void RudraConversion::Start() {
-    if (killsWeightFloatingText) killsWeightFloatingText->set_text("X " + std::to_string(RudraConversionData::killsWeight));
+    if (killsWeightFloatingText)
+        killsWeightFloatingText->set_text("X " + std::to_string(RudraConversionData::killsWeight));
     if (bossKillsWeightFloatingText)
         bossKillsWeightFloatingText->set_text("X " + std::to_string(RudraConversionData::bossKillsWeight));
-    if (RuneWeightFloatingText) RuneWeightFloatingText->set_text("X " + std::to_string(RudraConversionData::runesWeight));
+    if (RuneWeightFloatingText)
+        RuneWeightFloatingText->set_text("X " + std::to_string(RudraConversionData::runesWeight));
     if (rudraBarFill) rudraBarFill->set_fillAmount(0.0f);
 }
 
@@ -111,7 +115,9 @@ void RudraConversion::OnEnable() {
     }
 }
 
-void RudraConversion::OnDisable() { StopAllCoroutines(); }
+void RudraConversion::OnDisable() {
+    StopAllCoroutines();
+}
 
 void RudraConversion::ResetFloatingTexts() {
     PlaceAt(killsWeightFloatingText, killTextStartPos);
@@ -168,7 +174,8 @@ Routine RudraConversion::CountUpRoutine() {
     int shown = initRudraCount;
     while (shown != finalCount) {
         if (rudraBarFill)
-            rudraBarFill->set_fillAmount(Mathf::MoveTowards(rudraBarFill->fillAmount(), 0.0f, Time::deltaTime * fillSpeed));
+            rudraBarFill->set_fillAmount(
+                Mathf::MoveTowards(rudraBarFill->fillAmount(), 0.0f, Time::deltaTime * fillSpeed));
         ++shown;
         if (rudraText) rudraText->set_text(std::to_string(shown));
         if (countSound && countSound->clip && Time::unscaledTime - lastTick_ >= kTickInterval) {

@@ -110,7 +110,8 @@ TEST_F(ChestScene, EveryRewardIsSavedBeforeTheRevealStarts) {
     EXPECT_GE(r[0].quantity, 100);
     EXPECT_LT(r[0].quantity, 1000);
     EXPECT_EQ(SavedKeys::RudraCount.GetInt(), r[0].quantity);
-    const int items = SavedKeys::HealthItem.GetInt() + SavedKeys::ShieldItem.GetInt() + SavedKeys::BrahmastraItem.GetInt();
+    const int items =
+        SavedKeys::HealthItem.GetInt() + SavedKeys::ShieldItem.GetInt() + SavedKeys::BrahmastraItem.GetInt();
     EXPECT_EQ(items, r[1].quantity);
     EXPECT_GE(r[1].quantity, 1);
     EXPECT_LT(r[1].quantity, 10);

@@ -161,11 +161,13 @@ TEST_F(ScoreScreenConversion, StarsByPlayTimeLightTheFirstStarsAndFillTheChest) 
         int seconds;
         int stars;
     };
-    for (const Case c : {Case{120, 0}, Case{121, 1}, Case{300, 1}, Case{301, 2}, Case{480, 2}, Case{481, 3}}) {
+    for (const Case c :
+         {Case{120, 0}, Case{121, 1}, Case{300, 1}, Case{301, 2}, Case{480, 2}, Case{481, 3}}) {
         SCOPED_TRACE(c.seconds);
         SavedKeys::ChestCoin.SetInt(20);
         ShowScore(1, 0, 0, c.seconds);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(stars[static_cast<size_t>(i)]->interactable, i < c.stars) << "star " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(stars[static_cast<size_t>(i)]->interactable, i < c.stars) << "star " << i;
         EXPECT_EQ(SavedKeys::ChestCoin.GetInt(), 20 + c.stars);
         EXPECT_EQ(chest->starFillText->text(), std::to_string(20 + c.stars) + "/25");
         screen->SetActive(false);
