@@ -42,6 +42,14 @@
 #include "game/progression/AbilityDataController.h"
 #include "game/progression/AchievementData.h"
 #include "game/progression/BowDataController.h"
+#include "game/rewards/Chest.h"
+#include "game/rewards/ChestManager.h"
+#include "game/rewards/ChestOverlay.h"
+#include "game/rewards/ChestReward.h"
+#include "game/rewards/RewardDisplayManager.h"
+#include "game/rewards/RudraConversion.h"
+#include "game/rewards/RudraConversionData.h"
+#include "game/rewards/ShopRudraCount.h"
 #include "game/run/GameManager.h"
 #include "game/run/RelicManager.h"
 #include "game/ui/ReviveSkipTime.h"
@@ -115,6 +123,13 @@ void RegisterProgression() {
             .StaticMethod("GetTripleShotDamage", &D::GetTripleShotDamage)
             .StaticMethod("GetPowerShotDamage", &D::GetPowerShotDamage);
     });
+    using R = RudraConversionData;
+    RegisterStatics<R>("RudraConversionData", [](TypeBuilder<R>& t) {
+        t.Static("killsWeight", &R::killsWeight)
+            .Static("bossKillsWeight", &R::bossKillsWeight)
+            .Static("runesWeight", &R::runesWeight)
+            .StaticMethod("Earned", &R::Earned);
+    });
 }
 
 }  // namespace
@@ -152,6 +167,13 @@ void RegisterGameTypes() {
     TypeRegistry::Register<UIManager>("UIManager");
     TypeRegistry::Register<ReviveSkipTime>("ReviveSkipTime");
     TypeRegistry::Register<ReviveText>("ReviveText");
+    TypeRegistry::Register<RudraConversion>("RudraConversion");
+    TypeRegistry::Register<Chest>("Chest");
+    TypeRegistry::Register<ChestManager>("ChestManager");
+    TypeRegistry::Register<ChestOverlay>("ChestOverlay");
+    TypeRegistry::Register<ChestReward>("ChestReward");
+    TypeRegistry::Register<RewardDisplayManager>("RewardDisplayManager");
+    TypeRegistry::Register<ShopRudraCount>("ShopRudraCount");
     velkor::StateMachineBehaviours::Register<Player_IdleSelection>("Player_IdleSelection");
     // Keyboard, mouse and controller play through the on-screen controls.
     TypeRegistry::Register<DesktopControls>("DesktopControls");

@@ -85,6 +85,8 @@ TEST_F(AutoplaySessionTest, FiveMinutesFromTheCommandLineKillAndRepeat) {
     const Json second = RunBinary("--autoplay 300 --seed 1");
     ASSERT_TRUE(first.is_object()) << "no summary line from velkor";
     EXPECT_GT(first.value("kills", 0), 0) << first.dump();
+    // Every finished run is credited on its score screen.
+    EXPECT_GT(first.value("rudraEarned", 0), 0) << first.dump();
     EXPECT_GE(first.value("gameTime", 0.0), 300.0) << first.dump();
     EXPECT_EQ(first, second);
 }

@@ -1,0 +1,20 @@
+#include "game/rewards/ChestReward.h"
+
+namespace VelkorProject {
+
+using namespace velkor;
+
+void ChestReward::Reflect(TypeBuilder<ChestReward>& t) {
+    t.Field("name", &ChestReward::name)
+        .Field("icon", &ChestReward::icon)
+        .Field("quantity", &ChestReward::quantity)
+        .Method("SetData", &ChestReward::SetData);
+}
+
+void ChestReward::SetData(std::string _name, std::string _icon, int _quantity) {
+    if (name) name->set_text(std::move(_name));
+    if (icon) icon->sprite = std::move(_icon);
+    if (quantity) quantity->set_text(std::to_string(_quantity));
+}
+
+}  // namespace VelkorProject
