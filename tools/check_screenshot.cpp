@@ -8,7 +8,7 @@
 // Always: the picture is not blank (more than one flat colour; some spread of brightness).
 // --colour-near-centre: at least a share F (default 0.25) of the pixels in the middle tenth of the picture are
 //   within 60 per channel of the colour (0..255 each), so an object drawn at the centre shows.
-// --text-in: the box (fractions 0..1 of the width and height, from the top-left) holds light glyph
+// --text-in (may be given several times): the box (fractions 0..1 of the width and height, from the top-left) holds light glyph
 //   pixels (all channels above 200) with darker background between them.
 // --sky-above: the picture splits at ROW_SHARE of its height (from the top) into a sky band above
 //   and a floor band below that a person tells apart: the two bands' mean colours differ clearly
@@ -159,7 +159,8 @@ SkyResult CheckSky(const Picture& pic, double share) {
 int main(int argc, char** argv) {
     if (argc < 2) return Usage("no file given");
     const std::string file = argv[1];
-    std::vector<double> colour, textBox, present;
+    std::vector<double> colour, present;
+    std::vector<std::vector<double>> textBoxes;
     std::vector<std::vector<double>> boxes;
     double skyShare = -1.0;
     int tolerance = 60;
@@ -203,7 +204,9 @@ int main(int argc, char** argv) {
         if (a == "--colour-near-centre") {
             if (!ParseList(v, colour, 3)) return Usage("--colour-near-centre expects R,G,B");
         } else if (a == "--text-in") {
+            std::vector<double> textBox;
             if (!ParseList(v, textBox, 4)) return Usage("--text-in expects X0,Y0,X1,Y1");
+            textBoxes.push_back(textBox);
         } else {
             return Usage(("unknown option " + a).c_str());
         }
@@ -258,7 +261,7 @@ int main(int argc, char** argv) {
         json << ",\"centreMatches\":" << near << ",\"centrePixels\":" << total
              << ",\"colourNearCentre\":" << (found ? "true" : "false");
     }
-    if (!textBox.empty()) {
+    for (const std::vector<double>& textBox : textBoxes) {
         const int x0 = static_cast<int>(textBox[0] * pic.width),
                   x1 = static_cast<int>(textBox[2] * pic.width);
         const int y0 = static_cast<int>(textBox[1] * pic.height),

@@ -18,9 +18,20 @@ sed -e "s|LOBBY_SCREENSHOT_FILE|$lobby|" -e "s|WELCOME_SCREENSHOT_FILE|$welcome|
 rm -f "$lobby" "$welcome"
 xvfb-run -a -s "-screen 0 1280x720x24" "$velkor" --script "$script" --seed 1 --assets "$assets" \
   --data-dir "$out/data" --fresh-data
+status=0
 # Boxes are fractions of the picture from its top-left corner (1920 x 1080 layout: cards 540 x 700
-# at x = 380, 960, 1540, their pictures 480 x 270 below a 30-unit margin).
+# centred at x = 380, 960, 1540, their pictures 480 x 270 below a 30-unit margin). The skies of the
+# three pictures: the night of IntoTheDark at full strength, the two coming maps' dimmed (their
+# pictures at 45 % over the darkened card), so a coming card drawn as playable fails; then the
+# PLAY plate, the card names and the Back label.
 "$check" "$lobby" --tolerance 16 \
-  CARD_CHECKS \
-  --text-in 0.1,0.5,0.3,0.57 --text-in 0.4,0.5,0.6,0.57 || exit 1
-"$check" "$welcome" --text-in 0.4,0.86,0.6,0.95 || exit 1
+  --colour-in 0.15,0.25,0.2,0.285,10,15,38 \
+  --colour-in 0.4375,0.245,0.469,0.29,42,28,62 \
+  --colour-in 0.781,0.25,0.885,0.285,49,78,115 \
+  --colour-in 0.125,0.77,0.156,0.82,217,115,26 \
+  --text-in 0.1,0.5,0.3,0.57 --text-in 0.4,0.5,0.6,0.57 --text-in 0.03,0.05,0.13,0.11 || status=1
+# The welcome: the saffron Continue button with its label, and the controls' text in the first and
+# last panels.
+"$check" "$welcome" --colour-in 0.38,0.85,0.41,0.93,217,115,26 \
+  --text-in 0.4,0.84,0.6,0.94 --text-in 0.15,0.45,0.33,0.6 --text-in 0.75,0.45,0.95,0.6 || status=1
+exit "$status"

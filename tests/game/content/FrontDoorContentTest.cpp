@@ -19,6 +19,7 @@
 #include "platform/core/Transform.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 using namespace velkor;

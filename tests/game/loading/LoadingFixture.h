@@ -27,6 +27,7 @@
 namespace frontdoor_testing {
 
 namespace fs = std::filesystem;
+using namespace velkor;
 
 inline constexpr const char* kLoadingScene = R"({ "objects": [
     { "name": "Loader", "components": [ { "type": "LoadingSceneManager",

@@ -50,6 +50,18 @@ struct BarTrace {
     int reached = -1;
 };
 
+// Reads the bar after each frame's updates and routines, as it is then drawn.
+class BarProbe : public Component {
+   public:
+    BarTrace* trace = nullptr;
+    void LateUpdate() override {
+        if (Slider* bar = FindObjectOfType<Slider>()) {
+            trace->values.push_back(bar->value());
+            trace->times.push_back(Time::time);
+        }
+    }
+};
+
 class BarProgress : public LoadingScreen, public ::testing::WithParamInterface<float> {
    protected:
     BarTrace Trace(int sceneIndex) {
@@ -58,15 +70,8 @@ class BarProgress : public LoadingScreen, public ::testing::WithParamInterface<f
         LoadingSceneManager::Load(sceneIndex);
         rt.StepHeadless();
         BarTrace t;
-        for (int i = 0; i < 300 && ActiveIndex() == 0; ++i) {
-            Slider* bar = FindObjectOfType<Slider>();
-            if (bar) {
-                t.values.push_back(bar->value());
-                t.times.push_back(Time::time);
-            }
-            rt.StepHeadless();
-        }
-        t.reached = ActiveIndex();
+        GameObject::Create("Probe")->AddComponent<BarProbe>()->trace = &t;
+        t.reached = RunUntilLeft();
         return t;
     }
 };
@@ -78,7 +83,9 @@ TEST_P(BarProgress, NeverGoesBackCreepsTo0_9AndOpensTheSceneATenthOfASecondAfter
     EXPECT_GE(t.values.front(), GetParam() - 1e-6f);
     for (size_t i = 1; i < t.values.size(); ++i) {
         EXPECT_GE(t.values[i], t.values[i - 1]) << "the bar went back at frame " << i;
-        if (t.values[i] < 0.9f + 1e-6f) EXPECT_LE(t.values[i] - t.values[i - 1], 0.1f + 1e-6f) << "frame " << i;
+        if (t.values[i] < 0.9f + 1e-6f) {
+            EXPECT_LE(t.values[i] - t.values[i - 1], 0.1f + 1e-6f) << "frame " << i;
+        }
     }
     EXPECT_FLOAT_EQ(t.values.back(), 1.0f);
     // The bar shows 0.95 for the tenth of a second before the scene opens, and nothing between

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "game/loading/TipsData.h"
@@ -37,9 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadTips{"no tip at all", "{ \"Tips\": [] }", "tips.json:1:11: \"Tips\" needs at least one tip"},
         BadTips{"a number among the tips", "{ \"Tips\": [\"a\",\n    3] }", "tips.json:2:5: tip 1 is not a string"},
         BadTips{"a blank tip", "{ \"Tips\": [\"a\", \"  \"] }", "tips.json:1:17: tip 1 is empty"}),
-    [](const ::testing::TestParamInfo<BadTips>& info) {
+    [](const ::testing::TestParamInfo<BadTips>& tp) {
         std::string name;
-        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        for (const char* c = tp.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
 
