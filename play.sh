@@ -13,9 +13,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: the autoplay bot plays a minute of the main map headless."
   exec "$BUILD_DIR/velkor" --headless --autoplay 60 --seed 1 "$@"
 fi
-# The loading screen and map panel do not lead anywhere yet, so the window opens on the main map
-# unless a --scene is given.
-case " $* " in
-  *" --scene "*) exec "$BUILD_DIR/velkor" "$@" ;;
-esac
-exec "$BUILD_DIR/velkor" --scene IntoTheDark "$@"
+exec "$BUILD_DIR/velkor" "$@"

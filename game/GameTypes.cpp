@@ -2,6 +2,7 @@
 
 #include "game/EngineTypes.h"
 
+#include "game/ads/GoogleMobileAdsController.h"
 #include "game/collectibles/BrahmastraItem.h"
 #include "game/collectibles/Collectible.h"
 #include "game/collectibles/HealthItem.h"
@@ -23,6 +24,13 @@
 #include "game/enemies/Enemy_Melee.h"
 #include "game/enemies/Projectile.h"
 #include "game/enemies/Sword.h"
+#include "game/loading/FadeManager.h"
+#include "game/loading/LoadingSceneManager.h"
+#include "game/menu/DisplayMaps.h"
+#include "game/menu/LobbyMenu.h"
+#include "game/menu/MapInfo.h"
+#include "game/menu/MapsCanvas.h"
+#include "game/menu/SceneButton.h"
 #include "game/player/AimLine.h"
 #include "game/player/Arrow.h"
 #include "game/player/Bow.h"
@@ -188,6 +196,16 @@ void RegisterGameTypes() {
     TypeRegistry::Register<PlayerPowerAttack>("PlayerPowerAttack");
     TypeRegistry::Register<AimLine>("AimLine");
     velkor::StateMachineBehaviours::Register<Player_ShootEnd>("Player_ShootEnd");
+    // The way into the game: launch and loading screen, map panel, lobby, and the two objects that
+    // live across scene loads.
+    TypeRegistry::Register<LoadingSceneManager>("LoadingSceneManager");
+    TypeRegistry::Register<FadeManager>("FadeManager");
+    TypeRegistry::Register<MapsCanvas>("MapsCanvas");
+    TypeRegistry::Register<MapInfo>("MapInfo");
+    TypeRegistry::Register<DisplayMaps>("DisplayMaps");
+    TypeRegistry::Register<SceneButton>("SceneButton");
+    TypeRegistry::Register<LobbyMenu>("LobbyMenu");
+    TypeRegistry::Register<GoogleMobileAdsController>("GoogleMobileAdsController");
 }
 
 }  // namespace VelkorProject

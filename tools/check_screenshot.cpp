@@ -3,11 +3,12 @@
 //
 //   check_screenshot FILE.png [--colour-near-centre R,G,B [--min-share F]] [--text-in X0,Y0,X1,Y1]
 //                    [--sky-above ROW_SHARE] [--colour-present R,G,B] [--tolerance N]
+//                    [--colour-in X0,Y0,X1,Y1,R,G,B ...]
 //
 // Always: the picture is not blank (more than one flat colour; some spread of brightness).
 // --colour-near-centre: at least a share F (default 0.25) of the pixels in the middle tenth of the picture are
 //   within 60 per channel of the colour (0..255 each), so an object drawn at the centre shows.
-// --text-in: the box (fractions 0..1 of the width and height, from the top-left) holds light glyph
+// --text-in (may be given several times): the box (fractions 0..1 of the width and height, from the top-left) holds light glyph
 //   pixels (all channels above 200) with darker background between them.
 // --sky-above: the picture splits at ROW_SHARE of its height (from the top) into a sky band above
 //   and a floor band below that a person tells apart: the two bands' mean colours differ clearly
@@ -17,6 +18,9 @@
 //   means, so a horizon a little off the given row still passes.
 // --colour-present: at least 0.2 % of all pixels are within 60 per channel of the colour (a hero
 //   somewhere in the view rather than at the centre).
+// --colour-in (may be given several times): at least half the pixels of the box (fractions 0..1 of
+//   the width and height, from the top-left) are within the tolerance of the colour: a flat panel or
+//   card drawn where the layout puts it.
 // --tolerance: the per-channel distance the two colour checks accept instead of 60 (dark night
 //   scenes need a tighter one, or the sky matches a dark blue too).
 // Prints one JSON line with what was found; exit code 0 when every check holds, 1 when one fails, 2
@@ -62,7 +66,7 @@ bool ParseList(const std::string& text, std::vector<double>& out, size_t count) 
 int Usage(const char* why) {
     std::fprintf(stderr,
                  "check_screenshot: %s\nusage: check_screenshot FILE.png [--colour-near-centre R,G,B "
-                 "[--min-share F]] [--text-in X0,Y0,X1,Y1] [--sky-above ROW_SHARE] [--colour-present R,G,B] [--tolerance N]\n",
+                 "[--min-share F]] [--text-in X0,Y0,X1,Y1] [--sky-above ROW_SHARE] [--colour-present R,G,B] [--tolerance N] [--colour-in X0,Y0,X1,Y1,R,G,B]\n",
                  why);
     return 2;
 }
@@ -155,7 +159,9 @@ SkyResult CheckSky(const Picture& pic, double share) {
 int main(int argc, char** argv) {
     if (argc < 2) return Usage("no file given");
     const std::string file = argv[1];
-    std::vector<double> colour, textBox, present;
+    std::vector<double> colour, present;
+    std::vector<std::vector<double>> textBoxes;
+    std::vector<std::vector<double>> boxes;
     double skyShare = -1.0;
     int tolerance = 60;
     double minShare = 0.25;
@@ -189,10 +195,18 @@ int main(int argc, char** argv) {
             if (!ParseList(v, present, 3)) return Usage("--colour-present expects R,G,B");
             continue;
         }
+        if (a == "--colour-in") {
+            std::vector<double> b;
+            if (!ParseList(v, b, 7)) return Usage("--colour-in expects X0,Y0,X1,Y1,R,G,B");
+            boxes.push_back(b);
+            continue;
+        }
         if (a == "--colour-near-centre") {
             if (!ParseList(v, colour, 3)) return Usage("--colour-near-centre expects R,G,B");
         } else if (a == "--text-in") {
+            std::vector<double> textBox;
             if (!ParseList(v, textBox, 4)) return Usage("--text-in expects X0,Y0,X1,Y1");
+            textBoxes.push_back(textBox);
         } else {
             return Usage(("unknown option " + a).c_str());
         }
@@ -247,7 +261,7 @@ int main(int argc, char** argv) {
         json << ",\"centreMatches\":" << near << ",\"centrePixels\":" << total
              << ",\"colourNearCentre\":" << (found ? "true" : "false");
     }
-    if (!textBox.empty()) {
+    for (const std::vector<double>& textBox : textBoxes) {
         const int x0 = static_cast<int>(textBox[0] * pic.width),
                   x1 = static_cast<int>(textBox[2] * pic.width);
         const int y0 = static_cast<int>(textBox[1] * pic.height),
@@ -290,6 +304,30 @@ int main(int argc, char** argv) {
         const bool found = static_cast<double>(near) >= 0.002 * static_cast<double>(n);
         ok = ok && found;
         json << ",\"presentMatches\":" << near << ",\"colourPresent\":" << (found ? "true" : "false");
+    }
+    if (!boxes.empty()) {
+        json << ",\"boxes\":[";
+        for (size_t b = 0; b < boxes.size(); ++b) {
+            const std::vector<double>& box = boxes[b];
+            const int x0 = std::max(0, static_cast<int>(box[0] * pic.width));
+            const int x1 = std::min(pic.width, static_cast<int>(box[2] * pic.width));
+            const int y0 = std::max(0, static_cast<int>(box[1] * pic.height));
+            const int y1 = std::min(pic.height, static_cast<int>(box[3] * pic.height));
+            int near = 0, total = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const unsigned char* p = pic.At(x, y);
+                    ++total;
+                    if (std::abs(p[0] - box[4]) <= tolerance && std::abs(p[1] - box[5]) <= tolerance &&
+                        std::abs(p[2] - box[6]) <= tolerance)
+                        ++near;
+                }
+            const bool found = total > 0 && 2 * near >= total;
+            ok = ok && found;
+            json << (b ? "," : "") << "{\"matches\":" << near << ",\"pixels\":" << total
+                 << ",\"ok\":" << (found ? "true" : "false") << "}";
+        }
+        json << "]";
     }
     json << ",\"ok\":" << (ok ? "true" : "false") << "}";
     std::puts(json.str().c_str());
