@@ -158,7 +158,8 @@ std::string FindAssets(const Options& o, const char* argv0) {
 std::string DataDir(const Options& o) {
     if (o.dataDir) return *o.dataDir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/velkor";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/velkor";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/velkor";
     return ".velkor";
 }
 
@@ -171,8 +172,7 @@ const BuildEntry& StartEntry(const Options& o) {
     const BuildEntry* e = nullptr;
     // Digits beyond nine name no build index (it is never cut to a smaller one); then only a scene
     // of that name can match.
-    if (s.size() <= 9 && ScriptValue::IsDigits(s))
-        e = SceneManager::FindBuildEntry(std::stoi(s));
+    if (s.size() <= 9 && ScriptValue::IsDigits(s)) e = SceneManager::FindBuildEntry(std::stoi(s));
     if (!e) e = SceneManager::FindBuildEntry(s);
     if (!e) Fail("no scene \"" + s + "\" in the build list");
     return *e;
@@ -181,23 +181,28 @@ const BuildEntry& StartEntry(const Options& o) {
 void RegisterLayerCommands() {
     RegisterInputCommands();
     ScriptRunner::RegisterCommand("key", [](ScriptRunner&, const std::vector<std::string>& args) -> Json {
-        if (args.size() != 2 || (args[0] != "down" && args[0] != "up")) throw ValueError("usage: key down|up NAME");
-        if (args[0] == "down") Keyboard::Press(args[1]);
-        else Keyboard::Release(args[1]);
+        if (args.size() != 2 || (args[0] != "down" && args[0] != "up"))
+            throw ValueError("usage: key down|up NAME");
+        if (args[0] == "down")
+            Keyboard::Press(args[1]);
+        else
+            Keyboard::Release(args[1]);
         return {{"cmd", "key"}, {"phase", args[0]}, {"key", Keyboard::Normalise(args[1])}};
     });
     ScriptRunner::RegisterCommand("sounds", [](ScriptRunner&, const std::vector<std::string>& args) {
         if (!args.empty()) throw ValueError("usage: sounds");
         return AudioSystem::SoundsJson();
     });
-    ScriptRunner::RegisterCommand("screenshot", [](ScriptRunner&, const std::vector<std::string>& args) -> Json {
-        if (args.size() != 1) throw ValueError("usage: screenshot FILE.png");
-        std::string file = args[0];
-        if (!file.empty() && file.front() == '"') file = ScriptValue::ParseString(file, "FILE.png");
-        std::string error;
-        if (!Screenshot(file, &error)) throw ValueError(error.empty() ? "no renderer runs (headless)" : error);
-        return {{"cmd", "screenshot"}, {"file", file}};
-    });
+    ScriptRunner::RegisterCommand(
+        "screenshot", [](ScriptRunner&, const std::vector<std::string>& args) -> Json {
+            if (args.size() != 1) throw ValueError("usage: screenshot FILE.png");
+            std::string file = args[0];
+            if (!file.empty() && file.front() == '"') file = ScriptValue::ParseString(file, "FILE.png");
+            std::string error;
+            if (!Screenshot(file, &error))
+                throw ValueError(error.empty() ? "no renderer runs (headless)" : error);
+            return {{"cmd", "screenshot"}, {"file", file}};
+        });
 }
 
 int RunScript(const Options& o, const std::function<void()>& step) {

@@ -6,8 +6,6 @@
 // fixed 1/30 s (physics at 50 Hz) after 30 warm-up frames, one thread.
 
 #include <benchmark/benchmark.h>
-
-#include "BenchMain.h"
 #include <sys/resource.h>
 
 #include <chrono>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "game/GameTypes.h"
 #include "game/player/Arrow.h"
 #include "platform/core/Application.h"
@@ -23,9 +22,9 @@
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/nav/NavMeshSurface.h"
 #include "platform/store/PlayerPrefs.h"
 
 using namespace velkor;
@@ -43,7 +42,9 @@ GameObject* Block(const char* name, Vector3 position, Vector3 scale, const char*
     return go;
 }
 
-Vector3 RandomFloorPoint() { return {Random::Range(-19.0f, 19.0f), 0.0f, Random::Range(-19.0f, 19.0f)}; }
+Vector3 RandomFloorPoint() {
+    return {Random::Range(-19.0f, 19.0f), 0.0f, Random::Range(-19.0f, 19.0f)};
+}
 
 void Crowd(benchmark::State& state) {
     size_t liveArrows = 0;
@@ -70,16 +71,22 @@ void Crowd(benchmark::State& state) {
         arena->AddComponent<NavMeshSurface>();
         Block("Floor", {0, -0.5f, 0}, {40, 1, 40}, "Ground")->transform()->SetParent(arena->transform());
         for (float x : {-8.0f, 8.0f})
-            for (float z : {-8.0f, 8.0f}) Block("Obstacle", {x, 1, z}, {4, 2, 4}, "Obstacle")->transform()->SetParent(arena->transform());
+            for (float z : {-8.0f, 8.0f})
+                Block("Obstacle", {x, 1, z}, {4, 2, 4}, "Obstacle")
+                    ->transform()
+                    ->SetParent(arena->transform());
 
-        GameObject* hero = Instantiate(SceneLoader::LoadPrefab("prefabs/hero"), Vector3{0, 1, 10}, Quaternion::identity());
+        GameObject* hero =
+            Instantiate(SceneLoader::LoadPrefab("prefabs/hero"), Vector3{0, 1, 10}, Quaternion::identity());
         GameObject* enemyTemplate = SceneLoader::LoadPrefab("prefabs/enemy_melee");
         for (int i = 0; i < enemies; ++i) {
             Vector3 p = RandomFloorPoint();
-            if (std::fabs(std::fabs(p.x) - 8.0f) < 2.5f && std::fabs(std::fabs(p.z) - 8.0f) < 2.5f) p.x += 5.0f;
+            if (std::fabs(std::fabs(p.x) - 8.0f) < 2.5f && std::fabs(std::fabs(p.z) - 8.0f) < 2.5f)
+                p.x += 5.0f;
             Instantiate(enemyTemplate, p, Quaternion::identity());
         }
-        auto* arrowTemplate = SceneLoader::LoadPrefab("prefabs/arrow_hero")->GetComponent<VelkorProject::Arrow>();
+        auto* arrowTemplate =
+            SceneLoader::LoadPrefab("prefabs/arrow_hero")->GetComponent<VelkorProject::Arrow>();
         // An arrow schedules its own removal when it starts, so "scheduled" does not mean "done":
         // a slot is refilled once its arrow is gone (out of range) or has hit something.
         std::vector<Ref<VelkorProject::Arrow>> flying(static_cast<size_t>(arrows));
@@ -88,7 +95,8 @@ void Crowd(benchmark::State& state) {
                 if (a && a->state() != VelkorProject::Arrow::State::Removed) continue;
                 Vector3 p = RandomFloorPoint();
                 p.y = 1.2f;
-                auto* arrow = Instantiate(arrowTemplate, p, Quaternion::Euler(0, Random::Range(0.0f, 360.0f), 0));
+                auto* arrow =
+                    Instantiate(arrowTemplate, p, Quaternion::Euler(0, Random::Range(0.0f, 360.0f), 0));
                 arrow->SetParameters(35.0f, 0, 15.0f);
                 a = arrow;
             }
@@ -103,7 +111,8 @@ void Crowd(benchmark::State& state) {
         for (int i = 0; i < warmup; ++i) frame();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < frames; ++i) frame();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds / frames);
         // Arrows left after the last frame (before its refill), so a workload that drifts from 2N
         // shows beside the figure.
@@ -123,7 +132,8 @@ void Crowd(benchmark::State& state) {
 int main(int argc, char** argv) {
     return velkor::bench::Main(argc, argv, [](bool tiny) {
         smoke = tiny;
-        auto* b = benchmark::RegisterBenchmark("crowd", Crowd)->UseManualTime()->Unit(benchmark::kMillisecond);
+        auto* b =
+            benchmark::RegisterBenchmark("crowd", Crowd)->UseManualTime()->Unit(benchmark::kMillisecond);
         if (smoke) {
             b->Arg(3)->Iterations(1);
         } else {

@@ -3,11 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchMain.h"
-
 #include <cstring>
 #include <vector>
 
+#include "BenchMain.h"
 #include "platform/core/Application.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Runtime.h"
@@ -20,13 +19,13 @@ namespace {
 bool smoke = false;
 
 class Spinner : public Component {
-public:
+   public:
     float speed = 90.0f;
     void Update() override { transform()->Rotate({0.0f, speed * Time::deltaTime, 0.0f}); }
 };
 
 class Bobber : public Component {
-public:
+   public:
     float phase = 0.0f;
     void LateUpdate() override {
         phase += Time::deltaTime;
@@ -37,7 +36,7 @@ public:
 };
 
 class Ticker : public Component {
-public:
+   public:
     int ticks = 0;
     void FixedUpdate() override { ++ticks; }
     void Start() override { StartCoroutine(Pulse()); }
@@ -76,7 +75,8 @@ void FrameLoop(benchmark::State& state) {
 int main(int argc, char** argv) {
     return velkor::bench::Main(argc, argv, [](bool tiny) {
         smoke = tiny;
-        auto* b = benchmark::RegisterBenchmark("frame_loop/objects", FrameLoop)->Unit(benchmark::kMicrosecond);
+        auto* b =
+            benchmark::RegisterBenchmark("frame_loop/objects", FrameLoop)->Unit(benchmark::kMicrosecond);
         if (smoke) {
             b->Arg(10)->Iterations(3);
         } else {

@@ -5,10 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchMain.h"
-
 #include <string>
 
+#include "BenchMain.h"
 #include "game/GameTypes.h"
 #include "game/loading/LoadingSceneManager.h"
 #include "game/menu/MapsCanvas.h"

@@ -6,13 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchMain.h"
-
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "BenchMain.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Runtime.h"

@@ -4,13 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchMain.h"
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "BenchMain.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -120,8 +119,8 @@ void PhysicsCrowd(benchmark::State& state) {
 int main(int argc, char** argv) {
     return velkor::bench::Main(argc, argv, [](bool tiny) {
         smoke = tiny;
-        auto* b =
-            benchmark::RegisterBenchmark("physics_crowd/enemies", PhysicsCrowd)->Unit(benchmark::kMillisecond);
+        auto* b = benchmark::RegisterBenchmark("physics_crowd/enemies", PhysicsCrowd)
+                      ->Unit(benchmark::kMillisecond);
         if (smoke) {
             b->Arg(3)->Iterations(3);
         } else {

@@ -109,7 +109,8 @@ void RenderFrame(benchmark::State& state) {
     for (auto _ : state) {
         Runtime rt;
         VelkorProject::RegisterGameTypes();
-        if (!LayerMask::LoadNames(&error) || !SceneManager::LoadBuildList(&error) || !Physics::LoadSettings(&error)) {
+        if (!LayerMask::LoadNames(&error) || !SceneManager::LoadBuildList(&error) ||
+            !Physics::LoadSettings(&error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -147,7 +148,8 @@ void RenderFrame(benchmark::State& state) {
             frame();
             cpuMs += renderer->stats().cpuMilliseconds;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds / frames);
         cpuMs /= frames;
         drawn = renderer->stats().meshInstances;
@@ -179,7 +181,8 @@ int main(int argc, char** argv) {
         if (smoke) {
             b->Arg(2);
         } else {
-            for (int level = 0; level < static_cast<int>(QualitySettings::presets().size()); ++level) b->Arg(level);
+            for (int level = 0; level < static_cast<int>(QualitySettings::presets().size()); ++level)
+                b->Arg(level);
         }
     });
 }

@@ -2,12 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchMain.h"
-
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "game/GameTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/LayerMask.h"
@@ -56,7 +55,8 @@ void LoadIntoTheDark(benchmark::State& state) {
 int main(int argc, char** argv) {
     return velkor::bench::Main(argc, argv, [](bool tiny) {
         smoke = tiny;
-        auto* b = benchmark::RegisterBenchmark("scene/IntoTheDark", LoadIntoTheDark)->Unit(benchmark::kMillisecond);
+        auto* b =
+            benchmark::RegisterBenchmark("scene/IntoTheDark", LoadIntoTheDark)->Unit(benchmark::kMillisecond);
         if (smoke) b->Iterations(1);
     });
 }

@@ -1,8 +1,6 @@
 // Cost of one save-store write on a real file (WAL, synchronous=NORMAL), the way the game writes:
 // one committed transaction per call. Run: build/store_write --benchmark_repetitions=9
 #include <benchmark/benchmark.h>
-
-#include "BenchMain.h"
 #include <stdlib.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "platform/store/SaveStore.h"
 
 namespace {
@@ -116,7 +115,8 @@ int main(int argc, char** argv) {
         smoke = tiny;
         for (auto [name, fn] :
              {std::pair{"store_write/SetInt", &SetInt}, std::pair{"store_write/SetString", &SetString},
-              std::pair{"store_write/SetIntLatency", &SetIntLatency}, std::pair{"store_read/GetInt", &GetInt}}) {
+              std::pair{"store_write/SetIntLatency", &SetIntLatency},
+              std::pair{"store_read/GetInt", &GetInt}}) {
             benchmark::internal::Benchmark* b =
                 benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
             if (smoke) {

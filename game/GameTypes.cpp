@@ -1,7 +1,6 @@
 #include "game/GameTypes.h"
 
 #include "game/EngineTypes.h"
-
 #include "game/ads/GoogleMobileAdsController.h"
 #include "game/collectibles/BrahmastraItem.h"
 #include "game/collectibles/Collectible.h"

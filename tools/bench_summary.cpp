@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
                     unit = figure.substr(sep + 2);
                     figure = figure.substr(0, sep);
                 }
-                std::cout << Json{{"name", name + "/" + figure}, {"median", it->get<double>()}, {"unit", unit},
+                std::cout << Json{{"name", name + "/" + figure},
+                                  {"median", it->get<double>()},
+                                  {"unit", unit},
                                   {"runs", std::max(1, runs[name])}}
                                  .dump()
                           << "\n";

@@ -6,9 +6,11 @@
 //                    [--colour-in X0,Y0,X1,Y1,R,G,B ...]
 //
 // Always: the picture is not blank (more than one flat colour; some spread of brightness).
-// --colour-near-centre: at least a share F (default 0.25) of the pixels in the middle tenth of the picture are
+// --colour-near-centre: at least a share F (default 0.25) of the pixels in the middle tenth of the picture
+// are
 //   within 60 per channel of the colour (0..255 each), so an object drawn at the centre shows.
-// --text-in (may be given several times): the box (fractions 0..1 of the width and height, from the top-left) holds light glyph
+// --text-in (may be given several times): the box (fractions 0..1 of the width and height, from the top-left)
+// holds light glyph
 //   pixels (all channels above 200) with darker background between them.
 // --sky-above: the picture splits at ROW_SHARE of its height (from the top) into a sky band above
 //   and a floor band below that a person tells apart: the two bands' mean colours differ clearly
@@ -66,7 +68,8 @@ bool ParseList(const std::string& text, std::vector<double>& out, size_t count) 
 int Usage(const char* why) {
     std::fprintf(stderr,
                  "check_screenshot: %s\nusage: check_screenshot FILE.png [--colour-near-centre R,G,B "
-                 "[--min-share F]] [--text-in X0,Y0,X1,Y1] [--sky-above ROW_SHARE] [--colour-present R,G,B] [--tolerance N] [--colour-in X0,Y0,X1,Y1,R,G,B]\n",
+                 "[--min-share F]] [--text-in X0,Y0,X1,Y1] [--sky-above ROW_SHARE] [--colour-present R,G,B] "
+                 "[--tolerance N] [--colour-in X0,Y0,X1,Y1,R,G,B]\n",
                  why);
     return 2;
 }

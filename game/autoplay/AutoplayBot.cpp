@@ -45,14 +45,16 @@ namespace {
 constexpr float kFleeRadius = 7.0f;     // enemies nearer than this push the hero away
 constexpr float kPanicDistance = 3.0f;  // nearer than this: no new shot, walk or dive away
 constexpr float kDiveDistance = 2.5f;
-constexpr float kShotRange = 15.0f;     // the bow's default range
+constexpr float kShotRange = 15.0f;  // the bow's default range
 constexpr float kApproachDistance = 13.0f;
 constexpr float kWallLook = 2.5f;
-constexpr float kHomeLeash = 9.0f;      // beyond this from where the run started, drift back
+constexpr float kHomeLeash = 9.0f;        // beyond this from where the run started, drift back
 constexpr float kSafeFromEnemies = 6.0f;  // collect only with no enemy nearer than this
 constexpr double kClickEvery = 0.5;
 
-Vector2 Flat(Vector3 v) { return {v.x, v.z}; }
+Vector2 Flat(Vector3 v) {
+    return {v.x, v.z};
+}
 
 // A button bound to `method` on its click; for items, only when the bound target is of type T.
 bool BoundTo(const velkor::Button& b, std::string_view method, const velkor::TypeInfo* targetType = nullptr) {
@@ -88,7 +90,9 @@ AutoplayBot::AutoplayBot(std::uint32_t seed) : rng_(0x9E3779B97F4A7C15ull ^ (std
     });
 }
 
-AutoplayBot::~AutoplayBot() { velkor::SceneManager::sceneLoaded.Remove(sceneToken_); }
+AutoplayBot::~AutoplayBot() {
+    velkor::SceneManager::sceneLoaded.Remove(sceneToken_);
+}
 
 float AutoplayBot::Chance() {
     // splitmix64: the bot's own stream, so its choices do not shift the game's random numbers.
@@ -284,7 +288,8 @@ AutoplayBot::Sight AutoplayBot::Perceive() {
         enemies_.clear();
         for (Enemy* e : velkor::Runtime::Current().FindObjectsOfType<Enemy>()) enemies_.emplace_back(e);
         collectibles_.clear();
-        for (Collectible* c : velkor::Runtime::Current().FindObjectsOfType<Collectible>()) collectibles_.emplace_back(c);
+        for (Collectible* c : velkor::Runtime::Current().FindObjectsOfType<Collectible>())
+            collectibles_.emplace_back(c);
         nextScan_ = Time::frameCount + 3;
     }
     for (const Ref<Enemy>& ref : enemies_) {
@@ -322,7 +327,8 @@ AutoplayBot::Sight AutoplayBot::Perceive() {
 const Ref<GameObject>* AutoplayBot::ChooseItem(const Sight& s) const {
     if (s.now < nextItem_) return nullptr;
     if (s.healthShare < 0.35f) return &controls_.healthItem;
-    if ((s.within4 >= 2 || (s.bossInRange && s.nearestDistance < 6.0f)) && !s.hero->isShielded && s.healthShare < 0.8f)
+    if ((s.within4 >= 2 || (s.bossInRange && s.nearestDistance < 6.0f)) && !s.hero->isShielded &&
+        s.healthShare < 0.8f)
         return &controls_.shieldItem;
     if (s.within10 >= 4 || (s.bossInRange && s.healthShare < 0.5f)) return &controls_.brahmastraItem;
     return nullptr;
@@ -351,7 +357,8 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
             walk -= d * ((kWallLook - hit.distance()) / kWallLook * 2.0f);
     }
     const Vector2 toHome = Flat(home_ - p);
-    if (toHome.magnitude() > kHomeLeash) walk += toHome.normalized() * ((toHome.magnitude() - kHomeLeash) / kHomeLeash);
+    if (toHome.magnitude() > kHomeLeash)
+        walk += toHome.normalized() * ((toHome.magnitude() - kHomeLeash) / kHomeLeash);
 
     bool collecting = false;
     if (s.nearestDistance > kSafeFromEnemies) {
@@ -381,7 +388,8 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
             collecting = true;
         }
     }
-    if (!collecting && s.anyEnemy && s.nearestDistance > kApproachDistance) walk += Flat(s.nearest - p).normalized() * 0.8f;
+    if (!collecting && s.anyEnemy && s.nearestDistance > kApproachDistance)
+        walk += Flat(s.nearest - p).normalized() * 0.8f;
 
     Movement m;
     Joystick* move = controls_.move.get();
@@ -391,7 +399,8 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
             m.hold = true;
             m.value = walk.normalized() * 0.9f;
             const Vector2 before = input_.HeldValue(*move);
-            walkingAway = s.anyEnemy && Vector2::Dot(before.normalized(), Flat(p - s.nearest).normalized()) > 0.5f;
+            walkingAway =
+                s.anyEnemy && Vector2::Dot(before.normalized(), Flat(p - s.nearest).normalized()) > 0.5f;
         }
     }
     // A dive along the way the hero already walks, away from an enemy at arm's length.
@@ -402,8 +411,10 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
 
 bool AutoplayBot::Move(const Movement& m, const Sight& s) {
     if (Joystick* move = controls_.move.get()) {
-        if (m.hold) input_.Hold(*move, m.value);
-        else input_.Release(*move);
+        if (m.hold)
+            input_.Hold(*move, m.value);
+        else
+            input_.Release(*move);
     }
     if (m.dive && Usable(controls_.dive.get()) && input_.Click(*controls_.dive)) {
         nextDive_ = s.now + 1.5;
@@ -418,8 +429,10 @@ AutoplayBot::Shot AutoplayBot::ChooseShot(const Sight& s) {
     // An aimed shot under way: follow the target, release after a few frames.
     if (Joystick* stick = aiming_.get()) {
         shot.stick = stick;
-        if (!s.anyEnemy || !stick->isActiveAndEnabled()) shot.kind = Shot::Kind::DropAim;
-        else if (aimFrames_ + 1 >= 4) shot.kind = Shot::Kind::LoosenAim;
+        if (!s.anyEnemy || !stick->isActiveAndEnabled())
+            shot.kind = Shot::Kind::DropAim;
+        else if (aimFrames_ + 1 >= 4)
+            shot.kind = Shot::Kind::LoosenAim;
         else {
             shot.kind = Shot::Kind::FollowAim;
             shot.value = Flat(s.nearest - p).normalized() * 0.9f;

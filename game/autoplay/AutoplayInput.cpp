@@ -85,7 +85,9 @@ bool AutoplayInput::Click(const velkor::GameObject& element) {
     return EventSystem::Current().ClickCentre(&element, kTapPointerId);
 }
 
-bool AutoplayInput::IsHolding(const Joystick& stick) const { return FingerOf(stick) != nullptr; }
+bool AutoplayInput::IsHolding(const Joystick& stick) const {
+    return FingerOf(stick) != nullptr;
+}
 
 Vector2 AutoplayInput::HeldValue(const Joystick& stick) const {
     const Finger* f = FingerOf(stick);

@@ -89,8 +89,10 @@ std::optional<AutoplaySummary> AutoplaySession::Run(std::string* error) {
         const bool dead = Player::instance && Player::instance->isDead;
         if (dead && !wasDead) ++s.deaths;
         wasDead = dead;
-        const GameState state = GameManager::instance ? GameManager::instance->get_GameState() : GameState::Initialized;
-        if (state == GameState::GameStart && lastState != GameState::GameStart && lastState != GameState::Revive)
+        const GameState state =
+            GameManager::instance ? GameManager::instance->get_GameState() : GameState::Initialized;
+        if (state == GameState::GameStart && lastState != GameState::GameStart &&
+            lastState != GameState::Revive)
             ++s.runs;
         if (state == GameState::GameStart) s.playTime += static_cast<double>(velkor::Time::deltaTime);
         lastState = state;

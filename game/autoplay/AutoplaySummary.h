@@ -11,14 +11,14 @@ namespace VelkorProject {
 struct AutoplaySummary {
     int kills = 0;  // enemies killed, bosses included
     int bossKills = 0;
-    int runes = 0;   // runes picked up
-    int relics = 0;  // relics picked up
-    int deaths = 0;  // times the hero's health reached 0
-    int runs = 0;    // runs started from the home screen or by a retry (a revive continues a run)
-    int rudraEarned = 0;    // change of the saved Rudra balance over the session
-    double playTime = 0;    // game seconds spent in a run (state GameStart)
-    double gameTime = 0;    // game seconds the session ran for
-    long long frames = 0;   // frames stepped
+    int runes = 0;         // runes picked up
+    int relics = 0;        // relics picked up
+    int deaths = 0;        // times the hero's health reached 0
+    int runs = 0;          // runs started from the home screen or by a retry (a revive continues a run)
+    int rudraEarned = 0;   // change of the saved Rudra balance over the session
+    double playTime = 0;   // game seconds spent in a run (state GameStart)
+    double gameTime = 0;   // game seconds the session ran for
+    long long frames = 0;  // frames stepped
     double wallSeconds = 0;
 
     [[nodiscard]] velkor::Json ToJson() const;

@@ -3,8 +3,7 @@
 namespace VelkorProject {
 
 void Handheld::Reflect(velkor::TypeBuilder<Handheld>& t) {
-    t.Static("vibrationCount", &Handheld::vibrationCount, false)
-        .StaticMethod("Vibrate", &Handheld::Vibrate);
+    t.Static("vibrationCount", &Handheld::vibrationCount, false).StaticMethod("Vibrate", &Handheld::Vibrate);
 }
 
 void Handheld::Vibrate() {

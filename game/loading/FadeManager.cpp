@@ -36,6 +36,8 @@ void FadeManager::LateUpdate() {
     if (!animator || !cover) return;
     const anim::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
     const float progress = std::clamp(state.normalizedTime, 0.0f, 1.0f);
-    if (state.IsName(kFadeOn)) cover->alpha = progress;
-    else if (state.IsName(kFadeOff)) cover->alpha = 1.0f - progress;
+    if (state.IsName(kFadeOn))
+        cover->alpha = progress;
+    else if (state.IsName(kFadeOff))
+        cover->alpha = 1.0f - progress;
 }

@@ -21,8 +21,8 @@ class FadeManager : public velkor::Component {
     // The scene's fade, set at creation.
     static inline FadeManager* instance = nullptr;
 
-    velkor::Ref<velkor::Animator> animator;   // found on this object at creation
-    velkor::Ref<velkor::CanvasGroup> cover;   // the full-screen group whose alpha the fade drives
+    velkor::Ref<velkor::Animator> animator;  // found on this object at creation
+    velkor::Ref<velkor::CanvasGroup> cover;  // the full-screen group whose alpha the fade drives
 
     void FadeON();
     void FadeOFF();

@@ -46,10 +46,13 @@ void LoadingSceneManager::ShowTip() {
         return;
     }
     tips = std::move(data.Tips);
-    if (tipText) tipText->set_text(tips[static_cast<size_t>(Random::Range(0, static_cast<int>(tips.size())))]);
+    if (tipText)
+        tipText->set_text(tips[static_cast<size_t>(Random::Range(0, static_cast<int>(tips.size())))]);
 }
 
-float LoadingSceneManager::Bar() const { return slider ? slider->value() : bar_; }
+float LoadingSceneManager::Bar() const {
+    return slider ? slider->value() : bar_;
+}
 
 void LoadingSceneManager::SetBar(float value) {
     bar_ = value;

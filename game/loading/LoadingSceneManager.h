@@ -34,8 +34,8 @@ class LoadingSceneManager : public velkor::Component {
 
     velkor::Ref<velkor::Slider> slider;  // 0..1
     velkor::Ref<velkor::Text> tipText;
-    std::string tipsJson;            // the text of the "Tips" resource, read when first active
-    std::vector<std::string> tips;   // its tips
+    std::string tipsJson;           // the text of the "Tips" resource, read when first active
+    std::vector<std::string> tips;  // its tips
     std::shared_ptr<velkor::AsyncOperation> asyncOperation;
 
     // Remembers `sceneIndex` and opens the loading screen in place of the current scenes.

@@ -6,7 +6,9 @@
 
 using namespace velkor;
 
-std::string TipsData::ResourcePath(std::string_view name) { return "resources/" + std::string(name) + ".json"; }
+std::string TipsData::ResourcePath(std::string_view name) {
+    return "resources/" + std::string(name) + ".json";
+}
 
 bool TipsData::Parse(std::string_view text, const std::string& file, TipsData& out, std::string* error) {
     try {
@@ -14,7 +16,8 @@ bool TipsData::Parse(std::string_view text, const std::string& file, TipsData& o
         const Json& root = doc.root();
         if (!root.is_object()) doc.Fail("", "expected { \"Tips\": [ \"...\", ... ] }");
         for (auto it = root.begin(); it != root.end(); ++it)
-            if (it.key() != "Tips") doc.Fail(ContentReader::Child("", it.key()), "unknown key \"" + it.key() + "\"");
+            if (it.key() != "Tips")
+                doc.Fail(ContentReader::Child("", it.key()), "unknown key \"" + it.key() + "\"");
         const Json* list = ContentReader::Member(root, "Tips");
         if (!list) doc.Fail("", "missing \"Tips\"");
         if (!list->is_array()) doc.Fail("/Tips", "\"Tips\" must be an array of strings");

@@ -4,7 +4,9 @@
 
 using namespace velkor;
 
-void DisplayMaps::Reflect(TypeBuilder<DisplayMaps>& t) { t.Method("Display", &DisplayMaps::Display); }
+void DisplayMaps::Reflect(TypeBuilder<DisplayMaps>& t) {
+    t.Method("Display", &DisplayMaps::Display);
+}
 
 void DisplayMaps::Display() {
     if (MapsCanvas::instance) MapsCanvas::instance->DisplayMasterPanel(true);

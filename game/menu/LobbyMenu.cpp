@@ -4,7 +4,9 @@
 
 using namespace velkor;
 
-void LobbyMenu::Reflect(TypeBuilder<LobbyMenu>& t) { t.Field("openMapsAtStart", &LobbyMenu::openMapsAtStart); }
+void LobbyMenu::Reflect(TypeBuilder<LobbyMenu>& t) {
+    t.Field("openMapsAtStart", &LobbyMenu::openMapsAtStart);
+}
 
 void LobbyMenu::Start() {
     if (openMapsAtStart && MapsCanvas::instance) MapsCanvas::instance->DisplayMasterPanel(true);

@@ -36,10 +36,10 @@ void AimLine::FixedUpdate() {
     LineRenderer* line = lineRenderer.get();
     if (!line) return;
     RaycastHit hit;
-    const float length = Physics::Raycast(transform()->position(), transform()->forward(), hit, range,
-                                          collisionMask.value)
-                             ? hit.distance()
-                             : range + kOvershoot;
+    const float length =
+        Physics::Raycast(transform()->position(), transform()->forward(), hit, range, collisionMask.value)
+            ? hit.distance()
+            : range + kOvershoot;
     line->SetPosition(1, Vector3(0.0f, 0.0f, length));
 }
 

@@ -98,7 +98,8 @@ void Player::Awake() {
     // Children 1..3 carry the aim lines of the normal, triple and power arrows.
     Ref<AimLine>* lines[] = {&normalArrowAimLine, &tripleArrowAimLine, &powerArrowAimLine};
     for (int i = 0; i < 3; ++i) {
-        if (transform()->childCount() > i + 1) *lines[i] = transform()->GetChild(i + 1)->GetComponent<AimLine>();
+        if (transform()->childCount() > i + 1)
+            *lines[i] = transform()->GetChild(i + 1)->GetComponent<AimLine>();
     }
     rigidbody = GetComponent<Rigidbody>();
     if (character) animator = character->GetComponent<Animator>();

@@ -18,7 +18,8 @@ using namespace velkor;
 
 namespace {
 void Face(Transform* character, Vector3 direction) {
-    if (character && direction.sqrMagnitude() > 0.0f) character->set_rotation(Quaternion::LookRotation(direction));
+    if (character && direction.sqrMagnitude() > 0.0f)
+        character->set_rotation(Quaternion::LookRotation(direction));
 }
 }  // namespace
 

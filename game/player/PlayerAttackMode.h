@@ -30,8 +30,8 @@ class Player;
 class PlayerAttackMode : public velkor::Component {
    public:
     struct ModeInfo {
-        int shootValue;    // "Shoot" while this mode's shot is under way
-        float drawDelay;   // seconds from the release to the arrows leaving
+        int shootValue;   // "Shoot" while this mode's shot is under way
+        float drawDelay;  // seconds from the release to the arrows leaving
         velkor::Joystick* (*stick)();
         velkor::Event<float, float>* attackEvent;
         velkor::Ref<AimLine> Player::*aimLine;
@@ -51,10 +51,10 @@ class PlayerAttackMode : public velkor::Component {
             .Method("Aim", &PlayerAttackMode::Aim);
     }
 
-    velkor::Ref<Player> player;        // the Player on the same object, found at creation
-    velkor::Vector3 aimDirection;      // last aimed direction, (h, 0, v) normalised
+    velkor::Ref<Player> player;            // the Player on the same object, found at creation
+    velkor::Vector3 aimDirection;          // last aimed direction, (h, 0, v) normalised
     bool isAimingModeInitialized = false;  // the stick left the centre since the last release
-    float h = 0.0f;                    // stick values of the last physics step
+    float h = 0.0f;                        // stick values of the last physics step
     float v = 0.0f;
 
     // The stick's release with its values at that moment.

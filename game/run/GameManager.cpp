@@ -78,7 +78,8 @@ void GameManager::Awake() {
     set_GameState(GameState::Initialized);
     runesSpawnPoints.clear();
     if (runesSpawnParent) {
-        for (Transform* spot : runesSpawnParent->transform()->children()) runesSpawnPoints.emplace_back(spot->gameObject());
+        for (Transform* spot : runesSpawnParent->transform()->children())
+            runesSpawnPoints.emplace_back(spot->gameObject());
     }
 }
 
@@ -137,7 +138,9 @@ void GameManager::ReviveClick() {
     // Shows the interstitial advert once an advert controller exists; the revive follows its close.
 }
 
-void GameManager::SkipClick() { ScoreScreen(); }
+void GameManager::SkipClick() {
+    ScoreScreen();
+}
 
 Opponent* GameManager::GetNearestEnemy() const {
     Opponent* best = nullptr;
@@ -172,7 +175,8 @@ void GameManager::SpawnEnemies() {
     if (templates.empty() || points.empty()) return;
     while (spawnedEnemies < maxSpawnedEnemy) {
         spawnedEnemies += 1;
-        GameObject* templ = templates[static_cast<size_t>(Random::Range(0, static_cast<int>(templates.size())))];
+        GameObject* templ =
+            templates[static_cast<size_t>(Random::Range(0, static_cast<int>(templates.size())))];
         Transform* point = points[static_cast<size_t>(Random::Range(0, static_cast<int>(points.size())))];
         Instantiate(templ, point->position(), Quaternion::identity());
     }
@@ -183,7 +187,8 @@ Routine GameManager::BossRoutine() {
     if (!boss.empty() && bossSpawnPlatform) {
         const size_t level = static_cast<size_t>(std::clamp(bossLevel, 0, static_cast<int>(boss.size()) - 1));
         if (GameObject* templ = boss[level].get()) {
-            bossGameObject = Instantiate(templ, bossSpawnPlatform->transform()->position(), templ->transform()->rotation());
+            bossGameObject = Instantiate(templ, bossSpawnPlatform->transform()->position(),
+                                         templ->transform()->rotation());
         }
         if (bossLevel < static_cast<int>(boss.size()) - 1) bossLevel += 1;
     }

@@ -91,7 +91,7 @@ class GameManager : public velkor::Component, public SingleInstance<GameManager>
     void Start() override;
     void OnDestroy() override;
 
-private:
+   private:
     velkor::Routine IntroRoutine();
     velkor::Routine BossRoutine();
     velkor::Routine RuneRoutine();

@@ -56,9 +56,12 @@ void RelicManager::CollectRelic() {
 }
 
 void RelicManager::UpdateCountText() {
-    if (relicCountText) relicCountText->set_text(std::to_string(relicCollected) + "/" + std::to_string(relicOnMap));
+    if (relicCountText)
+        relicCountText->set_text(std::to_string(relicCollected) + "/" + std::to_string(relicOnMap));
 }
 
-void RelicManager::SuffleSpawnPoints() { GameManager::Shuffle(spawnTransforms); }
+void RelicManager::SuffleSpawnPoints() {
+    GameManager::Shuffle(spawnTransforms);
+}
 
 }  // namespace VelkorProject

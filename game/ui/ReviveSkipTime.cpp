@@ -11,9 +11,13 @@ void ReviveSkipTime::Reflect(TypeBuilder<ReviveSkipTime>& t) {
     t.Field("fillImage", &ReviveSkipTime::fillImage).Field("finishTime", &ReviveSkipTime::finishTime);
 }
 
-void ReviveSkipTime::OnEnable() { StartCoroutine(Countdown()); }
+void ReviveSkipTime::OnEnable() {
+    StartCoroutine(Countdown());
+}
 
-void ReviveSkipTime::OnDisable() { StopAllCoroutines(); }
+void ReviveSkipTime::OnDisable() {
+    StopAllCoroutines();
+}
 
 Routine ReviveSkipTime::Countdown() {
     if (!fillImage) co_return;

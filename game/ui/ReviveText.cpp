@@ -7,7 +7,9 @@ namespace VelkorProject {
 
 using namespace velkor;
 
-void ReviveText::Reflect(TypeBuilder<ReviveText>& t) { t.StaticMethod("MessageIndex", &ReviveText::MessageIndex); }
+void ReviveText::Reflect(TypeBuilder<ReviveText>& t) {
+    t.StaticMethod("MessageIndex", &ReviveText::MessageIndex);
+}
 
 int ReviveText::MessageIndex(int playSeconds) {
     if (playSeconds > 480) return 3;

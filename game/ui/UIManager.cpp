@@ -82,7 +82,9 @@ void UIManager::OnDestroy() {
     ReleaseInstance();
 }
 
-void UIManager::Start() { StartCoroutine(FirstActive()); }
+void UIManager::Start() {
+    StartCoroutine(FirstActive());
+}
 
 Routine UIManager::FirstActive() {
     HomeDisplay();
@@ -171,14 +173,26 @@ void UIManager::UpdateScoreTable(std::string playTime, std::string kills, std::s
     if (runesText) runesText->set_text(runesCount);
 }
 
-void UIManager::ShowBossEntry() { ActivateCamera(2); }
+void UIManager::ShowBossEntry() {
+    ActivateCamera(2);
+}
 
-void UIManager::EndBossEntry() { ActivateCamera(1); }
+void UIManager::EndBossEntry() {
+    ActivateCamera(1);
+}
 
-void UIManager::ShowHomeCanvas() { DisplayCanvas({homeCanvas}); }
-void UIManager::ShowTutorialCanvas() { DisplayCanvas({tutorialCanvas}); }
-void UIManager::ShowAchievementCanvas() { DisplayCanvas({achievementCanvas}); }
-void UIManager::ShowShopCanvas() { DisplayCanvas({shopCanvas}); }
+void UIManager::ShowHomeCanvas() {
+    DisplayCanvas({homeCanvas});
+}
+void UIManager::ShowTutorialCanvas() {
+    DisplayCanvas({tutorialCanvas});
+}
+void UIManager::ShowAchievementCanvas() {
+    DisplayCanvas({achievementCanvas});
+}
+void UIManager::ShowShopCanvas() {
+    DisplayCanvas({shopCanvas});
+}
 
 void UIManager::PlayClick() {
     if (GameManager::instance) GameManager::instance->StartGame();
@@ -239,7 +253,9 @@ void UIManager::SetHighQuality() {
     QualitySettings::SetQualityLevel(count - 1);
 }
 
-void UIManager::SetLowQuality() { QualitySettings::SetQualityLevel(0); }
+void UIManager::SetLowQuality() {
+    QualitySettings::SetQualityLevel(0);
+}
 
 void UIManager::ShowRewardAd() {
     // Hands over to the advert controller (it hides videoAd and plays a loaded video); with no

@@ -125,7 +125,7 @@ class AnimatorStateMachine {
     std::vector<ParamValue> params_;
     std::vector<OwedHook> owed_;
     std::vector<std::vector<std::vector<int>>> trackSlots_;  // [layer][state][track] -> path index
-    std::vector<std::vector<bool>> layerAnimates_;            // [layer][path index]: some state keys it
+    std::vector<std::vector<bool>> layerAnimates_;           // [layer][path index]: some state keys it
     std::vector<TrackPose> rest_;
     std::vector<bool> hasRest_;
     std::vector<TrackPose> pose_;

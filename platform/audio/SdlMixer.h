@@ -10,7 +10,7 @@
 namespace velkor {
 
 class SdlMixer final : public Mixer {
-public:
+   public:
     // Opens the default output device; nullptr (and a message) when there is none.
     static std::unique_ptr<SdlMixer> Open(std::string* error);
     ~SdlMixer() override;
@@ -20,14 +20,14 @@ public:
     // Silences the device without touching any voice (the window lost focus).
     void SetDeviceMuted(bool muted);
 
-protected:
+   protected:
     void OnStart(VoiceId id, const VoiceStart& voice) override;
     void OnStop(VoiceId id) override;
     void OnPause(VoiceId id, bool paused, double atTime) override;
     void OnSetVoice(VoiceId id, float volume, float pitch) override;
     void OnListenerVolume(float volume) override;
 
-private:
+   private:
     SdlMixer();
     struct State;
     std::unique_ptr<State> s_;

@@ -17,7 +17,9 @@ class Reader {
    public:
     explicit Reader(const ContentReader& doc) : doc_(doc) {}
 
-    [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const { doc_.Fail(pointer, reason); }
+    [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const {
+        doc_.Fail(pointer, reason);
+    }
 
     void CheckKeys(const Json& obj, const std::string& ptr,
                    std::initializer_list<const char*> allowed) const {
@@ -28,7 +30,8 @@ class Reader {
             if (!known) {
                 std::string all;
                 for (const char* a : allowed) all += (all.empty() ? "" : ", ") + std::string(a);
-                Fail(ContentReader::Child(ptr, it.key()), "unknown key \"" + it.key() + "\" (one of: " + all + ")");
+                Fail(ContentReader::Child(ptr, it.key()),
+                     "unknown key \"" + it.key() + "\" (one of: " + all + ")");
             }
         }
     }
@@ -42,8 +45,8 @@ class Reader {
         if (!v.is_number()) Fail(at, std::string(key) + ": expected a number, got " + ContentReader::Show(v));
         const double d = v.get<double>();
         if (!std::isfinite(d) || d < lo || d > hi || (openLow && d <= lo)) {
-            Fail(at, std::string(key) + ": " + ContentReader::Show(v) + " is outside " + (openLow ? "(" : "[") + Short(lo) +
-                         ", " + Short(hi) + "]");
+            Fail(at, std::string(key) + ": " + ContentReader::Show(v) + " is outside " +
+                         (openLow ? "(" : "[") + Short(lo) + ", " + Short(hi) + "]");
         }
         return static_cast<float>(d);
     }
@@ -65,7 +68,8 @@ class Reader {
                 ++i;
             }
         }
-        Fail(ptr + "/" + key, std::string(key) + ": unknown value " + ContentReader::Show(v) + " (one of: " + all + ")");
+        Fail(ptr + "/" + key,
+             std::string(key) + ": unknown value " + ContentReader::Show(v) + " (one of: " + all + ")");
     }
 
    private:

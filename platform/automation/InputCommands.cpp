@@ -21,7 +21,8 @@ namespace {
 float Number(const std::string& word, const char* what) {
     constexpr double kLimit = 1e6;
     const double d = ScriptValue::Number(word, what);
-    if (std::fabs(d) > kLimit) throw ValueError(std::string(what) + " is at most 1e6 either way, got " + word);
+    if (std::fabs(d) > kLimit)
+        throw ValueError(std::string(what) + " is at most 1e6 either way, got " + word);
     return static_cast<float>(d);
 }
 
@@ -63,7 +64,8 @@ void RegisterInputCommands() {
         if (args[0] == "down") EventSystem::Current().PointerDown(id, p);
         if (args[0] == "move") EventSystem::Current().PointerMove(id, p);
         if (args[0] == "up") EventSystem::Current().PointerUp(id, p);
-        return {{"cmd", "touch"}, {"phase", args[0]}, {"finger", id}, {"position", {reference.x, reference.y}}};
+        return {
+            {"cmd", "touch"}, {"phase", args[0]}, {"finger", id}, {"position", {reference.x, reference.y}}};
     });
     ScriptRunner::RegisterCommand("stick", [](ScriptRunner&, const std::vector<std::string>& args) -> Json {
         if (args.size() != 3) throw ValueError("usage: stick OBJECT H V");

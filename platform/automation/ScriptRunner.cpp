@@ -68,8 +68,10 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
         while (i < n) {
             char c = line[i];
             if (inString) {
-                if (c == '\\') ++i;
-                else if (c == '"') inString = false;
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    inString = false;
             } else if (c == '"') {
                 inString = true;
             } else if (c == '[' || c == '{' || c == '(') {
@@ -119,7 +121,9 @@ void ScriptRunner::RegisterCommand(const std::string& name, Command command) {
     Commands()[name] = std::move(command);
 }
 
-void ScriptRunner::Print(const Json& j) { out_ << ScriptValue::Dump(j) << "\n" << std::flush; }
+void ScriptRunner::Print(const Json& j) {
+    out_ << ScriptValue::Dump(j) << "\n" << std::flush;
+}
 
 void ScriptRunner::StepFrames(int n) {
     for (int i = 0; i < n; ++i) stepFrame_();
@@ -155,7 +159,8 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
             if (line[i] == '"' && (i == 0 || line[i - 1] != '\\')) inString = !inString;
             if (!inString && line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
                 // A count target is directly followed by a type name.
-                bool isCount = i > 0 && i + 1 < line.size() && std::isupper(static_cast<unsigned char>(line[i + 1]));
+                bool isCount =
+                    i > 0 && i + 1 < line.size() && std::isupper(static_cast<unsigned char>(line[i + 1]));
                 if (!isCount) {
                     line = line.substr(0, i);
                     break;
@@ -226,10 +231,9 @@ Json ScriptRunner::Load(const Args& args) {
     Need(args, 1, "load INDEX|NAME");
     const std::string& which = args[0];
     const bool numeric = ScriptValue::IsDigits(which);
-    const BuildEntry* entry =
-        numeric ? SceneManager::FindBuildEntry(
-                      static_cast<int>(ScriptValue::Integer(which, "a build index", 0, INT_MAX)))
-                : SceneManager::FindBuildEntry(which);
+    const BuildEntry* entry = numeric ? SceneManager::FindBuildEntry(static_cast<int>(
+                                            ScriptValue::Integer(which, "a build index", 0, INT_MAX)))
+                                      : SceneManager::FindBuildEntry(which);
     if (!entry) throw ValueError("no scene " + which + " in the build list");
     SceneManager::LoadSceneNow(*entry);
     StepFrames(1);
@@ -297,15 +301,21 @@ Json ScriptRunner::Expect(const Args& args, bool until) {
         waited = Time::realtimeSinceStartup - start;
     }
     if (!ok) ++failed_;
-    Json j = {{"cmd", until ? "until" : "expect"}, {"line", line_}, {"target", args[0]}, {"op", op},
-              {"expected", expected}, {"actual", actual}, {"ok", ok}};
+    Json j = {{"cmd", until ? "until" : "expect"},
+              {"line", line_},
+              {"target", args[0]},
+              {"op", op},
+              {"expected", expected},
+              {"actual", actual},
+              {"ok", ok}};
     if (until) j["waited"] = waited;
     return j;
 }
 
 Json ScriptRunner::Prefs(const Args& args) {
     if (args.size() == 2 && (args[0] == "get" || args[0] == "has")) {
-        if (args[0] == "has") return {{"cmd", "prefs"}, {"key", args[1]}, {"has", PlayerPrefs::HasKey(args[1])}};
+        if (args[0] == "has")
+            return {{"cmd", "prefs"}, {"key", args[1]}, {"has", PlayerPrefs::HasKey(args[1])}};
         Json v = Target::Read("$" + args[1]).value;
         return {{"cmd", "prefs"}, {"key", args[1]}, {"value", v}};
     }
@@ -360,7 +370,9 @@ Json ScriptRunner::Log(const Args& args) {
     Need(args, 0, "log");
     Json lines = Json::array();
     for (const auto& l : Debug::TakeLines()) {
-        const char* level = l.level == LogLevel::Error ? "error" : l.level == LogLevel::Warning ? "warning" : "info";
+        const char* level = l.level == LogLevel::Error     ? "error"
+                            : l.level == LogLevel::Warning ? "warning"
+                                                           : "info";
         lines.push_back({{"level", level}, {"text", l.text}});
     }
     return {{"cmd", "log"}, {"lines", lines}};

@@ -16,7 +16,7 @@
 namespace velkor {
 
 class ScriptRunner {
-public:
+   public:
     // A command added by a layer (UI input, sounds, screenshots). Arguments are the words after the
     // command name, with JSON values kept whole. Throw ValueError for a script error; return the
     // JSON object to print (null prints nothing).
@@ -44,7 +44,7 @@ public:
 
     [[nodiscard]] int FailedExpectations() const { return failed_; }
 
-private:
+   private:
     using Args = std::vector<std::string>;
     static std::map<std::string, Command>& Commands();
 

@@ -31,7 +31,8 @@ int ScriptValue::Depth(const std::string& text) {
 }
 
 bool ScriptValue::IsDigits(const std::string& word) {
-    return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !word.empty() &&
+           std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 Json ScriptValue::Parse(const std::string& word) {

@@ -183,25 +183,31 @@ Json ObjectMember(GameObject* go, const std::string& name, bool* found) {
 }
 
 std::function<void(const Json&)> ObjectWriter(GameObject* go, const std::string& name) {
-    if (name == "activeSelf") return [go](const Json& j) {
-        if (!j.is_boolean()) throw ValueError("expected true or false");
-        go->SetActive(j.get<bool>());
-    };
-    if (name == "name") return [go](const Json& j) {
-        if (!j.is_string()) throw ValueError("expected a string");
-        go->set_name(j.get<std::string>());
-    };
-    if (name == "tag") return [go](const Json& j) {
-        if (!j.is_string()) throw ValueError("expected a string");
-        go->set_tag(j.get<std::string>());
-    };
-    if (name == "position" || name == "localPosition") return [go, name](const Json& j) {
-        Vector3 v;
-        ImmediateValueContext ctx;
-        ValueTraits<Vector3>::FromJson(j, v, ctx);
-        if (name == "position") go->transform()->set_position(v);
-        else go->transform()->set_localPosition(v);
-    };
+    if (name == "activeSelf")
+        return [go](const Json& j) {
+            if (!j.is_boolean()) throw ValueError("expected true or false");
+            go->SetActive(j.get<bool>());
+        };
+    if (name == "name")
+        return [go](const Json& j) {
+            if (!j.is_string()) throw ValueError("expected a string");
+            go->set_name(j.get<std::string>());
+        };
+    if (name == "tag")
+        return [go](const Json& j) {
+            if (!j.is_string()) throw ValueError("expected a string");
+            go->set_tag(j.get<std::string>());
+        };
+    if (name == "position" || name == "localPosition")
+        return [go, name](const Json& j) {
+            Vector3 v;
+            ImmediateValueContext ctx;
+            ValueTraits<Vector3>::FromJson(j, v, ctx);
+            if (name == "position")
+                go->transform()->set_position(v);
+            else
+                go->transform()->set_localPosition(v);
+        };
     return nullptr;
 }
 
@@ -246,7 +252,8 @@ Cursor Step(const Cursor& at, const std::string& name) {
             bool found = false;
             Json v = ObjectMember(go, name, &found);
             if (found) return Cursor{v, nullptr, ObjectWriter(go, name)};
-            throw ValueError("objects have no member \"" + name + "\" (name a component: OBJECT:Type." + name + ")");
+            throw ValueError("objects have no member \"" + name + "\" (name a component: OBJECT:Type." +
+                             name + ")");
         }
     }
     // Inside a value: vectors and colours by letter, records by field, lists by index.
@@ -258,8 +265,10 @@ Cursor Step(const Cursor& at, const std::string& name) {
         static const std::string xyzw = "xyzw";
         static const std::string rgba = "rgba";
         size_t index = std::string::npos;
-        if (name.size() == 1 && xyzw.find(name[0]) != std::string::npos) index = xyzw.find(name[0]);
-        else if (name.size() == 1 && rgba.find(name[0]) != std::string::npos) index = rgba.find(name[0]);
+        if (name.size() == 1 && xyzw.find(name[0]) != std::string::npos)
+            index = xyzw.find(name[0]);
+        else if (name.size() == 1 && rgba.find(name[0]) != std::string::npos)
+            index = rgba.find(name[0]);
         else if (ScriptValue::IsDigits(name))
             index = static_cast<size_t>(ScriptValue::Integer(name, "a list index", 0, INT_MAX));
         if (index == std::string::npos || index >= v.size()) throw ValueError("no element \"" + name + "\"");
@@ -269,7 +278,8 @@ Cursor Step(const Cursor& at, const std::string& name) {
                 whole[index] = j;
                 parentWrite(whole);
             };
-        if (c.value.is_string() && !c.value.get<std::string>().empty() && c.value.get<std::string>().front() == '/')
+        if (c.value.is_string() && !c.value.get<std::string>().empty() &&
+            c.value.get<std::string>().front() == '/')
             c.object = Runtime::Current().ResolvePath(c.value.get<std::string>());
         return c;
     }
@@ -328,7 +338,8 @@ Cursor Evaluate(const Parsed& p, bool forCall, std::string* methodOut) {
                     setter(j, ctx);
                 };
             }
-            if (c.value.is_string() && !c.value.get<std::string>().empty() && c.value.get<std::string>().front() == '/')
+            if (c.value.is_string() && !c.value.get<std::string>().empty() &&
+                c.value.get<std::string>().front() == '/')
                 c.object = rt.ResolvePath(c.value.get<std::string>());
             members.erase(members.begin());
             break;
@@ -365,7 +376,8 @@ TargetValue Target::Read(std::string_view text) {
         Json result;
         if (!CallMethodByName(comp, method, *p.call, &error, &result)) throw ValueError(error);
         TargetValue out{result, nullptr};
-        if (result.is_string() && !result.get<std::string>().empty() && result.get<std::string>().front() == '/')
+        if (result.is_string() && !result.get<std::string>().empty() &&
+            result.get<std::string>().front() == '/')
             out.object = Runtime::Current().ResolvePath(result.get<std::string>());
         return out;
     }
@@ -377,7 +389,8 @@ TargetValue Target::Read(std::string_view text) {
 void Target::Write(std::string_view text, const Json& value) {
     Parsed p = Parse(text);
     if (p.call) throw ValueError("cannot assign to a call");
-    if (p.base == Parsed::Base::Saved || p.base == Parsed::Base::Count) throw ValueError("cannot assign to this target");
+    if (p.base == Parsed::Base::Saved || p.base == Parsed::Base::Count)
+        throw ValueError("cannot assign to this target");
     std::string unused;
     Cursor c = Evaluate(p, false, &unused);
     if (!c.write) throw ValueError("\"" + std::string(text) + "\" cannot be assigned");

@@ -21,7 +21,7 @@ struct TargetValue {
 };
 
 class Target {
-public:
+   public:
     // Reads a target (calls run). Throws ValueError with a reason when it names nothing.
     static TargetValue Read(std::string_view text);
     // Assigns a field, property or static (or a member of one, such as ".x").

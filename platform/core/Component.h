@@ -21,7 +21,7 @@ struct Collision;
 class TypeInfo;
 
 class Component : public Object {
-public:
+   public:
     Component() = default;
     ~Component() override;
 
@@ -94,7 +94,7 @@ public:
     virtual void OnTriggerExit(Collider* /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
-private:
+   private:
     friend class Runtime;
     friend class ComponentIndex;
     friend class GameObject;

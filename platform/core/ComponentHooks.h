@@ -19,14 +19,17 @@ inline constexpr std::uint8_t kAll = kUpdate | kLateUpdate | kFixedUpdate;
 // True exactly when no class between Component and T overrides the hook: `&T::Update` then still
 // names Component's own function. A hook T cannot name (declared private) counts as overridden.
 template <typename T>
-inline constexpr bool kInheritsUpdate =
-    requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+inline constexpr bool kInheritsUpdate = requires {
+    requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+};
 template <typename T>
-inline constexpr bool kInheritsLateUpdate =
-    requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+inline constexpr bool kInheritsLateUpdate = requires {
+    requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+};
 template <typename T>
-inline constexpr bool kInheritsFixedUpdate =
-    requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };
+inline constexpr bool kInheritsFixedUpdate = requires {
+    requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+};
 
 template <typename T>
 constexpr std::uint8_t OverriddenBy() {

@@ -14,16 +14,24 @@ constexpr size_t kMaxKept = 10000;
 
 void Debug::Write(LogLevel level, std::string_view text) {
     if (gEcho) {
-        const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* prefix = level == LogLevel::Error     ? "error: "
+                             : level == LogLevel::Warning ? "warning: "
+                                                          : "";
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
     }
     if (gLines.size() >= kMaxKept) gLines.erase(gLines.begin(), gLines.begin() + kMaxKept / 2);
     gLines.push_back({level, std::string(text)});
 }
 
-void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
-void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
+void Debug::Log(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Debug::LogWarning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Debug::LogError(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Debug::LogOnce(LogLevel level, std::string_view text) {
     if (gOnce.find(text) != gOnce.end()) return;
@@ -37,7 +45,9 @@ std::vector<LogLine> Debug::TakeLines() {
     return out;
 }
 
-void Debug::SetEcho(bool echo) { gEcho = echo; }
+void Debug::SetEcho(bool echo) {
+    gEcho = echo;
+}
 
 void Debug::Reset() {
     gLines.clear();

@@ -12,7 +12,7 @@ namespace velkor {
 
 template <typename... Args>
 class Event {
-public:
+   public:
     using Handler = std::function<void(Args...)>;
     using Token = std::uint64_t;
 
@@ -61,7 +61,7 @@ public:
     }
     void operator()(Args... args) { Invoke(args...); }
 
-private:
+   private:
     struct Entry {
         Token token;
         const void* owner;

@@ -8,7 +8,7 @@ class Scene;
 class GameObject;
 
 class FrameSystem {
-public:
+   public:
     virtual ~FrameSystem() = default;
     // Systems run each step in ascending order (ties in the order they were added): navigation moves
     // agents before animation samples poses, for example.

@@ -14,7 +14,9 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-GameObject* GameObject::Create(std::string_view name) { return Runtime::Current().CreateGameObject(name); }
+GameObject* GameObject::Create(std::string_view name) {
+    return Runtime::Current().CreateGameObject(name);
+}
 
 bool GameObject::activeInHierarchy() const {
     const GameObject* g = this;
@@ -57,18 +59,26 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Runtime::Current().OnComponentAttached(raw);
 }
 
-bool GameObject::IsGone(const Component* c) { return c->destroyed_; }
+bool GameObject::IsGone(const Component* c) {
+    return c->destroyed_;
+}
 
-size_t GameObject::ChildCount() const { return transform_->children().size(); }
+size_t GameObject::ChildCount() const {
+    return transform_->children().size();
+}
 
-GameObject* GameObject::ChildObject(size_t i) const { return transform_->children()[i]->gameObject(); }
+GameObject* GameObject::ChildObject(size_t i) const {
+    return transform_->children()[i]->gameObject();
+}
 
 GameObject* GameObject::ParentObject() const {
     Transform* p = transform_->parent();
     return p ? p->gameObject() : nullptr;
 }
 
-GameObject* GameObject::Find(std::string_view pathOrName) { return Runtime::Current().Find(pathOrName); }
+GameObject* GameObject::Find(std::string_view pathOrName) {
+    return Runtime::Current().Find(pathOrName);
+}
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (GameObject* go : Runtime::Current().AllObjects(false))
@@ -89,7 +99,9 @@ std::string GameObject::HierarchyPath() const {
     return path;
 }
 
-bool GameObject::IsTemplate() const { return transform_->root()->gameObject()->isAsset_; }
+bool GameObject::IsTemplate() const {
+    return transform_->root()->gameObject()->isAsset_;
+}
 
 std::string GameObject::AssetPath() const {
     const GameObject* root = transform_->root()->gameObject();

@@ -18,7 +18,7 @@ template <typename T>
 T* ComponentCast(Component* c);
 
 class GameObject final : public Object {
-public:
+   public:
     // Creates an empty active object at the root of the active scene. Use this, or Instantiate.
     static GameObject* Create(std::string_view name = "GameObject");
 
@@ -75,7 +75,7 @@ public:
     // The template's asset path ("prefabs/enemy_melee"), with "#/Root/Child" for objects inside it.
     [[nodiscard]] std::string AssetPath() const;
 
-private:
+   private:
     friend class Runtime;
     friend class Transform;
     friend class Component;

@@ -11,7 +11,8 @@ namespace velkor {
 
 void InvokeScheduler::Schedule(Component* owner, std::string_view method, float delay, float repeatRate) {
     entries_.push_back(Entry{owner, owner->Control(), std::string(method),
-                             Time::time + static_cast<double>(std::max(0.0f, delay)), repeatRate, nextOrder_++});
+                             Time::time + static_cast<double>(std::max(0.0f, delay)), repeatRate,
+                             nextOrder_++});
 }
 
 void InvokeScheduler::Cancel(const Component* owner) {

@@ -12,7 +12,7 @@ class Component;
 struct ObjectControl;
 
 class InvokeScheduler {
-public:
+   public:
     void Schedule(Component* owner, std::string_view method, float delay, float repeatRate);
     void Cancel(const Component* owner);
     void Cancel(const Component* owner, std::string_view method);
@@ -21,7 +21,7 @@ public:
     void RunDue();
     void Clear() { entries_.clear(); }
 
-private:
+   private:
     struct Entry {
         Component* owner;
         std::shared_ptr<ObjectControl> ownerControl;

@@ -77,7 +77,8 @@ bool LayerMask::LoadNamesText(std::string_view text, const std::string& label, s
         for (auto it = root.begin(); it != root.end(); ++it) {
             const std::string& key = it.key();
             int layer = -1;
-            if (!key.empty() && key.size() <= 2 && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            if (!key.empty() && key.size() <= 2 &&
+                std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 layer = std::stoi(key);
             if (layer < 0 || layer > 31 || !it.value().is_string())
                 doc.Fail(ContentReader::Child("", key), "bad layer entry \"" + key + "\"");

@@ -24,7 +24,9 @@ struct LayerMask {
     // The same from text; `label` names it in messages. A broken file changes no name.
     static bool LoadNamesText(std::string_view text, const std::string& label, std::string* error);
 
-    [[nodiscard]] bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value & (1 << layer)) != 0; }
+    [[nodiscard]] bool Contains(int layer) const {
+        return layer >= 0 && layer < 32 && (value & (1 << layer)) != 0;
+    }
 };
 
 }  // namespace velkor
@@ -48,7 +50,9 @@ struct ValueTraits<LayerMask> {
             m.value = static_cast<int>(*v);
             return;
         }
-        if (!j.is_array()) throw ValueError("expected a layer mask (number or list of layer names), got " + ContentReader::Show(j));
+        if (!j.is_array())
+            throw ValueError("expected a layer mask (number or list of layer names), got " +
+                             ContentReader::Show(j));
         int v = 0;
         for (const auto& e : j) {
             if (!e.is_string()) throw ValueError("expected a layer name, got " + ContentReader::Show(e));

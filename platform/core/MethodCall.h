@@ -24,8 +24,9 @@ int SendMessage(GameObject* target, std::string_view method, const std::vector<J
 
 // Resolves references in call arguments against the loaded scenes at once.
 class ImmediateValueContext : public ValueContext {
-public:
-    void Reference(const std::string& path, std::function<bool(Object*)> assign, std::string_view expected) override;
+   public:
+    void Reference(const std::string& path, std::function<bool(Object*)> assign,
+                   std::string_view expected) override;
 };
 
 }  // namespace velkor

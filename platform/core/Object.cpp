@@ -10,6 +10,8 @@ Object::Object() : control_(std::make_shared<ObjectControl>()), instanceId_(gNex
     control_->object = this;
 }
 
-Object::~Object() { control_->object = nullptr; }
+Object::~Object() {
+    control_->object = nullptr;
+}
 
 }  // namespace velkor

@@ -17,7 +17,7 @@ struct ObjectControl {
 };
 
 class Object {
-public:
+   public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -33,10 +33,10 @@ public:
 
     [[nodiscard]] const std::shared_ptr<ObjectControl>& Control() const { return control_; }
 
-protected:
+   protected:
     std::string name_;
 
-private:
+   private:
     friend class Runtime;
     std::shared_ptr<ObjectControl> control_;
     std::int64_t instanceId_;
@@ -46,13 +46,13 @@ private:
 // A weak reference to an object or component. Reads as null once its target has been destroyed.
 template <typename T>
 class Ref {
-public:
+   public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+    Ref(std::nullptr_t) {}                               // NOLINT(google-explicit-constructor)
     Ref(T* p) : control_(p ? p->Control() : nullptr) {}  // NOLINT(google-explicit-constructor)
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT(google-explicit-constructor)
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : Ref(other.get()) {}  // NOLINT(google-explicit-constructor)
 
     [[nodiscard]] T* get() const {
         if (!control_ || !control_->object) return nullptr;
@@ -65,7 +65,7 @@ public:
 
     // Comparisons go through the pointer conversion: a reference to a destroyed object equals null.
 
-private:
+   private:
     std::shared_ptr<ObjectControl> control_;
 };
 

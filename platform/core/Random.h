@@ -9,7 +9,7 @@
 namespace velkor {
 
 class Random {
-public:
+   public:
     static void InitState(std::uint32_t seed);
     // Uniform in [0, 1].
     [[nodiscard]] static float value();

@@ -122,7 +122,9 @@ void RegisterCoreTypes() {
     TypeRegistry::Add(std::move(info));
 }
 
-const TypeInfo* Transform::GetTypeInfo() const { return TypeRegistry::FindByCpp(typeid(Transform)); }
+const TypeInfo* Transform::GetTypeInfo() const {
+    return TypeRegistry::FindByCpp(typeid(Transform));
+}
 
 // ---------------------------------------------------------------------------------------------
 

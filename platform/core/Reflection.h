@@ -24,7 +24,7 @@
 namespace velkor {
 
 class TypeInfo {
-public:
+   public:
     struct Member {
         std::string name;
         bool isField = true;  // fields are copied by Instantiate; properties only read and written
@@ -84,7 +84,8 @@ std::remove_cvref_t<A> ArgFromJson(const std::vector<Json>& args, size_t i, Valu
 template <typename R, typename... A, typename F, size_t... I>
 Json CallWithJson(const F& f, const std::vector<Json>& args, ValueContext& ctx, std::index_sequence<I...>) {
     if (args.size() != sizeof...(A))
-        throw ValueError("expects " + std::to_string(sizeof...(A)) + " argument(s), got " + std::to_string(args.size()));
+        throw ValueError("expects " + std::to_string(sizeof...(A)) + " argument(s), got " +
+                         std::to_string(args.size()));
     std::tuple<std::remove_cvref_t<A>...> values{ArgFromJson<A>(args, I, ctx)...};
     if constexpr (std::is_void_v<R>) {
         f(std::get<I>(values)...);
@@ -97,16 +98,17 @@ Json CallWithJson(const F& f, const std::vector<Json>& args, ValueContext& ctx, 
 
 template <typename C>
 class TypeBuilder {
-public:
+   public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <typename F, typename Owner>
-        requires std::is_base_of_v<Owner, C>
-    TypeBuilder& Field(std::string name, F Owner::*field) {
+    requires std::is_base_of_v<Owner, C> TypeBuilder& Field(std::string name, F Owner::*field) {
         TypeInfo::Member m;
         m.name = std::move(name);
         m.isField = true;
-        m.get = [field](const Component& c) { return ValueTraits<F>::ToJson(static_cast<const C&>(c).*field); };
+        m.get = [field](const Component& c) {
+            return ValueTraits<F>::ToJson(static_cast<const C&>(c).*field);
+        };
         m.set = [field](Component& c, const Json& j, ValueContext& ctx) {
             ValueTraits<F>::FromJson(j, static_cast<C&>(c).*field, ctx);
         };
@@ -124,7 +126,9 @@ public:
         TypeInfo::Member m;
         m.name = std::move(name);
         m.isField = false;
-        m.get = [getter](const Component& c) { return ValueTraits<Value>::ToJson((static_cast<const C&>(c).*getter)()); };
+        m.get = [getter](const Component& c) {
+            return ValueTraits<Value>::ToJson((static_cast<const C&>(c).*getter)());
+        };
         if (setter) {
             m.set = [setter](Component& c, const Json& j, ValueContext& ctx) {
                 std::remove_cvref_t<V> v{};
@@ -164,7 +168,10 @@ public:
         TypeInfo::Static s;
         s.name = std::move(name);
         s.get = [variable] { return ValueTraits<T>::ToJson(*variable); };
-        if (writable) s.set = [variable](const Json& j, ValueContext& ctx) { ValueTraits<T>::FromJson(j, *variable, ctx); };
+        if (writable)
+            s.set = [variable](const Json& j, ValueContext& ctx) {
+                ValueTraits<T>::FromJson(j, *variable, ctx);
+            };
         info_.statics.push_back(std::move(s));
         return *this;
     }
@@ -196,15 +203,17 @@ public:
         return *this;
     }
 
-private:
+   private:
     TypeInfo& info_;
 };
 
 template <typename C>
-concept Reflectable = requires(TypeBuilder<C>& b) { C::Reflect(b); };
+concept Reflectable = requires(TypeBuilder<C>& b) {
+    C::Reflect(b);
+};
 
 class TypeRegistry {
-public:
+   public:
     // Registers C under `name` with base type B (already registered, or Component). Idempotent.
     template <typename C, typename B = void>
     static const TypeInfo& Register(std::string name) {

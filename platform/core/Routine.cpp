@@ -12,7 +12,9 @@ void Routine::promise_type::unhandled_exception() noexcept {
     std::terminate();
 }
 
-void Routine::promise_type::MarkWaitSet() { waitFrame = Time::frameCount; }
+void Routine::promise_type::MarkWaitSet() {
+    waitFrame = Time::frameCount;
+}
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
     auto& p = h.promise();

@@ -24,7 +24,7 @@ struct RoutineState {
 };
 
 class RoutineHandle {
-public:
+   public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     [[nodiscard]] bool IsRunning() const { return state_ && !state_->finished; }
@@ -42,12 +42,12 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+   private:
     std::shared_ptr<RoutineState> state_;
 };
 
 class Routine {
-public:
+   public:
     struct promise_type {
         WaitKind kind = WaitKind::NextFrame;
         double until = 0.0;
@@ -56,7 +56,9 @@ public:
         bool predicateValue = true;  // WaitUntil resumes when predicate() == predicateValue
         std::shared_ptr<RoutineState> awaited;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -82,7 +84,7 @@ public:
 
     [[nodiscard]] std::coroutine_handle<promise_type> Release() { return std::exchange(handle_, {}); }
 
-private:
+   private:
     std::coroutine_handle<promise_type> handle_;
 };
 

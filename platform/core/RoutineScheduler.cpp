@@ -9,14 +9,16 @@
 
 namespace velkor {
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     auto h = routine.Release();
     if (!h) return {};
     if (owner && (!owner->gameObject() || !owner->gameObject()->activeInHierarchy())) {
-        Debug::LogError("routine not started: the object \"" + (owner->gameObject() ? owner->gameObject()->name() : "") +
-                        "\" is inactive");
+        Debug::LogError("routine not started: the object \"" +
+                        (owner->gameObject() ? owner->gameObject()->name() : "") + "\" is inactive");
         h.destroy();
         return {};
     }
@@ -107,17 +109,29 @@ void RoutineScheduler::ResumePhase(Phase phase) {
                 due = p.kind == WaitKind::EndOfFrame;
                 break;
             case Phase::Fixed:
-                due = p.kind == WaitKind::FixedUpdate && static_cast<long long>(p.until) < Time::fixedStepCount;
+                due =
+                    p.kind == WaitKind::FixedUpdate && static_cast<long long>(p.until) < Time::fixedStepCount;
                 break;
             case Phase::Frame: {
                 const bool later = p.waitFrame < Time::frameCount;
                 switch (p.kind) {
-                    case WaitKind::NextFrame: due = later; break;
-                    case WaitKind::Seconds: due = later && Time::time + Time::kEpsilon >= p.until; break;
-                    case WaitKind::RealSeconds: due = later && Time::realtimeSinceStartup + Time::kEpsilon >= p.until; break;
-                    case WaitKind::Until: due = later && p.predicate && p.predicate() == p.predicateValue; break;
-                    case WaitKind::Routine: due = !p.awaited || p.awaited->finished; break;
-                    default: break;
+                    case WaitKind::NextFrame:
+                        due = later;
+                        break;
+                    case WaitKind::Seconds:
+                        due = later && Time::time + Time::kEpsilon >= p.until;
+                        break;
+                    case WaitKind::RealSeconds:
+                        due = later && Time::realtimeSinceStartup + Time::kEpsilon >= p.until;
+                        break;
+                    case WaitKind::Until:
+                        due = later && p.predicate && p.predicate() == p.predicateValue;
+                        break;
+                    case WaitKind::Routine:
+                        due = !p.awaited || p.awaited->finished;
+                        break;
+                    default:
+                        break;
                 }
                 break;
             }
@@ -135,9 +149,15 @@ void RoutineScheduler::ResumePhase(Phase phase) {
     Sweep();
 }
 
-void RoutineScheduler::ResumeFrameWaits() { ResumePhase(Phase::Frame); }
-void RoutineScheduler::ResumeEndOfFrame() { ResumePhase(Phase::EndOfFrame); }
-void RoutineScheduler::ResumeFixedUpdate() { ResumePhase(Phase::Fixed); }
+void RoutineScheduler::ResumeFrameWaits() {
+    ResumePhase(Phase::Frame);
+}
+void RoutineScheduler::ResumeEndOfFrame() {
+    ResumePhase(Phase::EndOfFrame);
+}
+void RoutineScheduler::ResumeFixedUpdate() {
+    ResumePhase(Phase::Fixed);
+}
 
 void RoutineScheduler::Sweep() {
     if (depth_ > 0 || !needsSweep_) return;

@@ -12,7 +12,7 @@ class Component;
 struct ObjectControl;
 
 class RoutineScheduler {
-public:
+   public:
     RoutineScheduler() = default;
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -31,7 +31,7 @@ public:
 
     [[nodiscard]] size_t RunningCount() const;
 
-private:
+   private:
     struct Entry {
         std::coroutine_handle<Routine::promise_type> handle;
         Component* owner = nullptr;
@@ -47,9 +47,10 @@ private:
 
     std::vector<std::unique_ptr<Entry>> entries_;
     int depth_ = 0;
-    bool needsSweep_ = false;       // some entry finished or was stopped
+    bool needsSweep_ = false;         // some entry finished or was stopped
     bool endOfFrameWaiters_ = false;  // some entry may wait for the end of the frame
-    bool fixedWaiters_ = false;       // some entry may wait for a fixed step  // > 0 while some routine runs: finished entries are freed afterwards
+    bool fixedWaiters_ = false;       // some entry may wait for a fixed step  // > 0 while some routine runs:
+                                      // finished entries are freed afterwards
 };
 
 }  // namespace velkor

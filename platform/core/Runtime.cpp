@@ -46,15 +46,22 @@ Runtime& Runtime::Current() {
     return *gCurrent;
 }
 
-bool Runtime::HasCurrent() { return gCurrent != nullptr; }
-
-float Runtime::HeadlessFrameTime() {
-    return Application::targetFrameRate > 0 ? 1.0f / static_cast<float>(Application::targetFrameRate) : 1.0f / 60.0f;
+bool Runtime::HasCurrent() {
+    return gCurrent != nullptr;
 }
 
-void Runtime::StepHeadless() { Step(HeadlessFrameTime()); }
+float Runtime::HeadlessFrameTime() {
+    return Application::targetFrameRate > 0 ? 1.0f / static_cast<float>(Application::targetFrameRate)
+                                            : 1.0f / 60.0f;
+}
 
-long long Runtime::FrameCount() const { return Time::frameCount; }
+void Runtime::StepHeadless() {
+    Step(HeadlessFrameTime());
+}
+
+long long Runtime::FrameCount() const {
+    return Time::frameCount;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The frame
@@ -306,8 +313,9 @@ GameObject* Runtime::CloneTree(const GameObject* src, std::unordered_map<const O
         if (sc.get() == src->transform_ || sc->destroyed_) continue;
         const TypeInfo* info = TypeRegistry::Of(sc.get());
         if (!info || !info->create) {
-            Debug::LogOnce(LogLevel::Error, "Instantiate: cannot copy a component of unregistered type on \"" +
-                                                src->name() + "\"");
+            Debug::LogOnce(
+                LogLevel::Error,
+                "Instantiate: cannot copy a component of unregistered type on \"" + src->name() + "\"");
             continue;
         }
         auto copy = info->create();
@@ -326,7 +334,8 @@ GameObject* Runtime::CloneTree(const GameObject* src, std::unordered_map<const O
     return go;
 }
 
-GameObject* Runtime::Instantiate(const GameObject* original, Transform* parent, bool instantiateInWorldSpace) {
+GameObject* Runtime::Instantiate(const GameObject* original, Transform* parent,
+                                 bool instantiateInWorldSpace) {
     if (!original) return nullptr;
     Vector3 p = original->transform_->position();
     Quaternion r = original->transform_->rotation();
@@ -354,7 +363,8 @@ GameObject* Runtime::CloneDetached(const GameObject* original) {
     return root;
 }
 
-GameObject* Runtime::Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Runtime::Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                                 Transform* parent) {
     if (!original) return nullptr;
     GameObject* root = CloneDetached(original);
     root->set_name(original->name() + "(Clone)");
@@ -441,7 +451,8 @@ void Runtime::DestroyComponentNow(Component* c) {
     invokes_.Cancel(c);
     ForgetComponent(c);
     auto& list = go->components_;
-    auto it = std::find_if(list.begin(), list.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
 }
 
@@ -474,7 +485,8 @@ void Runtime::DestroyObjectNow(GameObject* go) {
     } else if (go->scene_) {
         EraseOne(go->scene_->roots, go);
     }
-    if (go->isAsset_) templates_.erase(std::remove(templates_.begin(), templates_.end(), go), templates_.end());
+    if (go->isAsset_)
+        templates_.erase(std::remove(templates_.begin(), templates_.end(), go), templates_.end());
     // Free deepest first.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) objects_.erase(*it);
 }
@@ -528,7 +540,9 @@ void Runtime::DontDestroyOnLoad(GameObject* go) {
 // ---------------------------------------------------------------------------------------------
 // Hierarchy
 
-std::vector<GameObject*>& Runtime::RootsOf(GameObject* go) { return go->scene_->roots; }
+std::vector<GameObject*>& Runtime::RootsOf(GameObject* go) {
+    return go->scene_->roots;
+}
 
 void Runtime::Reparent(GameObject* child, GameObject* newParent) {
     const bool was = child->activeInHierarchy();
@@ -694,7 +708,8 @@ void Runtime::UnloadSceneNow(Scene* scene) {
     scene->isLoaded = false;
     for (FrameSystem* s : systems_) s->OnSceneUnloaded(scene);
     if (scene == persistentScene_) persistentScene_ = nullptr;
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& p) { return p.get() == scene; });
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& p) { return p.get() == scene; });
     std::unique_ptr<Scene> keep;
     if (it != scenes_.end()) {
         keep = std::move(*it);
@@ -718,19 +733,24 @@ void Runtime::ActivateScene(Scene* scene) {
         if (r->activeInHierarchy()) Activate(r);
 }
 
-void Runtime::AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+void Runtime::AtEndOfFrame(std::function<void()> fn) {
+    endOfFrame_.push_back(std::move(fn));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Systems
 
 void Runtime::AddSystem(FrameSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
-    auto at = std::upper_bound(systems_.begin(), systems_.end(), system,
-                               [](const FrameSystem* a, const FrameSystem* b) { return a->Order() < b->Order(); });
+    auto at =
+        std::upper_bound(systems_.begin(), systems_.end(), system,
+                         [](const FrameSystem* a, const FrameSystem* b) { return a->Order() < b->Order(); });
     systems_.insert(at, system);
 }
 
-void Runtime::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
+void Runtime::RemoveSystem(FrameSystem* system) {
+    std::erase(systems_, system);
+}
 
 void Runtime::AdoptSystem(std::unique_ptr<FrameSystem> system) {
     AddSystem(system.get());
@@ -739,7 +759,9 @@ void Runtime::AdoptSystem(std::unique_ptr<FrameSystem> system) {
 
 // ---------------------------------------------------------------------------------------------
 
-void Destroy(Object* target, float delaySeconds) { Runtime::Current().Destroy(target, delaySeconds); }
+void Destroy(Object* target, float delaySeconds) {
+    Runtime::Current().Destroy(target, delaySeconds);
+}
 
 void DontDestroyOnLoad(Object* target) {
     if (auto* go = dynamic_cast<GameObject*>(target)) {

@@ -35,7 +35,7 @@ class Scene;
 class FrameSystem;
 
 class Runtime {
-public:
+   public:
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -64,7 +64,8 @@ public:
     GameObject* Instantiate(const GameObject* original, Transform* parent, bool instantiateInWorldSpace);
     // The deep copy alone, detached from every scene and not yet hooked (loaders place it later).
     GameObject* CloneDetached(const GameObject* original);
-    GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent);
+    GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                            Transform* parent);
     void Destroy(Object* target, float delaySeconds = 0.0f);
     // Withdraws every destruction of `target` still waiting (delayed, or due at the end of this
     // frame), so the object can be kept and used again; false if none was waiting. A destruction
@@ -124,7 +125,7 @@ public:
 
     [[nodiscard]] long long FrameCount() const;
 
-private:
+   private:
     void Activate(GameObject* go);
     void Deactivate(GameObject* go);
     void RunStarts();
@@ -207,7 +208,8 @@ T* Instantiate(const T* original, Transform* parent, bool instantiateInWorldSpac
     if constexpr (std::is_same_v<T, GameObject>) {
         return Runtime::Current().Instantiate(original, parent, instantiateInWorldSpace);
     } else {
-        GameObject* copy = Runtime::Current().Instantiate(original->gameObject(), parent, instantiateInWorldSpace);
+        GameObject* copy =
+            Runtime::Current().Instantiate(original->gameObject(), parent, instantiateInWorldSpace);
         return copy ? copy->template GetComponent<T>() : nullptr;
     }
 }

@@ -9,7 +9,7 @@ namespace velkor {
 class GameObject;
 
 class Scene {
-public:
+   public:
     std::string name;
     std::string path;  // asset path of its file, empty for scenes made in code
     int buildIndex = -1;
@@ -19,7 +19,7 @@ public:
     [[nodiscard]] const std::vector<GameObject*>& GetRootGameObjects() const { return roots; }
     [[nodiscard]] int rootCount() const { return static_cast<int>(roots.size()); }
 
-private:
+   private:
     friend class Runtime;
     std::vector<GameObject*> roots;
 };

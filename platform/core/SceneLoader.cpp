@@ -24,8 +24,12 @@ namespace {
 std::string gAssetRoot = "assets";
 }
 
-void AssetDatabase::SetRoot(std::string directory) { gAssetRoot = std::move(directory); }
-const std::string& AssetDatabase::Root() { return gAssetRoot; }
+void AssetDatabase::SetRoot(std::string directory) {
+    gAssetRoot = std::move(directory);
+}
+const std::string& AssetDatabase::Root() {
+    return gAssetRoot;
+}
 
 std::string AssetDatabase::FileOf(std::string_view assetPath) {
     std::string p(assetPath);
@@ -71,11 +75,14 @@ std::set<std::string>& PrefabsLoading() {
 constexpr int kMaxChildDepth = SceneLoader::kMaxChildDepth;
 constexpr size_t kMaxPrefabChain = SceneLoader::kMaxPrefabChain;
 
-std::string Escape(const std::string& key) { return ContentReader::Child("", key).substr(1); }
+std::string Escape(const std::string& key) {
+    return ContentReader::Child("", key).substr(1);
+}
 
 class FileBuilder final : public ValueContext {
-public:
-    FileBuilder(std::string_view text, std::string label) : doc_(ContentReader::Parse(text, std::move(label))) {}
+   public:
+    FileBuilder(std::string_view text, std::string label)
+        : doc_(ContentReader::Parse(text, std::move(label))) {}
 
     ~FileBuilder() override {
         if (!done_) {
@@ -93,22 +100,29 @@ public:
 
     const Json& Document() const { return doc_.root(); }
 
-    [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const { doc_.Fail(pointer, reason); }
+    [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const {
+        doc_.Fail(pointer, reason);
+    }
 
     void BuildScene(const Json& doc) {
         if (!doc.is_object()) Fail("", "a scene file is an object with \"objects\"");
         for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key() != "objects" && it.key() != "comment") Fail("/" + Escape(it.key()), "unknown key \"" + it.key() + "\"");
-        if (!doc.contains("objects") || !doc["objects"].is_array()) Fail("", "a scene file needs an \"objects\" list");
+            if (it.key() != "objects" && it.key() != "comment")
+                Fail("/" + Escape(it.key()), "unknown key \"" + it.key() + "\"");
+        if (!doc.contains("objects") || !doc["objects"].is_array())
+            Fail("", "a scene file needs an \"objects\" list");
         const Json& objs = doc["objects"];
-        for (size_t i = 0; i < objs.size(); ++i) roots_.push_back(BuildObject(objs[i], "/objects/" + std::to_string(i), 0));
+        for (size_t i = 0; i < objs.size(); ++i)
+            roots_.push_back(BuildObject(objs[i], "/objects/" + std::to_string(i), 0));
         ResolvePending();
     }
 
     GameObject* BuildPrefab(const Json& doc) {
-        if (!doc.is_object() || !doc.contains("object")) Fail("", "a prefab file is an object with \"object\"");
+        if (!doc.is_object() || !doc.contains("object"))
+            Fail("", "a prefab file is an object with \"object\"");
         for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key() != "object" && it.key() != "comment") Fail("/" + Escape(it.key()), "unknown key \"" + it.key() + "\"");
+            if (it.key() != "object" && it.key() != "comment")
+                Fail("/" + Escape(it.key()), "unknown key \"" + it.key() + "\"");
         roots_.push_back(BuildObject(doc["object"], "/object", 0));
         ResolvePending();
         return roots_.front();
@@ -118,7 +132,8 @@ public:
     std::vector<GameObject*>& Roots() { return roots_; }
 
     // ValueContext
-    void Reference(const std::string& path, std::function<bool(Object*)> assign, std::string_view expected) override {
+    void Reference(const std::string& path, std::function<bool(Object*)> assign,
+                   std::string_view expected) override {
         if (!path.empty() && path.front() == '/') {
             pending_.push_back({path, std::move(assign), std::string(expected), pointer_});
             return;
@@ -137,7 +152,7 @@ public:
         if (!assign(target)) throw ValueError("\"" + path + "\" does not fit this field");
     }
 
-private:
+   private:
     struct Pending {
         std::string path;
         std::function<bool(Object*)> assign;
@@ -187,7 +202,8 @@ private:
         pending_.clear();
     }
 
-    void SetMembers(Component* c, const TypeInfo& type, const Json& fields, const std::string& ptr, bool skipHeader) {
+    void SetMembers(Component* c, const TypeInfo& type, const Json& fields, const std::string& ptr,
+                    bool skipHeader) {
         for (auto it = fields.begin(); it != fields.end(); ++it) {
             const std::string& key = it.key();
             if (skipHeader && (key == "type" || key == "enabled")) continue;
@@ -263,14 +279,15 @@ private:
     }
 
     GameObject* BuildObject(const Json& j, const std::string& ptr, int depth) {
-        static const std::set<std::string> kKeys = {"name", "tag", "layer", "active", "position", "rotation",
-                                                    "scale", "components", "children", "prefab", "overrides",
-                                                    "comment"};
+        static const std::set<std::string> kKeys = {"name",     "tag",      "layer",     "active",
+                                                    "position", "rotation", "scale",     "components",
+                                                    "children", "prefab",   "overrides", "comment"};
         if (!j.is_object()) Fail(ptr, "an object entry must be a JSON object");
         if (depth >= kMaxChildDepth)
             Fail(ptr, "objects nest deeper than " + std::to_string(kMaxChildDepth) + " levels of children");
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (!kKeys.count(it.key())) Fail(ptr + "/" + Escape(it.key()), "unknown key \"" + it.key() + "\"");
+            if (!kKeys.count(it.key()))
+                Fail(ptr + "/" + Escape(it.key()), "unknown key \"" + it.key() + "\"");
         Runtime& rt = Runtime::Current();
         GameObject* go = nullptr;
         if (j.contains("prefab")) {
@@ -278,14 +295,16 @@ private:
             const std::string asset = j["prefab"].get<std::string>();
             std::string probe;
             std::string why;
-            if (!AssetDatabase::ReadText(asset, probe, &why)) Fail(ptr + "/prefab", "no prefab \"" + asset + "\" (" + why + ")");
+            if (!AssetDatabase::ReadText(asset, probe, &why))
+                Fail(ptr + "/prefab", "no prefab \"" + asset + "\" (" + why + ")");
             if (PrefabsLoading().size() >= kMaxPrefabChain && !AssetCache::Holds<Ref<GameObject>>(asset))
-                Fail(ptr + "/prefab", "prefabs instance prefabs more than " + std::to_string(kMaxPrefabChain) +
-                                          " deep (\"" + asset + "\")");
+                Fail(ptr + "/prefab", "prefabs instance prefabs more than " +
+                                          std::to_string(kMaxPrefabChain) + " deep (\"" + asset + "\")");
             GameObject* templ = SceneLoader::LoadPrefab(asset);
             go = rt.CloneDetached(templ);
             created_.push_back(go);
-            if (j.contains("components")) Fail(ptr + "/components", "a prefab instance changes components through \"overrides\"");
+            if (j.contains("components"))
+                Fail(ptr + "/components", "a prefab instance changes components through \"overrides\"");
             ApplyHeader(go, j, ptr);
             if (j.contains("overrides")) {
                 const Json& ov = j["overrides"];
@@ -293,7 +312,8 @@ private:
                 for (auto it = ov.begin(); it != ov.end(); ++it) {
                     const std::string at = ptr + "/overrides/" + Escape(it.key());
                     size_t colon = it.key().rfind(':');
-                    if (colon == std::string::npos) Fail(at, "an override key is \"path:Type\" (\":Type\" for the root)");
+                    if (colon == std::string::npos)
+                        Fail(at, "an override key is \"path:Type\" (\":Type\" for the root)");
                     std::string sub = it.key().substr(0, colon);
                     GameObject* target = go;
                     if (!sub.empty()) {
@@ -324,7 +344,8 @@ private:
                     if (!type->create) Fail(at + "/type", "\"" + typeName + "\" cannot be added from a file");
                     Component* c = go->AddComponent(*type);
                     if (cj.contains("enabled")) {
-                        if (!cj["enabled"].is_boolean()) Fail(at + "/enabled", "enabled: expected true or false");
+                        if (!cj["enabled"].is_boolean())
+                            Fail(at + "/enabled", "enabled: expected true or false");
                         c->set_enabled(cj["enabled"].get<bool>());
                     }
                     SetMembers(c, *type, cj, at, true);
@@ -360,7 +381,8 @@ GameObject* ReadPrefab(const std::string& key) {
     std::string error;
     if (!AssetDatabase::ReadText(key, text, &error)) throw LoadError(AssetDatabase::FileOf(key), 1, 1, error);
     auto& loading = PrefabsLoading();
-    if (loading.count(key)) throw LoadError(AssetDatabase::FileOf(key), 1, 1, "prefab \"" + key + "\" contains itself");
+    if (loading.count(key))
+        throw LoadError(AssetDatabase::FileOf(key), 1, 1, "prefab \"" + key + "\" contains itself");
     if (loading.size() >= kMaxPrefabChain)
         throw LoadError(AssetDatabase::FileOf(key), 1, 1,
                         "prefabs refer to prefabs more than " + std::to_string(kMaxPrefabChain) + " deep");
@@ -397,7 +419,8 @@ GameObject* SceneLoader::LoadPrefabText(std::string_view text, const std::string
 std::shared_ptr<SceneLoader::Built> SceneLoader::Build(const std::string& assetPath) {
     std::string text;
     std::string error;
-    if (!AssetDatabase::ReadText(assetPath, text, &error)) throw LoadError(AssetDatabase::FileOf(assetPath), 1, 1, error);
+    if (!AssetDatabase::ReadText(assetPath, text, &error))
+        throw LoadError(AssetDatabase::FileOf(assetPath), 1, 1, error);
     FileBuilder b(text, AssetDatabase::FileOf(assetPath));
     b.BuildScene(b.Document());
     b.Keep();
@@ -420,7 +443,9 @@ void SceneLoader::Discard(const std::shared_ptr<Built>& built) {
     built->roots.clear();
 }
 
-void SceneLoader::LoadInto(const std::string& assetPath, Scene* scene) { Place(Build(assetPath), scene); }
+void SceneLoader::LoadInto(const std::string& assetPath, Scene* scene) {
+    Place(Build(assetPath), scene);
+}
 
 void SceneLoader::LoadTextInto(std::string_view text, const std::string& label, Scene* scene) {
     FileBuilder b(text, label);

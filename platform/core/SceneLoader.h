@@ -28,7 +28,7 @@ class Scene;
 using LoadError = ContentError;
 
 class SceneLoader {
-public:
+   public:
     // Builds the scene file's objects into `scene` and activates them (Awake, OnEnable). Throws
     // LoadError; on error nothing of the file stays behind.
     static void LoadInto(const std::string& assetPath, Scene* scene);
@@ -54,7 +54,7 @@ public:
 
 // Where the content lives; set once at start-up (tests point it at the source tree).
 class AssetDatabase {
-public:
+   public:
     static void SetRoot(std::string directory);
     [[nodiscard]] static const std::string& Root();
     // The file of an asset path: "<root>/<path>" with ".json" added when it has no extension.

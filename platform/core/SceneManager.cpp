@@ -35,7 +35,8 @@ bool SceneManager::LoadBuildListText(std::string_view text, const std::string& l
         const ContentReader doc = ContentReader::Parse(text, label);
         const Json& root = doc.root();
         const Json* scenes = ContentReader::Member(root, "scenes");
-        if (!scenes || !scenes->is_array()) doc.Fail(scenes ? "/scenes" : "", "expected { \"scenes\": [ ... ] }");
+        if (!scenes || !scenes->is_array())
+            doc.Fail(scenes ? "/scenes" : "", "expected { \"scenes\": [ ... ] }");
         // Indices are ints everywhere else; a list longer than that could not be addressed.
         if (scenes->size() > static_cast<size_t>(std::numeric_limits<int>::max()))
             doc.Fail("/scenes", "too many scenes");
@@ -57,12 +58,16 @@ bool SceneManager::LoadBuildListText(std::string_view text, const std::string& l
     }
 }
 
-const std::vector<BuildEntry>& SceneManager::BuildList() { return gBuild; }
+const std::vector<BuildEntry>& SceneManager::BuildList() {
+    return gBuild;
+}
 void SceneManager::SetBuildList(std::vector<BuildEntry> entries) {
     for (size_t i = 0; i < entries.size(); ++i) entries[i].index = static_cast<int>(i);
     gBuild = std::move(entries);
 }
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(gBuild.size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(gBuild.size());
+}
 
 const BuildEntry* SceneManager::FindBuildEntry(int index) {
     if (index < 0 || index >= static_cast<int>(gBuild.size())) return nullptr;
@@ -75,7 +80,9 @@ const BuildEntry* SceneManager::FindBuildEntry(std::string_view name) {
     return nullptr;
 }
 
-const std::string& SceneManager::LastError() { return gLastError; }
+const std::string& SceneManager::LastError() {
+    return gLastError;
+}
 
 void SceneManager::Reset() {
     gLastError.clear();
@@ -98,8 +105,8 @@ Scene* SceneManager::LoadSceneNow(const BuildEntry& entry, LoadSceneMode mode) {
     return scene;
 }
 
-void SceneManager::Schedule(const std::optional<BuildEntry>& entry, const std::string& requested, LoadSceneMode mode,
-                            const std::shared_ptr<AsyncOperation>& op) {
+void SceneManager::Schedule(const std::optional<BuildEntry>& entry, const std::string& requested,
+                            LoadSceneMode mode, const std::shared_ptr<AsyncOperation>& op) {
     if (!entry) {
         gLastError = "no scene " + requested + " in the build list";
         Debug::LogError(gLastError);
@@ -169,12 +176,14 @@ void SceneManager::AdvanceAsync(const std::weak_ptr<AsyncOperation>& weak) {
 
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     const BuildEntry* e = FindBuildEntry(buildIndex);
-    Schedule(e ? std::optional<BuildEntry>(*e) : std::nullopt, "#" + std::to_string(buildIndex), mode, nullptr);
+    Schedule(e ? std::optional<BuildEntry>(*e) : std::nullopt, "#" + std::to_string(buildIndex), mode,
+             nullptr);
 }
 
 void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     const BuildEntry* e = FindBuildEntry(name);
-    Schedule(e ? std::optional<BuildEntry>(*e) : std::nullopt, "\"" + std::string(name) + "\"", mode, nullptr);
+    Schedule(e ? std::optional<BuildEntry>(*e) : std::nullopt, "\"" + std::string(name) + "\"", mode,
+             nullptr);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
@@ -222,7 +231,9 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(int buildIndex) {
     return UnloadWhere([buildIndex](Scene* s) { return s->buildIndex == buildIndex; });
 }
 
-Scene* SceneManager::GetActiveScene() { return Runtime::Current().ActiveScene(); }
+Scene* SceneManager::GetActiveScene() {
+    return Runtime::Current().ActiveScene();
+}
 
 bool SceneManager::SetActiveScene(Scene* scene) {
     if (!scene || !scene->isLoaded) return false;
@@ -230,7 +241,9 @@ bool SceneManager::SetActiveScene(Scene* scene) {
     return true;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(Runtime::Current().LoadedScenes().size()); }
+int SceneManager::sceneCount() {
+    return static_cast<int>(Runtime::Current().LoadedScenes().size());
+}
 
 Scene* SceneManager::GetSceneAt(int i) {
     auto scenes = Runtime::Current().LoadedScenes();

@@ -26,21 +26,21 @@ struct BuildEntry {
 // A load or unload under way. Progress runs to 0.9 while the scene is prepared and stays there until
 // allowSceneActivation is true; activation then brings it to 1 and isDone.
 class AsyncOperation {
-public:
+   public:
     float progress = 0.0f;
     bool isDone = false;
     bool allowSceneActivation = true;
     std::string error;  // set when the load failed (isDone is then true)
     Event<AsyncOperation*> completed;
 
-private:
+   private:
     friend class SceneManager;
     struct Job;
     std::shared_ptr<Job> job_;
 };
 
 class SceneManager {
-public:
+   public:
     // Reads the build list; false with a message on a missing or broken file.
     static bool LoadBuildList(std::string* error);
     // The same from text; `label` names it in messages. A broken list leaves the current one.
@@ -55,8 +55,10 @@ public:
     // logged and leaves the current scenes as they are.
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(int buildIndex);
 
@@ -76,10 +78,10 @@ public:
 
     static void Reset();
 
-private:
+   private:
     static void AdvanceAsync(const std::weak_ptr<AsyncOperation>& weak);
-    static void Schedule(const std::optional<BuildEntry>& entry, const std::string& requested, LoadSceneMode mode,
-                         const std::shared_ptr<AsyncOperation>& op);
+    static void Schedule(const std::optional<BuildEntry>& entry, const std::string& requested,
+                         LoadSceneMode mode, const std::shared_ptr<AsyncOperation>& op);
 };
 
 }  // namespace velkor

@@ -4,9 +4,9 @@
 namespace velkor {
 
 struct Time {
-    static inline float deltaTime = 0.0f;          // scaled; the fixed step inside FixedUpdate
+    static inline float deltaTime = 0.0f;  // scaled; the fixed step inside FixedUpdate
     static inline float unscaledDeltaTime = 0.0f;
-    static inline double time = 0.0;               // scaled game time since the runtime started
+    static inline double time = 0.0;  // scaled game time since the runtime started
     static inline double unscaledTime = 0.0;
     static inline double realtimeSinceStartup = 0.0;
     static inline double fixedTime = 0.0;

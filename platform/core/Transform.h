@@ -14,7 +14,7 @@ namespace velkor {
 enum class Space { World, Self };
 
 class Transform final : public Component {
-public:
+   public:
     [[nodiscard]] bool CanBeDisabled() const override { return false; }
     [[nodiscard]] const TypeInfo* GetTypeInfo() const override;
 
@@ -87,7 +87,7 @@ public:
     [[nodiscard]] bool IsChildOf(const Transform* other) const;
     void DetachChildren();
 
-private:
+   private:
     friend class Runtime;
     Vector3 localPosition_{};
     Quaternion localRotation_{};

@@ -33,7 +33,7 @@ class Component;
 
 // A value that does not fit its target. `where` is a JSON-pointer suffix below the value, if any.
 class ValueError : public std::runtime_error {
-public:
+   public:
     explicit ValueError(const std::string& reason, std::string where = "")
         : std::runtime_error(reason), where(std::move(where)) {}
     std::string where;
@@ -41,7 +41,7 @@ public:
 
 // What a conversion needs from its surroundings: resolving references to objects and assets.
 class ValueContext {
-public:
+   public:
     virtual ~ValueContext() = default;
     // Resolves `path` (hierarchy path, "path:Type" or asset path) now or later and hands the target
     // to `assign`, which returns false when the target does not fit (then the context reports it).
@@ -73,13 +73,13 @@ struct ValueTraits;  // undefined: an unsupported field type fails to compile wh
 template <typename E>
 struct EnumNames;
 
-#define VELKOR_ENUM_NAMES(E, ...)                                                          \
-    template <>                                                                           \
-    struct velkor::EnumNames<E> {                                                         \
-        static const std::vector<std::string>& Names() {                                  \
-            static const std::vector<std::string> names{__VA_ARGS__};                     \
-            return names;                                                                 \
-        }                                                                                 \
+#define VELKOR_ENUM_NAMES(E, ...)                                     \
+    template <>                                                       \
+    struct velkor::EnumNames<E> {                                     \
+        static const std::vector<std::string>& Names() {              \
+            static const std::vector<std::string> names{__VA_ARGS__}; \
+            return names;                                             \
+        }                                                             \
     }
 
 // Records (plain structs held by value) opt in with a static `Reflect(RecordBuilder<T>&)`.
@@ -87,7 +87,9 @@ template <typename T>
 class RecordBuilder;
 
 template <typename T>
-concept Record = requires(RecordBuilder<T>& b) { T::Reflect(b); };
+concept Record = requires(RecordBuilder<T>& b) {
+    T::Reflect(b);
+};
 
 template <typename T>
 concept ObjectType = std::is_base_of_v<Object, T>;
@@ -108,9 +110,9 @@ struct ValueTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
     static void FromJson(const Json& j, T& v, ValueContext&) {
         // Out of range is refused, never wrapped: 2^32 is no int and -1 no size.
         constexpr auto lo = static_cast<long long>(std::numeric_limits<T>::min());
-        constexpr auto hi = static_cast<long long>(
-            std::min<unsigned long long>(static_cast<unsigned long long>(std::numeric_limits<T>::max()),
-                                         static_cast<unsigned long long>(std::numeric_limits<long long>::max())));
+        constexpr auto hi = static_cast<long long>(std::min<unsigned long long>(
+            static_cast<unsigned long long>(std::numeric_limits<T>::max()),
+            static_cast<unsigned long long>(std::numeric_limits<long long>::max())));
         if (std::optional<long long> i = ContentReader::ToInteger(j, lo, hi)) {
             v = static_cast<T>(*i);
             return;
@@ -150,7 +152,8 @@ struct ValueTraits<std::string> {
 
 namespace detail {
 inline void ReadFloats(const Json& j, float* out, size_t n, const char* what) {
-    if (!j.is_array() || j.size() != n) throw ValueError(std::string("expected ") + what + ", got " + ContentReader::Show(j));
+    if (!j.is_array() || j.size() != n)
+        throw ValueError(std::string("expected ") + what + ", got " + ContentReader::Show(j));
     for (size_t i = 0; i < n; ++i) {
         std::optional<float> f = ContentReader::ToFloat(j[i]);
         if (!f) throw ValueError(std::string("expected ") + what + ", got " + ContentReader::Show(j));
@@ -260,13 +263,17 @@ struct ValueTraits<Ref<T>> {
             r = nullptr;
             return;
         }
-        if (!j.is_string()) throw ValueError("expected a reference path or null, got " + ContentReader::Show(j));
+        if (!j.is_string())
+            throw ValueError("expected a reference path or null, got " + ContentReader::Show(j));
         Ref<T>* target = &r;
-        ctx.Reference(j.get<std::string>(), [target](Object* o) {
-            T* t = detail::FitReference<T>(o);
-            *target = t;
-            return t != nullptr;
-        }, typeid(T).name());
+        ctx.Reference(
+            j.get<std::string>(),
+            [target](Object* o) {
+                T* t = detail::FitReference<T>(o);
+                *target = t;
+                return t != nullptr;
+            },
+            typeid(T).name());
     }
     static void Copy(Ref<T>& d, const Ref<T>& s, const CloneMap& map) {
         d = detail::FitReference<T>(detail::RemapObject(s.get(), map));
@@ -281,12 +288,16 @@ struct ValueTraits<T*> {
             p = nullptr;
             return;
         }
-        if (!j.is_string()) throw ValueError("expected a reference path or null, got " + ContentReader::Show(j));
+        if (!j.is_string())
+            throw ValueError("expected a reference path or null, got " + ContentReader::Show(j));
         T** target = &p;
-        ctx.Reference(j.get<std::string>(), [target](Object* o) {
-            *target = detail::FitReference<T>(o);
-            return *target != nullptr;
-        }, typeid(T).name());
+        ctx.Reference(
+            j.get<std::string>(),
+            [target](Object* o) {
+                *target = detail::FitReference<T>(o);
+                return *target != nullptr;
+            },
+            typeid(T).name());
     }
     static void Copy(T*& d, T* const& s, const CloneMap& map) {
         d = detail::FitReference<T>(detail::RemapObject(s, map));
@@ -321,7 +332,7 @@ struct ValueTraits<std::vector<T>> {
 // Members of a record.
 template <typename T>
 class RecordBuilder {
-public:
+   public:
     struct Member {
         std::string name;
         std::function<Json(const T&)> get;
@@ -330,9 +341,10 @@ public:
     };
     template <typename F>
     RecordBuilder& Field(std::string name, F T::*field) {
-        members.push_back(Member{std::move(name), [field](const T& r) { return ValueTraits<F>::ToJson(r.*field); },
-                                 [field](T& r, const Json& j, ValueContext& c) { ValueTraits<F>::FromJson(j, r.*field, c); },
-                                 [field](T& d, const T& s, const CloneMap& m) { ValueTraits<F>::Copy(d.*field, s.*field, m); }});
+        members.push_back(Member{
+            std::move(name), [field](const T& r) { return ValueTraits<F>::ToJson(r.*field); },
+            [field](T& r, const Json& j, ValueContext& c) { ValueTraits<F>::FromJson(j, r.*field, c); },
+            [field](T& d, const T& s, const CloneMap& m) { ValueTraits<F>::Copy(d.*field, s.*field, m); }});
         return *this;
     }
     std::vector<Member> members;

@@ -9,7 +9,7 @@
 namespace velkor {
 
 class WalkableGeometry {
-public:
+   public:
     virtual ~WalkableGeometry() = default;
     // Appends world-space triangles (three indices each, into `vertices`). Winding: either, as long as
     // one source is consistent.

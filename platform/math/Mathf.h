@@ -13,15 +13,27 @@ inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = 1e-6f;
 
-[[nodiscard]] inline float Clamp(float v, float lo, float hi) noexcept { return std::min(std::max(v, lo), hi); }
-[[nodiscard]] inline int Clamp(int v, int lo, int hi) noexcept { return std::min(std::max(v, lo), hi); }
-[[nodiscard]] inline float Clamp01(float v) noexcept { return Clamp(v, 0.0f, 1.0f); }
-[[nodiscard]] inline float Lerp(float a, float b, float t) noexcept { return a + (b - a) * Clamp01(t); }
-[[nodiscard]] inline float LerpUnclamped(float a, float b, float t) noexcept { return a + (b - a) * t; }
+[[nodiscard]] inline float Clamp(float v, float lo, float hi) noexcept {
+    return std::min(std::max(v, lo), hi);
+}
+[[nodiscard]] inline int Clamp(int v, int lo, int hi) noexcept {
+    return std::min(std::max(v, lo), hi);
+}
+[[nodiscard]] inline float Clamp01(float v) noexcept {
+    return Clamp(v, 0.0f, 1.0f);
+}
+[[nodiscard]] inline float Lerp(float a, float b, float t) noexcept {
+    return a + (b - a) * Clamp01(t);
+}
+[[nodiscard]] inline float LerpUnclamped(float a, float b, float t) noexcept {
+    return a + (b - a) * t;
+}
 [[nodiscard]] inline float InverseLerp(float a, float b, float v) noexcept {
     return a == b ? 0.0f : Clamp01((v - a) / (b - a));
 }
-[[nodiscard]] inline float Sign(float v) noexcept { return v >= 0.0f ? 1.0f : -1.0f; }
+[[nodiscard]] inline float Sign(float v) noexcept {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 [[nodiscard]] inline bool Approximately(float a, float b) noexcept {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
 }
@@ -42,7 +54,9 @@ inline constexpr float Epsilon = 1e-6f;
     if (d > 180.0f) d -= 360.0f;
     return d;
 }
-[[nodiscard]] inline float LerpAngle(float a, float b, float t) noexcept { return a + DeltaAngle(a, b) * Clamp01(t); }
+[[nodiscard]] inline float LerpAngle(float a, float b, float t) noexcept {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 [[nodiscard]] inline float MoveTowardsAngle(float current, float target, float maxDelta) noexcept {
     float d = DeltaAngle(current, target);
     if (-maxDelta < d && d < maxDelta) return target;

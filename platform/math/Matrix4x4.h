@@ -35,7 +35,8 @@ struct Matrix4x4 {
         return std::fabs(w) > 1e-12f ? Vector3{x / w, y / w, z / w} : Vector3{x, y, z};
     }
     [[nodiscard]] Vector3 MultiplyVector(Vector3 v) const {
-        return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+        return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z,
+                at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
                 at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
     }
 
@@ -77,7 +78,8 @@ struct Matrix4x4 {
         r.at(3, 2) = 1.0f;
         return r;
     }
-    static Matrix4x4 Ortho(float left, float right, float bottom, float top, float nearPlane, float farPlane) {
+    static Matrix4x4 Ortho(float left, float right, float bottom, float top, float nearPlane,
+                           float farPlane) {
         Matrix4x4 r;
         r.at(0, 0) = 2.0f / (right - left);
         r.at(1, 1) = 2.0f / (top - bottom);

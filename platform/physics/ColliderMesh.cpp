@@ -56,11 +56,13 @@ std::shared_ptr<const TriangleMesh> ColliderMesh::Parse(std::string_view text, c
             const std::string where = ContentReader::Child("/vertices", i);
             if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
                 doc.Fail(where, "expected a vertex [x, y, z]");
-            mesh->vertices.push_back({doc.Float(v[0], where + "/0", "vertex"), doc.Float(v[1], where + "/1", "vertex"),
+            mesh->vertices.push_back({doc.Float(v[0], where + "/0", "vertex"),
+                                      doc.Float(v[1], where + "/1", "vertex"),
                                       doc.Float(v[2], where + "/2", "vertex")});
         }
         if (ts->empty() || ts->size() % 3 != 0)
-            doc.Fail("/triangles", "expected three indices per triangle (got " + std::to_string(ts->size()) + ")");
+            doc.Fail("/triangles",
+                     "expected three indices per triangle (got " + std::to_string(ts->size()) + ")");
         const auto last = static_cast<long long>(mesh->vertices.size()) - 1;
         for (size_t i = 0; i < ts->size(); ++i) {
             const Json& t = (*ts)[i];

@@ -116,7 +116,8 @@ bool Physics::ApplySettings(const std::string& text, const std::string& label, s
             const Json& v = it.value();
             const std::string at = ContentReader::Child("", key);
             if (key == "gravity") {
-                if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+                if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+                    !v[2].is_number())
                     doc.Fail(at, "expected \"gravity\": [x, y, z]");
                 gravity = {doc.Float(v[0], at + "/0", "gravity"), doc.Float(v[1], at + "/1", "gravity"),
                            doc.Float(v[2], at + "/2", "gravity")};
@@ -124,10 +125,12 @@ bool Physics::ApplySettings(const std::string& text, const std::string& label, s
                 if (!v.is_boolean()) doc.Fail(at, "expected true or false");
                 hitTriggers = v.get<bool>();
             } else if (key == "ignoreCollisions") {
-                if (!v.is_array()) doc.Fail(at, "expected a list of layer pairs [[\"Player\", \"Arrow\"], ...]");
+                if (!v.is_array())
+                    doc.Fail(at, "expected a list of layer pairs [[\"Player\", \"Arrow\"], ...]");
                 for (size_t i = 0; i < v.size(); ++i) {
                     const std::string pairAt = ContentReader::Child(at, i);
-                    if (!v[i].is_array() || v[i].size() != 2) doc.Fail(pairAt, "expected a pair of layers [a, b]");
+                    if (!v[i].is_array() || v[i].size() != 2)
+                        doc.Fail(pairAt, "expected a pair of layers [a, b]");
                     const int a = layerOf(v[i][0], pairAt + "/0");
                     const int b = layerOf(v[i][1], pairAt + "/1");
                     ignored.emplace_back(a, b);

@@ -1,9 +1,9 @@
 #pragma once
 // Axes a Rigidbody may not move along or turn about (world axes). Flags; combine with |.
 
+#include <optional>
 #include <string>
 #include <utility>
-#include <optional>
 #include <vector>
 
 #include "platform/core/ContentReader.h"
@@ -80,7 +80,8 @@ struct ValueTraits<RigidbodyConstraints> {
         if (j.is_number()) {
             // Range-checked before the bits: 2^32 + 2 must not pass as FreezePositionX.
             const std::optional<long long> v = ContentReader::ToInteger(j, 0, 126);
-            if (!v || (*v & ~126LL) != 0) throw ValueError("constraint flags out of range: " + ContentReader::Show(j));
+            if (!v || (*v & ~126LL) != 0)
+                throw ValueError("constraint flags out of range: " + ContentReader::Show(j));
             c = static_cast<RigidbodyConstraints>(*v);
             return;
         }

@@ -29,9 +29,13 @@ std::vector<Camera*>& EnabledCameras() {
 }
 }  // namespace
 
-void Camera::OnEnable() { EnabledCameras().push_back(this); }
+void Camera::OnEnable() {
+    EnabledCameras().push_back(this);
+}
 
-void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+void Camera::OnDisable() {
+    std::erase(EnabledCameras(), this);
+}
 
 Camera* Camera::main() {
     Camera* first = nullptr;
@@ -42,7 +46,9 @@ Camera* Camera::main() {
     return first;
 }
 
-std::vector<Camera*> Camera::allCameras() { return EnabledCameras(); }
+std::vector<Camera*> Camera::allCameras() {
+    return EnabledCameras();
+}
 
 float Camera::aspect() const {
     return static_cast<float>(Screen::width) / static_cast<float>(Screen::height);

@@ -36,8 +36,7 @@ void EnsureSystem() {
 }  // namespace
 
 void CameraRig::Reflect(TypeBuilder<CameraRig>& t) {
-    t.Field("fieldOfView", &CameraRig::fieldOfView)
-        .StaticMethod("ApplyActive", &CameraRig::ApplyActive);
+    t.Field("fieldOfView", &CameraRig::fieldOfView).StaticMethod("ApplyActive", &CameraRig::ApplyActive);
 }
 
 void CameraRig::OnEnable() {
@@ -47,7 +46,9 @@ void CameraRig::OnEnable() {
     EnsureSystem();
 }
 
-void CameraRig::OnDisable() { std::erase(ActiveRigs(), this); }
+void CameraRig::OnDisable() {
+    std::erase(ActiveRigs(), this);
+}
 
 CameraRig* CameraRig::active() {
     const auto& rigs = ActiveRigs();

@@ -50,10 +50,13 @@ std::shared_ptr<Material> ReadMaterial(std::string_view assetPath, std::string* 
 }  // namespace
 
 Material* Material::LoadShared(std::string_view assetPath, std::string* error) {
-    return AssetCache::Get<std::shared_ptr<Material>>(assetPath, [&] { return ReadMaterial(assetPath, error); })
+    return AssetCache::Get<std::shared_ptr<Material>>(assetPath,
+                                                      [&] { return ReadMaterial(assetPath, error); })
         .get();
 }
 
-std::string Material::AssetPathOf(const Material* m) { return AssetCache::PathOf(m); }
+std::string Material::AssetPathOf(const Material* m) {
+    return AssetCache::PathOf(m);
+}
 
 }  // namespace velkor

@@ -18,7 +18,7 @@ struct QualityPreset {
     float resolutionScale = 1.0f;
     bool shadows = true;
     int particleBudget = 1000;
-    int shadowResolution = 2048;  // texels along each side of the directional light's map
+    int shadowResolution = 2048;   // texels along each side of the directional light's map
     float shadowDistance = 40.0f;  // world units from the camera
 };
 

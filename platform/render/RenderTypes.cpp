@@ -11,8 +11,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/SceneLighting.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SceneLighting.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace velkor {

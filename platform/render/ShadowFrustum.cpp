@@ -35,8 +35,8 @@ void ShadowFrustum::ViewCorners(const Camera& camera, float nearDistance, float 
             for (float vx : {0.0f, 1.0f}) out[i++] = camera.ViewportToWorldPoint(Vector3{vx, vy, z});
 }
 
-ShadowFrustum ShadowFrustum::FitPoints(std::span<const Vector3> points, Vector3 lightDirection, int resolution,
-                                       float casterMargin) {
+ShadowFrustum ShadowFrustum::FitPoints(std::span<const Vector3> points, Vector3 lightDirection,
+                                       int resolution, float casterMargin) {
     ShadowFrustum f;
     f.resolution = std::max(resolution, 4);
     const Matrix4x4 rotation = LightRotation(lightDirection);

@@ -45,7 +45,8 @@ class AutoplayInputTest : public UiFixture {
 TEST_F(AutoplayInputTest, HeldDynamicStickReadsEachValueAskedFor) {
     auto* stick = MakeStick<DynamicJoystick>("Move", {0, 0});
     Frame();
-    for (Vector2 value : {Vector2{0.9f, 0.0f}, Vector2{0.0f, -0.9f}, Vector2{-0.6f, 0.6f}, Vector2{0.3f, 0.1f}}) {
+    for (Vector2 value :
+         {Vector2{0.9f, 0.0f}, Vector2{0.0f, -0.9f}, Vector2{-0.6f, 0.6f}, Vector2{0.3f, 0.1f}}) {
         input.Hold(*stick, value);
         Frame();
         ExpectReads(*stick, value);

@@ -38,7 +38,8 @@ class AutoplaySessionTest : public ::testing::Test {
         std::string error;
         {
             Runtime rt;
-            if (AutoplaySession::PrepareEngine(&error)) summary = AutoplaySession({seconds, seed, "IntoTheDark"}).Run(&error);
+            if (AutoplaySession::PrepareEngine(&error))
+                summary = AutoplaySession({seconds, seed, "IntoTheDark"}).Run(&error);
             SceneManager::Reset();
         }
         Application::targetFrameRate = -1;

@@ -61,7 +61,8 @@ class FrontDoorContent : public ::testing::Test {
         int components = 0;
         for (GameObject* go : rt.AllObjects(true))
             if (go->scene() && !go->scene()->isPersistent)
-                for (Component* c : go->GetComponents<Component>()) components += dynamic_cast<Transform*>(c) ? 0 : 1;
+                for (Component* c : go->GetComponents<Component>())
+                    components += dynamic_cast<Transform*>(c) ? 0 : 1;
         return components > 0;
     }
 
@@ -73,7 +74,8 @@ TEST_F(FrontDoorContent, TheLaunchSceneBringsTheSurvivorsAndAWiredLoadingScreen)
     EXPECT_EQ(launch->name, LoadingSceneManager::kSceneName);
     ASSERT_NE(MapsCanvas::instance, nullptr);
     EXPECT_NE(GoogleMobileAdsController::instance, nullptr);
-    EXPECT_FALSE(MapsCanvas::instance->masterPanel->activeSelf()) << "the map panel shows over the loading screen";
+    EXPECT_FALSE(MapsCanvas::instance->masterPanel->activeSelf())
+        << "the map panel shows over the loading screen";
     auto* loader = FindObjectOfType<LoadingSceneManager>();
     ASSERT_NE(loader, nullptr);
     EXPECT_TRUE(loader->slider);
@@ -104,7 +106,8 @@ TEST_F(FrontDoorContent, OnlyTheMapsThatAreBuiltCanBeChosenInTheLobby) {
         ASSERT_TRUE(cards.count(card)) << card;
         auto* button = info->gameObject()->GetComponent<Button>();
         ASSERT_NE(button, nullptr) << card;
-        EXPECT_EQ(button->interactable, built[card]) << card << ": a card must be chosen exactly when its map is built";
+        EXPECT_EQ(button->interactable, built[card])
+            << card << ": a card must be chosen exactly when its map is built";
         EXPECT_EQ(button->onClick.GetPersistentEventCount(), 1u) << card;
         // A picture, the map's name and a line about it.
         Transform* t = info->transform();
@@ -123,7 +126,8 @@ TEST_F(FrontDoorContent, EveryButtonIsBoundAndNoTextIsBelow28Pixels) {
     for (int index : {0, 1, 5}) {
         Open(index);
         for (Button* b : FindObjectsOfType<Button>(true))
-            EXPECT_GE(b->onClick.GetPersistentEventCount(), 1u) << "scene " << index << ": " << b->gameObject()->name();
+            EXPECT_GE(b->onClick.GetPersistentEventCount(), 1u)
+                << "scene " << index << ": " << b->gameObject()->name();
         for (Text* text : FindObjectsOfType<Text>(true))
             EXPECT_GE(text->fontSize, 28) << "scene " << index << ": " << text->gameObject()->name();
     }

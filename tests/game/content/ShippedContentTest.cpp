@@ -19,7 +19,7 @@ namespace {
 
 // Every file the game ships must load: a broken prefab or scene would only show when played.
 class ShippedContent : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
         VelkorProject::RegisterGameTypes();

@@ -5,7 +5,6 @@
 // of whatever scene the loading screen opens.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -38,7 +37,8 @@ inline constexpr const char* kLoadingScene = R"({ "objects": [
         { "name": "Tip", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] } ] }
   ] })";
 
-inline constexpr const char* kDefaultTips = R"({ "Tips": [ "Shoot first.", "Dive away.", "Mind the traps." ] })";
+inline constexpr const char* kDefaultTips =
+    R"({ "Tips": [ "Shoot first.", "Dive away.", "Mind the traps." ] })";
 
 class LoadingFixture : public ::testing::Test {
    protected:
@@ -82,7 +82,9 @@ class LoadingFixture : public ::testing::Test {
         velkor::Application::targetFrameRate = -1;
     }
 
-    void Write(const std::string& asset, const std::string& text) const { std::ofstream(root / asset) << text; }
+    void Write(const std::string& asset, const std::string& text) const {
+        std::ofstream(root / asset) << text;
+    }
 
     void WriteLoadingScene(float barStart) const {
         std::string text = kLoadingScene;

@@ -90,7 +90,8 @@ TEST_P(BarProgress, NeverGoesBackCreepsTo0_9AndOpensTheSceneATenthOfASecondAfter
     EXPECT_FLOAT_EQ(t.values.back(), 1.0f);
     // The bar shows 0.95 for the tenth of a second before the scene opens, and nothing between
     // 0.95 and 1.
-    const auto first95 = std::find_if(t.values.begin(), t.values.end(), [](float v) { return v >= 0.95f - 1e-6f; });
+    const auto first95 =
+        std::find_if(t.values.begin(), t.values.end(), [](float v) { return v >= 0.95f - 1e-6f; });
     ASSERT_NE(first95, t.values.end());
     const size_t at95 = static_cast<size_t>(first95 - t.values.begin());
     for (size_t i = at95; i < t.values.size(); ++i)
@@ -117,7 +118,8 @@ TEST_F(LoadingScreen, ASceneThatDoesNotBuildIsLoggedAndTheLobbyOpensInstead) {
     EXPECT_EQ(Pass(3), LoadingSceneManager::kLobbyIndex);
     bool named = false;
     for (const LogLine& line : Debug::TakeLines())
-        named = named || (line.level == LogLevel::Error && line.text.find("broken.json:1:") != std::string::npos);
+        named =
+            named || (line.level == LogLevel::Error && line.text.find("broken.json:1:") != std::string::npos);
     EXPECT_TRUE(named) << "the broken scene's file and position are not in the log";
 }
 

@@ -30,24 +30,31 @@ TEST_P(TipsFileErrors, NameTheFileLineColumnAndReasonAndKeepWhatWasRead) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TipsFileErrors,
     ::testing::Values(
-        BadTips{"cut off", "{ \"Tips\": [\"a\",\n", "tips.json:2:1: bad JSON: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        BadTips{"cut off", "{ \"Tips\": [\"a\",\n",
+                "tips.json:2:1: bad JSON: syntax error while parsing value - unexpected end of input; "
+                "expected '[', '{', or a literal"},
         BadTips{"not an object", "[\"a\"]", "tips.json:1:1: expected { \"Tips\": [ \"...\", ... ] }"},
         BadTips{"no tips member", "{}", "tips.json:1:1: missing \"Tips\""},
-        BadTips{"unknown member", "{ \"Tips\": [\"a\"],\n  \"Tipz\": [] }", "tips.json:2:11: unknown key \"Tipz\""},
-        BadTips{"tips not a list", "{ \"Tips\": \"a\" }", "tips.json:1:11: \"Tips\" must be an array of strings"},
+        BadTips{"unknown member", "{ \"Tips\": [\"a\"],\n  \"Tipz\": [] }",
+                "tips.json:2:11: unknown key \"Tipz\""},
+        BadTips{"tips not a list", "{ \"Tips\": \"a\" }",
+                "tips.json:1:11: \"Tips\" must be an array of strings"},
         BadTips{"no tip at all", "{ \"Tips\": [] }", "tips.json:1:11: \"Tips\" needs at least one tip"},
-        BadTips{"a number among the tips", "{ \"Tips\": [\"a\",\n    3] }", "tips.json:2:5: tip 1 is not a string"},
+        BadTips{"a number among the tips", "{ \"Tips\": [\"a\",\n    3] }",
+                "tips.json:2:5: tip 1 is not a string"},
         BadTips{"a blank tip", "{ \"Tips\": [\"a\", \"  \"] }", "tips.json:1:17: tip 1 is empty"}),
     [](const ::testing::TestParamInfo<BadTips>& tp) {
         std::string name;
-        for (const char* c = tp.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        for (const char* c = tp.param.what; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
 
 TEST(TipsFile, ReadsTheTipsInOrderWithCommentsAllowed) {
     TipsData data;
     std::string error;
-    ASSERT_TRUE(TipsData::Parse("// loading screen\n{ \"Tips\": [\"first\", /* two */ \"second\"] }", "t", data, &error))
+    ASSERT_TRUE(TipsData::Parse("// loading screen\n{ \"Tips\": [\"first\", /* two */ \"second\"] }", "t",
+                                data, &error))
         << error;
     EXPECT_EQ(data.Tips, (std::vector<std::string>{"first", "second"}));
 }
@@ -67,7 +74,8 @@ TEST(TipsFile, TheShippedTipsReadAndAreEnoughToVary) {
     std::string error;
     ASSERT_TRUE(TipsData::Load("Tips", data, &error)) << error;
     EXPECT_GE(data.Tips.size(), 12u);
-    for (const std::string& tip : data.Tips) EXPECT_LE(tip.size(), 110u) << "too long for the tip panel: " << tip;
+    for (const std::string& tip : data.Tips)
+        EXPECT_LE(tip.size(), 110u) << "too long for the tip panel: " << tip;
     AssetDatabase::SetRoot("assets");
 }
 

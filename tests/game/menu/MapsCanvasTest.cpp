@@ -33,9 +33,12 @@ class MapPanel : public LoadingFixture {
         LoadingFixture::SetUp();
         VelkorProject::SavedKeys::FirstRun.SetString("true");
         Write("click.json", R"({ "duration": 0.05, "layers": [ { "wave": "square" } ] })");
-        Write("scenes/lobby.json", std::string(R"({ "objects": [ { "name": "Lobby", "components": [ { "type": "LobbyMenu" } ] },)") +
-                                       kPanelObjects + "] }");
-        Write("scenes/map.json", std::string(R"({ "objects": [ { "name": "Arena" },)") + kPanelObjects + "] }");
+        Write(
+            "scenes/lobby.json",
+            std::string(R"({ "objects": [ { "name": "Lobby", "components": [ { "type": "LobbyMenu" } ] },)") +
+                kPanelObjects + "] }");
+        Write("scenes/map.json",
+              std::string(R"({ "objects": [ { "name": "Arena" },)") + kPanelObjects + "] }");
         SceneManager::LoadSceneNow(*SceneManager::FindBuildEntry(1));
         rt.StepHeadless();
         (void)AudioSystem::Current().TakePlaybacks();

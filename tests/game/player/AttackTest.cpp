@@ -60,9 +60,9 @@ class Archer : public GameFixture {
         triple = sticks.Make<TripleAttackJoystick>("TripleStick", {700, 0});
         normal = sticks.Make<AttackJoystick>("AttackStick", {1300, 0});
 
-        GameObject* hero = velkor::Runtime::Current().Instantiate(velkor::SceneLoader::LoadPrefab("prefabs/hero"),
-                                                                 Vector3::zero(), velkor::Quaternion::identity(),
-                                                                 nullptr);
+        GameObject* hero =
+            velkor::Runtime::Current().Instantiate(velkor::SceneLoader::LoadPrefab("prefabs/hero"),
+                                                   Vector3::zero(), velkor::Quaternion::identity(), nullptr);
         player = hero->GetComponent<Player>();
         ASSERT_NE(player, nullptr);
         player->rigidbody->useGravity = false;

@@ -16,7 +16,7 @@ using namespace VelkorProject;
 namespace {
 
 class RunControl : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         PlayerPrefs::Install(nullptr);
         PlayerPrefs::ResetMemoryStore();

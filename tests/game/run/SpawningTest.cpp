@@ -19,7 +19,7 @@ namespace {
 
 // A run controller with two spawn points, an enemy template, three boss templates and a platform.
 class Spawning : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         PlayerPrefs::Install(nullptr);
         PlayerPrefs::ResetMemoryStore();
@@ -93,7 +93,8 @@ TEST_F(Spawning, TopUpBossTurnAndTheBossHoldingBackReplacements) {
     EXPECT_EQ(LiveNamed("Grunt"), 2);
     for (Enemy* e : Live()) {
         Vector3 p = e->transform()->position();
-        EXPECT_TRUE((p.x == 5 && p.z == 5) || (p.x == -5 && p.z == -5)) << "spawned off the controller's points";
+        EXPECT_TRUE((p.x == 5 && p.z == 5) || (p.x == -5 && p.z == -5))
+            << "spawned off the controller's points";
     }
     for (int kill = 1; kill <= 4; ++kill) {
         Kill(FirstRegular());
@@ -129,7 +130,8 @@ TEST_F(Spawning, BossTemplatesAdvanceAndTheLastOneIsReused) {
         Destroy(manager->bossGameObject.get());
         rt.StepHeadless();
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"BossA(Clone)", "BossB(Clone)", "BossC(Clone)", "BossC(Clone)"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"BossA(Clone)", "BossB(Clone)", "BossC(Clone)", "BossC(Clone)"}));
 }
 
 TEST_F(Spawning, KillAccountingWritesTheHighScoreAtThePassingKillAndGrowsTheBound) {
@@ -287,7 +289,8 @@ TEST(Shuffle, IsAPermutationDrawnFromTheGameGenerator) {
     // The same walk by hand.
     std::vector<int> expected{0, 1, 2, 3, 4, 5, 6, 7};
     Random::InitState(3);
-    for (int i = 0; i < 8; ++i) std::swap(expected[static_cast<size_t>(i)], expected[static_cast<size_t>(Random::Range(i, 8))]);
+    for (int i = 0; i < 8; ++i)
+        std::swap(expected[static_cast<size_t>(i)], expected[static_cast<size_t>(Random::Range(i, 8))]);
     EXPECT_EQ(items, expected);
 }
 

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "game/GameTypes.h"
 #include "game/player/Player.h"
@@ -63,8 +62,8 @@ class Screens : public ::testing::Test {
 
         GameObject* uiObject = GameObject::Create("UI");
         ui = uiObject->AddComponent<UIManager>();
-        static constexpr std::array<const char*, kScreens> names{"Home",   "Pause",  "Achievements", "Shop",
-                                                                 "Tutorial", "Revive", "Score",        "Play"};
+        static constexpr std::array<const char*, kScreens> names{
+            "Home", "Pause", "Achievements", "Shop", "Tutorial", "Revive", "Score", "Play"};
         for (size_t i = 0; i < screens.size(); ++i) {
             screens[i] = GameObject::Create(names[i]);
             if (i == ReviveS) {
@@ -388,7 +387,8 @@ TEST_P(ReviveMessage, ShowsTheMessageForThePlayTime) {
     children[0]->SetActive(true);  // as the scene leaves it
     GameManager::gamePlayTime = c.playSeconds;
     screen->SetActive(true);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(children[static_cast<size_t>(i)]->activeSelf(), i == c.child) << "child " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(children[static_cast<size_t>(i)]->activeSelf(), i == c.child) << "child " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayTimes, ReviveMessage,
@@ -428,9 +428,8 @@ class SceneReload : public ::testing::Test {
     void SetUp() override {
         FreshStatics(state);
         RegisterGameTypes();
-        root = fs::temp_directory_path() /
-               ("velkor-screens-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("velkor-screens-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "scenes");
         std::ofstream(root / "scenes/arena.json") << R"({ "objects": [

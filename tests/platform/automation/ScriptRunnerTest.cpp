@@ -5,8 +5,8 @@
 #include "platform/automation/ScriptRunner.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Runtime.h"
-#include "platform/core/SceneLoader.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SaveStore.h"
@@ -21,7 +21,9 @@ enum class Mood { Calm, Angry };
 struct Stats {
     int hits = 0;
     std::string label;
-    static void Reflect(RecordBuilder<Stats>& r) { r.Field("hits", &Stats::hits).Field("label", &Stats::label); }
+    static void Reflect(RecordBuilder<Stats>& r) {
+        r.Field("hits", &Stats::hits).Field("label", &Stats::label);
+    }
 };
 
 }  // namespace
@@ -31,7 +33,7 @@ VELKOR_ENUM_NAMES(Mood, "Calm", "Angry");
 namespace {
 
 class Probe : public Component {
-public:
+   public:
     static inline int created = 0;
     static inline Probe* instance = nullptr;
     int health = 10;
@@ -66,7 +68,7 @@ public:
 };
 
 class Scripts : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         TypeRegistry::Register<Probe>("Probe");
         PlayerPrefs::ResetMemoryStore();
@@ -146,7 +148,8 @@ expect "/Main Camera/v1.2".name == "v1.2"
 )");
     EXPECT_EQ(code, 0);
     for (const auto& l : lines) EXPECT_TRUE(l.value("ok", true)) << l.dump();
-    EXPECT_EQ(Run("get \"/Main Camera:Probe.health\n"), 2) << "an unterminated or misplaced quote is an error";
+    EXPECT_EQ(Run("get \"/Main Camera:Probe.health\n"), 2)
+        << "an unterminated or misplaced quote is an error";
 }
 
 TEST_F(Scripts, FailedExpectationReportsBothValuesAndGivesExitCodeOne) {
@@ -202,8 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"frames -1", "a frame count must be from"},
                       BadLine{"load 99999999999999999999", "a build index must be from"},
                       BadLine{"get @Probe.offset.99999999999999999999", "a list index must be from"},
-                      BadLine{"seconds 1e9", "at most 3600"},
-                      BadLine{"seconds inf", "expected seconds"},
+                      BadLine{"seconds 1e9", "at most 3600"}, BadLine{"seconds inf", "expected seconds"},
                       BadLine{"seconds nan", "expected seconds"},
                       BadLine{"until @Probe.health == 3 1e308", "at most 3600"},
                       BadLine{"prefs set Coins int 1e10", "an int must be from -2147483648 to 2147483647"},
@@ -217,8 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Scripts, DeepNestingIsRefusedBeforeParsing) {
     // Deep enough to overflow the stack of a recursive parser many times over.
     const std::string deep = std::string(200000, '[') + std::string(200000, ']');
-    for (const std::string& line : {"set @Probe.health " + deep, "call @Probe.Hurt(" + deep + ")",
-                                    "expect @Probe.health == " + deep}) {
+    for (const std::string& line :
+         {"set @Probe.health " + deep, "call @Probe.Hurt(" + deep + ")", "expect @Probe.health == " + deep}) {
         EXPECT_EQ(Run(line + "\n"), 2);
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines[0].value("error", "").find("nested deeper than 256"), std::string::npos)

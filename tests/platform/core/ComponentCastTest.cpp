@@ -11,7 +11,7 @@ using namespace velkor;
 namespace {
 
 class Hittable {
-public:
+   public:
     virtual ~Hittable() = default;
     virtual int Points() const = 0;
 };
@@ -19,7 +19,7 @@ public:
 class Base : public Component {};
 class Derived : public Base {};
 class Target : public Component, public Hittable {
-public:
+   public:
     int Points() const override { return 7; }
 };
 class Plain : public Component {};

@@ -35,7 +35,7 @@ TEST(Event, RemovingDuringACallIsSafe) {
     Event<>::Token self = 0;
     self = e.Add([&] {
         calls.push_back("self");
-        e.Remove(self);  // removing itself
+        e.Remove(self);                            // removing itself
         e.Add([&] { calls.push_back("added"); });  // called from the next raise on
     });
     e.Invoke();

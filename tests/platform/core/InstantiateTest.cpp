@@ -14,7 +14,7 @@ void ExpectNear(Vector3 a, Vector3 b) {
 }
 
 class Instantiation : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         RegisterTestTypes();
         Journal().clear();
@@ -29,9 +29,9 @@ TEST_F(Instantiation, InnerReferencesAreRemappedAndOuterOnesKept) {
     model->transform()->SetParent(root->transform());
     auto* rootRec = root->AddComponent<Recorder>();
     auto* modelRec = model->AddComponent<Recorder>();
-    rootRec->target = model;      // inner
-    rootRec->peer = modelRec;     // inner component
-    modelRec->target = outside;   // outer
+    rootRec->target = model;     // inner
+    rootRec->peer = modelRec;    // inner component
+    modelRec->target = outside;  // outer
     modelRec->count = 7;
 
     GameObject* copy = Instantiate(root, Vector3{1, 2, 3}, Quaternion::identity());
@@ -100,7 +100,7 @@ TEST(TransformHierarchy, SetParentWithAndWithoutKeepingTheWorldPose) {
 }
 
 class Singleton : public Component {
-public:
+   public:
     static inline Singleton* instance = nullptr;
     void Awake() override {
         if (instance && instance != this) {

@@ -12,7 +12,7 @@ using Hooks = std::vector<std::string>;
 namespace {
 
 class Lifecycle : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         RegisterTestTypes();
         Journal().clear();
@@ -40,7 +40,8 @@ TEST_F(Lifecycle, NewObjectAwakensAtOnceAndStartsBeforeItsFirstUpdate) {
     rt.StepHeadless();
     // Awake/OnEnable were logged under the default label "r".
     EXPECT_EQ(EntriesOf("r"), (Hooks{"Awake", "OnEnable"}));
-    EXPECT_EQ(EntriesOf("a"), (Hooks{"Start", "Update", "LateUpdate", "FixedUpdate", "Update", "LateUpdate"}));
+    EXPECT_EQ(EntriesOf("a"),
+              (Hooks{"Start", "Update", "LateUpdate", "FixedUpdate", "Update", "LateUpdate"}));
 }
 
 TEST_F(Lifecycle, FixedUpdateWaitsForStart) {
@@ -175,12 +176,12 @@ TEST_F(Lifecycle, DeactivatingAParentSwitchesOffTheWholeTree) {
 namespace {
 
 class OrderedSystem : public velkor::FrameSystem {
-public:
+   public:
     OrderedSystem(int order, std::string name) : order_(order), name_(std::move(name)) {}
     [[nodiscard]] int Order() const override { return order_; }
     void AnimationStep(float) override { velkor::testing::Journal().push_back(name_); }
 
-private:
+   private:
     int order_;
     std::string name_;
 };

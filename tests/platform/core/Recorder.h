@@ -17,7 +17,7 @@ inline std::vector<std::string>& Journal() {
 }
 
 class Recorder : public Component {
-public:
+   public:
     // The label a new recorder takes, so hooks that run inside AddComponent are already labelled.
     static inline std::string nextLabel = "r";
     Recorder() : label(nextLabel) {}
@@ -59,7 +59,9 @@ public:
     void Log(const char* hook) const { Journal().push_back(label + "." + hook); }
 };
 
-inline void RegisterTestTypes() { TypeRegistry::Register<Recorder>("Recorder"); }
+inline void RegisterTestTypes() {
+    TypeRegistry::Register<Recorder>("Recorder");
+}
 
 // Journal entries of one label, in order.
 inline std::vector<std::string> EntriesOf(const std::string& label) {

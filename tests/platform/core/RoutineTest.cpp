@@ -10,7 +10,7 @@ using namespace velkor::testing;
 namespace {
 
 class Waiter : public Component {
-public:
+   public:
     std::vector<std::string> marks;
     Routine GameSeconds(float s) {
         marks.push_back("begin");
@@ -55,7 +55,7 @@ public:
 };
 
 class Routines : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         Application::targetFrameRate = 30;
         go = GameObject::Create("w");
@@ -135,7 +135,7 @@ TEST_F(Routines, RoutineOnInactiveObjectDoesNotStart) {
 }
 
 class Invoker : public Component {
-public:
+   public:
     int fired = 0;
     static void Reflect(TypeBuilder<Invoker>& t) { t.Method("Fire", &Invoker::Fire); }
     void Fire() { ++fired; }

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class SceneFiles : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         RegisterTestTypes();
         Journal().clear();
@@ -64,7 +64,8 @@ TEST_F(SceneFiles, LoadsObjectsReferencesPrefabInstancesAndOverrides) {
     ASSERT_NE(boss, nullptr);
     auto* bossRec = boss->GetComponent<Recorder>();
     EXPECT_EQ(bossRec->count, 9);
-    EXPECT_EQ(bossRec->target.get(), boss->transform()->Find("Model")->gameObject());  // remapped into the instance
+    EXPECT_EQ(bossRec->target.get(),
+              boss->transform()->Find("Model")->gameObject());  // remapped into the instance
     EXPECT_EQ(GameObject::FindWithTag("Player")->name(), "Hero");
     // Every loaded component woke; the template did not.
     EXPECT_EQ(EntriesOf("enemy"), (std::vector<std::string>{"Awake", "OnEnable"}));
@@ -100,35 +101,53 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenFiles,
     ::testing::Values(
         Broken{"BadJson", "{ \"objects\": [\n  { \"name\": \"X\" },\n  { \"name\": } ] }", 3, "bad JSON"},
-        Broken{"UnknownType", "{ \"objects\": [\n { \"name\": \"X\",\n  \"components\": [ { \"type\": \"Nope\" } ] } ] }", 3,
+        Broken{"UnknownType",
+               "{ \"objects\": [\n { \"name\": \"X\",\n  \"components\": [ { \"type\": \"Nope\" } ] } ] }", 3,
                "unknown component type \"Nope\""},
-        Broken{"UnknownField", "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  { \"type\": \"Recorder\",\n    \"lable\": \"x\" } ] } ] }",
+        Broken{"UnknownField",
+               "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  { \"type\": \"Recorder\",\n    "
+               "\"lable\": \"x\" } ] } ] }",
                3, "unknown field \"lable\""},
-        Broken{"WrongValueType", "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  { \"type\": \"Recorder\", \"count\": \"three\" } ] } ] }",
+        Broken{"WrongValueType",
+               "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  { \"type\": \"Recorder\", "
+               "\"count\": \"three\" } ] } ] }",
                2, "expected an integer"},
-        Broken{"Dangling", "{ \"objects\": [\n { \"name\": \"X\", \"components\": [ { \"type\": \"Recorder\",\n \"target\": \"/Nowhere\" } ] } ] }",
+        Broken{"Dangling",
+               "{ \"objects\": [\n { \"name\": \"X\", \"components\": [ { \"type\": \"Recorder\",\n "
+               "\"target\": \"/Nowhere\" } ] } ] }",
                3, "dangling reference \"/Nowhere\""},
         Broken{"UnknownPrefab", "{ \"objects\": [\n\n { \"prefab\": \"prefabs/none\" } ] }", 3, "no prefab"},
-        Broken{"UnknownKey", "{ \"objects\": [ { \"name\": \"X\",\n \"colour\": 1 } ] }", 2, "unknown key \"colour\""},
-        Broken{"BadRotation", "{ \"objects\": [ { \"name\": \"X\", \"position\": [0, 0, 0],\n \"rotation\": [1, 2] } ] }", 2,
+        Broken{"UnknownKey", "{ \"objects\": [ { \"name\": \"X\",\n \"colour\": 1 } ] }", 2,
+               "unknown key \"colour\""},
+        Broken{"BadRotation",
+               "{ \"objects\": [ { \"name\": \"X\", \"position\": [0, 0, 0],\n \"rotation\": [1, 2] } ] }", 2,
                "rotation: expected Euler degrees"},
         // Hostile values: each of these used to abort the game or slip through cut to size.
         Broken{"NameNotAString", "{ \"objects\": [\n { \"name\": null } ] }", 2, "name: expected a string"},
-        Broken{"ComponentTypeNotAString", "{ \"objects\": [ { \"name\": \"X\",\n \"components\": [ { \"type\": 7 } ] } ] }", 2,
+        Broken{"ComponentTypeNotAString",
+               "{ \"objects\": [ { \"name\": \"X\",\n \"components\": [ { \"type\": 7 } ] } ] }", 2,
                "needs a \"type\""},
-        Broken{"NumberPastADouble", "{ \"objects\": [ { \"name\": \"X\",\n \"position\": [1e309, 0, 0] } ] }", 2,
-               "number overflow"},
-        Broken{"PositionPastAFloat", "{ \"objects\": [ { \"name\": \"X\",\n \"position\": [1e300, 0, 0] } ] }", 2,
+        Broken{"NumberPastADouble", "{ \"objects\": [ { \"name\": \"X\",\n \"position\": [1e309, 0, 0] } ] }",
+               2, "number overflow"},
+        Broken{"PositionPastAFloat",
+               "{ \"objects\": [ { \"name\": \"X\",\n \"position\": [1e300, 0, 0] } ] }", 2,
                "position: expected [x, y, z]"},
         Broken{"LayerFarOutOfRange", "{ \"objects\": [ { \"name\": \"X\",\n \"layer\": 1e10 } ] }", 2,
                "out of range (0..31)"},
-        Broken{"LayerThatWouldWrapToEight", "{ \"objects\": [ { \"name\": \"X\",\n \"layer\": 4294967304 } ] }", 2,
+        Broken{"LayerThatWouldWrapToEight",
+               "{ \"objects\": [ { \"name\": \"X\",\n \"layer\": 4294967304 } ] }", 2,
                "out of range (0..31)"},
-        Broken{"CountBeyondInt", "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  { \"type\": \"Recorder\", \"count\": 4294967296 } ] } ] }",
+        Broken{"CountBeyondInt",
+               "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  { \"type\": \"Recorder\", "
+               "\"count\": 4294967296 } ] } ] }",
                2, "count: 4294967296 is out of range"},
-        Broken{"HugeNegativeCount", "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  { \"type\": \"Recorder\", \"count\": -1e300 } ] } ] }",
+        Broken{"HugeNegativeCount",
+               "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  { \"type\": \"Recorder\", "
+               "\"count\": -1e300 } ] } ] }",
                2, "is out of range"},
-        Broken{"FractionalCount", "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  { \"type\": \"Recorder\", \"count\": 2.5 } ] } ] }",
+        Broken{"FractionalCount",
+               "{ \"objects\": [ { \"name\": \"X\", \"components\": [\n  { \"type\": \"Recorder\", "
+               "\"count\": 2.5 } ] } ] }",
                2, "expected an integer"}),
     [](const ::testing::TestParamInfo<Broken>& i) { return std::string(i.param.name); });
 
@@ -156,14 +175,18 @@ TEST_F(SceneFiles, NestingPastTheLimitsIsAnErrorNotACrash) {
     EXPECT_NE(GameObject::Find("Deepest"), nullptr);
     rt.DestroyImmediate(GameObject::Find("/X"));
 
-    EXPECT_NE(ReasonOf([&] { SceneLoader::LoadTextInto(NestedScene(SceneLoader::kMaxChildDepth + 1), "deep.json", scene); })
-                  .find("nest deeper than 64 levels of children"),
+    EXPECT_NE(ReasonOf([&] {
+                  SceneLoader::LoadTextInto(NestedScene(SceneLoader::kMaxChildDepth + 1), "deep.json", scene);
+              }).find("nest deeper than 64 levels of children"),
               std::string::npos);
     // Far deeper than any stack would take: refused before anything recurses.
-    EXPECT_NE(ReasonOf([&] { SceneLoader::LoadTextInto(NestedScene(5000), "deep.json", scene); })
-                  .find("deep.json:1:"),
+    EXPECT_NE(ReasonOf([&] {
+                  SceneLoader::LoadTextInto(NestedScene(5000), "deep.json", scene);
+              }).find("deep.json:1:"),
               std::string::npos);
-    EXPECT_NE(ReasonOf([&] { SceneLoader::LoadTextInto(NestedScene(5000), "deep.json", scene); }).find("nested deeper"),
+    EXPECT_NE(ReasonOf([&] {
+                  SceneLoader::LoadTextInto(NestedScene(5000), "deep.json", scene);
+              }).find("nested deeper"),
               std::string::npos);
     EXPECT_EQ(GameObject::Find("X"), nullptr);
     EXPECT_EQ(GameObject::Find("Deepest"), nullptr);
@@ -181,14 +204,15 @@ TEST_F(SceneFiles, PrefabChainsPastTheLimitAreAnError) {
     };
     Scene* scene = rt.CreateScene("Chain");
     chain("fits", SceneLoader::kMaxPrefabChain);
-    SceneLoader::LoadTextInto(R"({ "objects": [ { "prefab": "prefabs/fits0", "name": "Top" } ] })", "chain.json", scene);
+    SceneLoader::LoadTextInto(R"({ "objects": [ { "prefab": "prefabs/fits0", "name": "Top" } ] })",
+                              "chain.json", scene);
     EXPECT_NE(GameObject::Find("Top"), nullptr);
     EXPECT_NE(GameObject::Find("Last"), nullptr);
 
     chain("long", SceneLoader::kMaxPrefabChain + 1);
     const std::string reason = ReasonOf([&] {
-        SceneLoader::LoadTextInto(R"({ "objects": [ { "prefab": "prefabs/long0", "name": "Long" } ] })", "chain.json",
-                                  scene);
+        SceneLoader::LoadTextInto(R"({ "objects": [ { "prefab": "prefabs/long0", "name": "Long" } ] })",
+                                  "chain.json", scene);
     });
     EXPECT_NE(reason.find("more than 16 deep"), std::string::npos) << reason;
     EXPECT_NE(reason.find("long15.json:1:"), std::string::npos) << reason;
@@ -197,7 +221,7 @@ TEST_F(SceneFiles, PrefabChainsPastTheLimitAreAnError) {
 
 // Counts its live instances, to see what a failed load leaves in memory.
 class Counted : public Component {
-public:
+   public:
     static inline int alive = 0;
     Counted() { ++alive; }
     ~Counted() override { --alive; }
@@ -218,7 +242,8 @@ TEST_F(SceneFiles, TheDeepestNestingTheLimitsAllowFitsTheStack) {
         Write("prefabs/deep" + std::to_string(i) + ".json", "{ \"object\": " + inner + " }");
     }
     Scene* scene = rt.CreateScene("Deep");
-    SceneLoader::LoadTextInto(R"({ "objects": [ { "prefab": "prefabs/deep0", "name": "Top" } ] })", "deep.json", scene);
+    SceneLoader::LoadTextInto(R"({ "objects": [ { "prefab": "prefabs/deep0", "name": "Top" } ] })",
+                              "deep.json", scene);
     EXPECT_NE(GameObject::Find("Bottom"), nullptr);
 }
 

@@ -131,7 +131,8 @@ TEST_F(ShadowFrustumFixture, MovesInWholeTexels) {
 }
 
 TEST_F(ShadowFrustumFixture, LightRotationIsAnOrthonormalBasisAlongTheLight) {
-    for (const Vector3 dir : {Vector3{0, -1, 0}, Vector3{0, 1, 0}, Vector3{0.3f, -0.8f, 0.5f}, Vector3{1, 0, 0}}) {
+    for (const Vector3 dir :
+         {Vector3{0, -1, 0}, Vector3{0, 1, 0}, Vector3{0.3f, -0.8f, 0.5f}, Vector3{1, 0, 0}}) {
         const Matrix4x4 r = ShadowFrustum::LightRotation(dir);
         const Vector3 z = r.MultiplyVector(dir.normalized());
         EXPECT_NEAR(z.x, 0.0f, 1e-5f);

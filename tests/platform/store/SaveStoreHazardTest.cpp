@@ -111,8 +111,10 @@ TEST_F(SaveStoreHazards, HotJournalOfAFileInRollbackModeIsRolledBack) {
         sqlite3_open(dir.File("save.db").c_str(), &db);
         // A small cache spills the change into the file before the commit that never comes.
         sqlite3_exec(db, "PRAGMA cache_size=1; BEGIN; UPDATE kv SET value = 999;", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
-                         " INSERT INTO kv SELECT 'k' || i, 2, printf('%0500d', i) FROM n", nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                     " INSERT INTO kv SELECT 'k' || i, 2, printf('%0500d', i) FROM n",
+                     nullptr, nullptr, nullptr);
         _exit(0);  // no commit, no rollback, no close
     }
     int status = 0;
