@@ -5,12 +5,8 @@
 #   summary: not blank, the coin's gold somewhere in the picture and the "Your rewards" heading.
 # Usage: screenshot_chest_test.sh VELKOR CHECK_SCREENSHOT ASSETS OUT_DIR   (exit 77 = skipped)
 set -euo pipefail
-velkor="$1"; check="$2"; assets="$3"; out="$4"
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "xvfb-run is not installed: skipping the screenshot test"
-  exit 77
-fi
-mkdir -p "$out"
+source "$(dirname "$0")/screenshot_common.sh"
+screenshot_begin "$@"
 closed="$out/chest_closed.png"
 reward="$out/chest_reward.png"
 summary="$out/chest_summary.png"
@@ -18,8 +14,7 @@ script="$out/screenshot_chest.vks"
 sed -e "s|CHEST_CLOSED_FILE|$closed|" -e "s|CHEST_REWARD_FILE|$reward|" -e "s|CHEST_SUMMARY_FILE|$summary|" \
   "$(dirname "$0")/screenshot_chest.vks" > "$script"
 rm -f "$closed" "$reward" "$summary"
-xvfb-run -a -s "-screen 0 1280x720x24" "$velkor" --script "$script" --seed 1 --assets "$assets" \
-  --data-dir "$out/data" --fresh-data
+screenshot_play "$script"
 status=0
 "$check" "$closed" --colour-near-centre 170,85,35 --min-share 0.5 --text-in 0.3,0.88,0.7,1 || status=1
 "$check" "$reward" --colour-near-centre 255,196,54 --min-share 0.2 || status=1

@@ -4,20 +4,15 @@
 # PLAY plate), the cards' names and the panel's white Back label as text.
 # Usage: screenshot_lobby_test.sh VELKOR CHECK_SCREENSHOT ASSETS OUT_DIR   (exit 77 = skipped)
 set -euo pipefail
-velkor="$1"; check="$2"; assets="$3"; out="$4"
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "xvfb-run is not installed: skipping the screenshot test"
-  exit 77
-fi
-mkdir -p "$out"
+source "$(dirname "$0")/screenshot_common.sh"
+screenshot_begin "$@"
 lobby="$out/lobby.png"
 welcome="$out/welcome.png"
 script="$out/screenshot_lobby.vks"
 sed -e "s|LOBBY_SCREENSHOT_FILE|$lobby|" -e "s|WELCOME_SCREENSHOT_FILE|$welcome|" \
   "$(dirname "$0")/screenshot_lobby.vks" > "$script"
 rm -f "$lobby" "$welcome"
-xvfb-run -a -s "-screen 0 1280x720x24" "$velkor" --script "$script" --seed 1 --assets "$assets" \
-  --data-dir "$out/data" --fresh-data
+screenshot_play "$script"
 status=0
 # Boxes are fractions of the picture from its top-left corner (1920 x 1080 layout: cards 540 x 700
 # centred at x = 380, 960, 1540, their pictures 480 x 270 below a 30-unit margin). The skies of the
