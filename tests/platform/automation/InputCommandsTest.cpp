@@ -10,6 +10,7 @@
 #include "platform/ui/FloatingJoystick.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTypes.h"
+#include "tests/platform/automation/ScriptRun.h"
 
 using namespace velkor;
 
@@ -51,17 +52,7 @@ class InputCommands : public ::testing::Test {
                                   "input", rt.ActiveScene());
         rt.StepHeadless();
     }
-    int Run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        ScriptRunner runner(out, [this] { rt.StepHeadless(); });
-        int code = runner.Run(in);
-        lines.clear();
-        std::istringstream printed(out.str());
-        std::string line;
-        while (std::getline(printed, line)) lines.push_back(Json::parse(line));
-        return code;
-    }
+    int Run(const std::string& script) { return velkor::testing::RunScript(rt, script, lines); }
     Runtime rt;
     std::vector<Json> lines;
 };

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SaveStore.h"
+#include "tests/platform/automation/ScriptRun.h"
 #include "tests/support/ParamNames.h"
 
 using namespace velkor;
@@ -79,17 +80,7 @@ class Scripts : public ::testing::Test {
                                   "test", rt.ActiveScene());
     }
     // Runs a script; returns the exit code and fills `lines` with the printed JSON objects.
-    int Run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        ScriptRunner runner(out, [this] { rt.StepHeadless(); });
-        int code = runner.Run(in);
-        lines.clear();
-        std::istringstream printed(out.str());
-        std::string line;
-        while (std::getline(printed, line)) lines.push_back(Json::parse(line));
-        return code;
-    }
+    int Run(const std::string& script) { return velkor::testing::RunScript(rt, script, lines); }
     Runtime rt;
     std::vector<Json> lines;
 };
