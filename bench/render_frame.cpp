@@ -71,6 +71,7 @@ int RerunUnderXvfb(int argc, char** argv) {
     std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", self};
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     std::vector<char*> raw;
+    raw.reserve(args.size() + 1);
     for (std::string& a : args) raw.push_back(a.data());
     raw.push_back(nullptr);
     ::execvp("xvfb-run", raw.data());

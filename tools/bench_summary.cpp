@@ -11,6 +11,7 @@
 
 using Json = nlohmann::json;
 
+// NOLINTNEXTLINE(bugprone-exception-escape): a broken report ends the tool with the library's message
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_summary REPORT.json ...\n");
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
                     unit = figure.substr(sep + 2);
                     figure = figure.substr(0, sep);
                 }
-                std::cout << Json{{"name", name + "/" + figure},
+                std::cout << Json{{"name", std::string(name).append("/").append(figure)},
                                   {"median", it->get<double>()},
                                   {"unit", unit},
                                   {"runs", std::max(1, runs[name])}}

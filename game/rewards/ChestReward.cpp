@@ -11,9 +11,9 @@ void ChestReward::Reflect(TypeBuilder<ChestReward>& t) {
         .Method("SetData", &ChestReward::SetData);
 }
 
-void ChestReward::SetData(std::string _name, std::string _icon, int _quantity) {
-    if (name) name->set_text(std::move(_name));
-    if (icon) icon->sprite = std::move(_icon);
+void ChestReward::SetData(const std::string& _name, const std::string& _icon, int _quantity) {
+    if (name) name->set_text(_name);
+    if (icon) icon->sprite = _icon;
     if (quantity) quantity->set_text(std::to_string(_quantity));
 }
 

@@ -18,7 +18,7 @@ class ChestReward : public velkor::Component {
     velkor::Ref<velkor::Text> quantity;
 
     // Name label, icon sprite and the quantity in decimal; a missing part is left out.
-    void SetData(std::string _name, std::string _icon, int _quantity);
+    void SetData(const std::string& _name, const std::string& _icon, int _quantity);
 };
 
 }  // namespace VelkorProject

@@ -165,8 +165,8 @@ void UIManager::RefreshRelic() {
     if (relicText) relicText->set_text(std::to_string(SavedKeys::RelicCount.GetInt()));
 }
 
-void UIManager::UpdateScoreTable(std::string playTime, std::string kills, std::string bossKills,
-                                 std::string runesCount) {
+void UIManager::UpdateScoreTable(const std::string& playTime, const std::string& kills,
+                                 const std::string& bossKills, const std::string& runesCount) {
     if (gameTimeText) gameTimeText->set_text(playTime);
     if (killsText) killsText->set_text(kills);
     if (rakshashaText) rakshashaText->set_text(bossKills);

@@ -59,8 +59,8 @@ class UIManager : public velkor::Component, public SingleInstance<UIManager> {
 
     void RefreshRudra();
     void RefreshRelic();
-    void UpdateScoreTable(std::string playTime, std::string kills, std::string bossKills,
-                          std::string runesCount);
+    void UpdateScoreTable(const std::string& playTime, const std::string& kills, const std::string& bossKills,
+                          const std::string& runesCount);
     // Rig 2 only / rig 1 only.
     void ShowBossEntry();
     void EndBossEntry();

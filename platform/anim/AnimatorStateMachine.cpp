@@ -81,7 +81,7 @@ AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorControl
                 owed_.end());
 }
 
-void AnimatorStateMachine::Warn(std::string message) const {
+void AnimatorStateMachine::Warn(const std::string& message) const {
     std::string line = controller_->file.empty() ? message : controller_->file + ": " + message;
     if (!logged_.insert(line).second) return;
     if (log_) {

@@ -134,7 +134,7 @@ class AnimatorStateMachine {
     mutable std::set<std::string> logged_;
     bool updating_ = false;
 
-    void Warn(std::string message) const;
+    void Warn(const std::string& message) const;
     [[nodiscard]] int Param(std::string_view name, ParameterType type, bool setter) const;
     [[nodiscard]] int ResolveLayer(std::string_view state, int layer, int& stateIndex) const;
     [[nodiscard]] const AnimatorState& StateOf(int layer, int state) const;

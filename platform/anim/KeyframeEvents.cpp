@@ -49,7 +49,7 @@ int SendKeyframeEvent(GameObject& target, std::string_view method, const anim::E
         if (CallMethodByName(c, method, args, &error)) {
             ++answered;
         } else {
-            Debug::LogOnce(LogLevel::Warning, where + ": " + error);
+            Debug::LogOnce(LogLevel::Warning, std::string(where).append(": ").append(error));
         }
     }
     return answered;

@@ -161,6 +161,7 @@ Object* FindPath(const Parsed& p) {
 }
 
 // A step along a chain of members: the current value, the object it names, and how to write it.
+// NOLINTNEXTLINE(bugprone-exception-escape): clang-tidy 14 flags the implicit members of a json holder
 struct Cursor {
     Json value;
     Object* object = nullptr;

@@ -87,7 +87,7 @@ class ContentReader {
     [[nodiscard]] static std::string Show(const Json& v);
 
    private:
-    ContentReader() = default;
+    ContentReader() = default;  // NOLINT(bugprone-exception-escape): clang-tidy 14 flags the defaulted members of a json holder
     std::string text_;
     std::string file_;
     Json root_;

@@ -95,7 +95,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 std::string GameObject::HierarchyPath() const {
     std::string path;
-    for (const Transform* t = transform_; t; t = t->parent()) path = "/" + t->gameObject()->name() + path;
+    for (const Transform* t = transform_; t; t = t->parent())
+        path.insert(0, "/").insert(1, t->gameObject()->name());
     return path;
 }
 

@@ -117,8 +117,7 @@ void SceneManager::Schedule(const std::optional<BuildEntry>& entry, const std::s
         return;
     }
     if (!op) {
-        BuildEntry e = *entry;
-        Runtime::Current().AtEndOfFrame([e, mode] {
+        Runtime::Current().AtEndOfFrame([e = *entry, mode] {
             try {
                 LoadSceneNow(e, mode);
             } catch (const LoadError& err) {

@@ -175,7 +175,7 @@ bool NavMeshSurface::BakeToFile(const Scene& scene, const std::string& filePath,
     return true;
 }
 
-std::string NavMeshSurface::BakeSceneToFile(std::string sceneName, std::string filePath) {
+std::string NavMeshSurface::BakeSceneToFile(const std::string& sceneName, const std::string& filePath) {
     const Scene* scene = SceneManager::GetSceneByName(sceneName);
     if (scene == nullptr) return "no loaded scene \"" + sceneName + "\"";
     std::string error;

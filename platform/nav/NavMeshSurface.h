@@ -71,7 +71,7 @@ class NavMeshSurface : public Component {
     // bakedAsset is ignored) and writes the mesh file. False with a message naming the scene.
     static bool BakeToFile(const Scene& scene, const std::string& filePath, std::string* error);
     // The same for a loaded scene named by name, from scripts: the error text, or "" on success.
-    static std::string BakeSceneToFile(std::string sceneName, std::string filePath);
+    static std::string BakeSceneToFile(const std::string& sceneName, const std::string& filePath);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -32,7 +32,8 @@ struct ShapeId {
 
     [[nodiscard]] constexpr bool IsNull() const noexcept { return generation == 0; }
     constexpr bool operator==(const ShapeId&) const = default;
-    constexpr auto operator<=>(const ShapeId&) const = default;
+    constexpr auto operator<=>(const ShapeId&) const =
+        default;  // NOLINT(modernize-use-nullptr): clang-tidy 14 misreads the defaulted comparison
 };
 
 inline constexpr int kLayerCount = 32;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/GameTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/core/Application.h"
@@ -35,7 +37,7 @@ class GameFixture : public ::testing::Test {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt.StepHeadless();
     }
-    void Seconds(float s) { Frames(static_cast<int>(s * 30.0f + 0.5f)); }
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 30.0f))); }
 
     // A static box collider with a hit recorder, on `layer`.
     HitRecorder* Target(const char* name, velkor::Vector3 position, velkor::Vector3 size = {1, 1, 1},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <map>
 
 #include "game/GameTypes.h"
@@ -78,7 +79,7 @@ class ChestScene : public ::testing::Test {
     }
 
     void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 30.0f + 0.5f); ++i) rt.StepHeadless();
+        for (int i = 0; i < static_cast<int>(std::lround(s * 30.0f)); ++i) rt.StepHeadless();
     }
     void Tap() {
         const Vector2 centre{Screen::width / 2.0f, Screen::height / 2.0f};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "game/GameTypes.h"
 #include "game/progression/SavedKeys.h"
@@ -97,7 +98,7 @@ class ScoreScreenConversion : public ::testing::Test {
         screen->SetActive(true);
     }
     void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 30.0f + 0.5f); ++i) rt.StepHeadless();
+        for (int i = 0; i < static_cast<int>(std::lround(s * 30.0f)); ++i) rt.StepHeadless();
     }
 
     Runtime rt;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/GameTypes.h"
 #include "game/enemies/Enemy.h"
 #include "game/progression/AchievementData.h"
@@ -32,7 +34,7 @@ class RunControl : public ::testing::Test {
         PlayerPrefs::ResetMemoryStore();
     }
     void Seconds(float s) {
-        const int frames = static_cast<int>(s * 30.0f + 0.5f);
+        const int frames = static_cast<int>(std::lround(s * 30.0f));
         for (int i = 0; i < frames; ++i) rt.StepHeadless();
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "game/GameTypes.h"
@@ -77,7 +78,7 @@ class Spawning : public ::testing::Test {
         return nullptr;
     }
     void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 30.0f + 0.5f); ++i) rt.StepHeadless();
+        for (int i = 0; i < static_cast<int>(std::lround(s * 30.0f)); ++i) rt.StepHeadless();
     }
 
     Runtime rt;

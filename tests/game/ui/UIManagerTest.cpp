@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -103,7 +104,7 @@ class Screens : public ::testing::Test {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt.StepHeadless();
     }
-    void Seconds(float s) { Frames(static_cast<int>(s * 30.0f + 0.5f)); }
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 30.0f))); }
 
     // Which screens show, as a bit per screen, for readable failures.
     std::string Showing() const {

@@ -15,6 +15,7 @@ namespace {
 
 std::vector<ObjectControl*> Raw(const std::vector<std::shared_ptr<ObjectControl>>& list) {
     std::vector<ObjectControl*> out;
+    out.reserve(list.size());
     for (const auto& c : list) out.push_back(c.get());
     return out;
 }

@@ -238,7 +238,8 @@ TEST_F(SceneFiles, TheDeepestNestingTheLimitsAllowFitsTheStack) {
     for (int i = 0; i < chain; ++i) {
         std::string inner = i + 1 < chain ? "{ \"prefab\": \"prefabs/deep" + std::to_string(i + 1) + "\" }"
                                           : "{ \"name\": \"Bottom\" }";
-        for (int l = 0; l < levels; ++l) inner = "{ \"name\": \"L\", \"children\": [ " + inner + " ] }";
+        for (int l = 0; l < levels; ++l)
+            inner = std::string("{ \"name\": \"L\", \"children\": [ ").append(inner).append(" ] }");
         Write("prefabs/deep" + std::to_string(i) + ".json", "{ \"object\": " + inner + " }");
     }
     Scene* scene = rt.CreateScene("Deep");

@@ -308,6 +308,7 @@ TEST(NavCrowd, SameInputsGiveTheSameMotion) {
     auto simulate = [&] {
         NavCrowd crowd(mesh);
         std::vector<AgentId> ids;
+        ids.reserve(40);
         for (int i = 0; i < 40; ++i)
             ids.push_back(crowd.AddAgent(
                 {-18.0f + static_cast<float>(i % 8) * 1.2f, 0, -18.0f + static_cast<float>(i / 8) * 1.2f}));

@@ -280,6 +280,7 @@ TEST_F(AgentTest, SameSceneAndCallsGiveTheSamePositions) {
         Runtime local;  // a fresh runtime and clock for each run
         BuildWallLevel();
         std::vector<NavMeshAgent*> agents;
+        agents.reserve(6);
         for (int i = 0; i < 6; ++i)
             agents.push_back(
                 Agent({-12.0f + static_cast<float>(i % 3), 0, -6.0f + 4.0f * static_cast<float>(i / 3)}));

@@ -23,7 +23,9 @@ class Receiver : public Component {
    public:
     std::vector<std::string> calls;
     void StartGame() { calls.push_back("StartGame"); }
-    void Buy(int price, std::string item) { calls.push_back("Buy " + std::to_string(price) + " " + item); }
+    void Buy(int price, const std::string& item) {
+        calls.push_back("Buy " + std::to_string(price) + " " + item);
+    }
     void SetBoost(bool on) { calls.push_back(std::string("SetBoost ") + (on ? "true" : "false")); }
     void Volume(float v) { calls.push_back("Volume " + std::to_string(v)); }
     static void Reflect(TypeBuilder<Receiver>& t) {
