@@ -87,7 +87,8 @@ class ContentReader {
     [[nodiscard]] static std::string Show(const Json& v);
 
    private:
-    ContentReader() = default;  // NOLINT(bugprone-exception-escape): clang-tidy 14 flags the defaulted members of a json holder
+    // NOLINTNEXTLINE(bugprone-exception-escape): clang-tidy 14 flags the defaulted members of a json holder
+    ContentReader() = default;
     std::string text_;
     std::string file_;
     Json root_;
