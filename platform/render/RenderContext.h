@@ -47,9 +47,8 @@ class RenderContext {
 
     // A byte offset into a bound buffer, as GL takes it.
     static const void* Offset(size_t bytes) {
-        // GL takes an offset into the bound buffer as a pointer.
-        return reinterpret_cast<const void*>(
-            static_cast<std::uintptr_t>(bytes));  // NOLINT(performance-no-int-to-ptr)
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes the offset as a pointer
+        return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
     }
     // Whether a camera's culling mask takes a layer (layers out of range always are).
     static bool InMask(int mask, int layer) {
