@@ -12,22 +12,10 @@
 #include "platform/core/SceneManager.h"
 #include "platform/store/PlayerPrefs.h"
 #include "tests/fuzz/FuzzSupport.h"
-
-namespace {
-
-bool Setup() {
-    velkor::fuzz::ScratchAssets::Get();
-    VelkorProject::RegisterGameTypes();
-    std::string error;
-    velkor::LayerMask::LoadNames(&error);
-    velkor::SceneManager::LoadBuildList(&error);
-    return true;
-}
-
-}  // namespace
+#include "tests/fuzz/GameContent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = Setup();
+    static const bool ready = velkor::fuzz::PrepareGameContent();
     (void)ready;
     velkor::fuzz::ScratchAssets::Get().Write("prefabs/fuzz_input.json", velkor::fuzz::AsText(data, size));
     velkor::PlayerPrefs::ResetMemoryStore();
