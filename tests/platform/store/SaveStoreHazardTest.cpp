@@ -21,19 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using testing::ReadBytes;
+using testing::SinkCapture;
 using testing::StoreTestDir;
 using testing::WriteBytes;
-
-class Messages {
-   public:
-    Messages() {
-        SaveStore::SetMessageSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~Messages() { SaveStore::SetMessageSink({}); }
-    Messages(const Messages&) = delete;
-    Messages& operator=(const Messages&) = delete;
-    std::vector<std::string> lines;
-};
 
 std::vector<std::string> NamesIn(const std::string& dir, const std::string& containing) {
     std::vector<std::string> names;
@@ -56,7 +46,7 @@ class SaveStoreHazards : public ::testing::Test {
         EXPECT_EQ(store.GetString("FirstRun"), "true");
     }
     StoreTestDir dir;
-    Messages messages;
+    SinkCapture messages;
 };
 
 TEST_F(SaveStoreHazards, StrayJournalIsRenamedAsideAndTheSaveStaysInUse) {

@@ -25,20 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using testing::ReadBytes;
+using testing::SinkCapture;
 using testing::StoreTestDir;
 using testing::WriteBytes;
-
-// Collects what the stores say while a test runs and restores the default sink afterwards.
-class SinkCapture {
-   public:
-    SinkCapture() {
-        SaveStore::SetMessageSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~SinkCapture() { SaveStore::SetMessageSink({}); }
-    SinkCapture(const SinkCapture&) = delete;
-    SinkCapture& operator=(const SinkCapture&) = delete;
-    std::vector<std::string> lines;
-};
 
 std::uint32_t Bits(float f) {
     return std::bit_cast<std::uint32_t>(f);

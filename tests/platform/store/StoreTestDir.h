@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/SaveStore.h"
+
 namespace velkor::testing {
 
 class StoreTestDir {
@@ -53,5 +55,17 @@ inline void WriteBytes(const std::string& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// Collects what the stores say while a test runs and restores the default sink afterwards.
+class SinkCapture {
+   public:
+    SinkCapture() {
+        SaveStore::SetMessageSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~SinkCapture() { SaveStore::SetMessageSink({}); }
+    SinkCapture(const SinkCapture&) = delete;
+    SinkCapture& operator=(const SinkCapture&) = delete;
+    std::vector<std::string> lines;
+};
 
 }  // namespace velkor::testing
