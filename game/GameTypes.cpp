@@ -47,8 +47,14 @@
 #include "game/player/SliderSmoothFill.h"
 #include "game/player/SoundManager.h"
 #include "game/progression/AbilityDataController.h"
+#include "game/progression/AbilityLevelManager.h"
+#include "game/progression/Achievement.h"
 #include "game/progression/AchievementData.h"
+#include "game/progression/AchievementRudraCount.h"
 #include "game/progression/BowDataController.h"
+#include "game/progression/BowInfo.h"
+#include "game/progression/BowLevelManager.h"
+#include "game/progression/CurrentMedal.h"
 #include "game/rewards/Chest.h"
 #include "game/rewards/ChestManager.h"
 #include "game/rewards/ChestOverlay.h"
@@ -56,9 +62,11 @@
 #include "game/rewards/RewardDisplayManager.h"
 #include "game/rewards/RudraConversion.h"
 #include "game/rewards/RudraConversionData.h"
+#include "game/rewards/ShopRelicCount.h"
 #include "game/rewards/ShopRudraCount.h"
 #include "game/run/GameManager.h"
 #include "game/run/RelicManager.h"
+#include "game/ui/ButtonClickSound.h"
 #include "game/ui/ReviveSkipTime.h"
 #include "game/ui/ReviveText.h"
 #include "game/ui/UIManager.h"
@@ -181,6 +189,15 @@ void RegisterGameTypes() {
     TypeRegistry::Register<ChestReward>("ChestReward");
     TypeRegistry::Register<RewardDisplayManager>("RewardDisplayManager");
     TypeRegistry::Register<ShopRudraCount>("ShopRudraCount");
+    // The shop and the achievement screen.
+    TypeRegistry::Register<ShopRelicCount>("ShopRelicCount");
+    TypeRegistry::Register<BowInfo>("BowInfo");
+    TypeRegistry::Register<BowLevelManager>("BowLevelManager");
+    TypeRegistry::Register<AbilityLevelManager>("AbilityLevelManager");
+    TypeRegistry::Register<Achievement>("Achievement");
+    TypeRegistry::Register<AchievementRudraCount>("AchievementRudraCount");
+    TypeRegistry::Register<CurrentMedal>("CurrentMedal");
+    TypeRegistry::Register<ButtonClickSound>("ButtonClickSound");
     velkor::StateMachineBehaviours::Register<Player_IdleSelection>("Player_IdleSelection");
     // Keyboard, mouse and controller play through the on-screen controls.
     TypeRegistry::Register<DesktopControls>("DesktopControls");

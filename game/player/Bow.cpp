@@ -53,6 +53,8 @@ void Bow::Reflect(TypeBuilder<Bow>& t) {
 
 void Bow::Awake() {
     ClaimInstance();
+    // The hero carries the bow equipped in the shop, in every run and after every restart.
+    ActivateBow(BowDataController::SelectedBowID());
 }
 
 void Bow::OnDestroy() {

@@ -1,8 +1,9 @@
 #pragma once
-// The hero's launcher: shows the selected bow model (children named by bow id, "0" to "8"), knows
-// each bow's base power, and creates the arrows of the three attack modes with their speed, damage
-// and range. Each mode is rate-limited on its own: a shot at game time now is taken only when now is
-// strictly later than that mode's next-shot time.
+// The hero's launcher: shows the selected bow model (children named by bow id, "0" to "8"; from
+// creation on, the one equipped in the shop), knows each bow's base power, and creates the arrows
+// of the three attack modes with their speed, damage and range. Each mode is rate-limited on its
+// own: a shot at game time now is taken only when now is strictly later than that mode's next-shot
+// time.
 
 #include <array>
 

@@ -1,0 +1,42 @@
+#include "game/progression/BowInfo.h"
+
+#include "game/progression/BowDataController.h"
+#include "game/progression/BowLevelManager.h"
+
+namespace VelkorProject {
+
+using namespace velkor;
+
+void BowInfo::Reflect(TypeBuilder<BowInfo>& t) {
+    t.Field("isRelic", &BowInfo::isRelic)
+        .Field("ID", &BowInfo::ID)
+        .Field("cost", &BowInfo::cost)
+        .Field("upgradeCost", &BowInfo::upgradeCost)
+        .Field("toggle", &BowInfo::toggle)
+        .Method("toggleValueChange", &BowInfo::toggleValueChange);
+}
+
+void BowInfo::Awake() {
+    toggle = GetComponent<Toggle>();
+    if (toggle) toggle->onValueChanged.AddListener([this](bool b) { toggleValueChange(b); }, this);
+}
+
+void BowInfo::OnDestroy() {
+    if (toggle) toggle->onValueChanged.RemoveListeners(this);
+}
+
+void BowInfo::Start() {
+    if (ID != BowDataController::SelectedBowID() || !toggle) return;
+    // A toggle that is already on would not notify; the equipped bow must show either way.
+    if (toggle->isOn()) {
+        toggleValueChange(true);
+    } else {
+        toggle->set_isOn(true);
+    }
+}
+
+void BowInfo::toggleValueChange(bool b) {
+    if (b && BowLevelManager::instance) BowLevelManager::instance->DisplayBow(this);
+}
+
+}  // namespace VelkorProject
