@@ -1,0 +1,345 @@
+#!/usr/bin/env python3
+"""Writes the shop and the achievement screen of IntoTheDark as prefab files
+(assets/prefabs/shop_screen.json, assets/prefabs/achievements_screen.json) from the tables below:
+the bow catalogue, the three abilities and the achievement rows. Run it again after changing a
+table or the layout; the scene places both prefabs under /Canvas and binds their Home buttons.
+
+Row and bow names are saved data ("<row>_collected", "<ID>_Bought"): never rename them.
+"""
+import json
+import os
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "prefabs")
+
+PANEL = [0.05, 0.06, 0.1, 0.78]
+CARD = [0.1, 0.12, 0.18, 0.92]
+BUTTON = [0.16, 0.2, 0.3, 0.95]
+ACTION = [0.2, 0.42, 0.26, 0.98]
+WHITE = [0.95, 0.95, 0.97, 1]
+MUTED = [0.7, 0.72, 0.78, 1]
+TITLE = [0.95, 0.55, 0.15, 1]
+GOLD = [1.0, 0.8, 0.25, 1]
+TEAL = [0.25, 0.85, 0.8, 1]
+AMBER = [1.0, 0.7, 0.2, 1]
+REFUSED = [1.0, 0.45, 0.4, 1]
+BUTTON_COLOURS = {
+    "normalColor": [1, 1, 1, 1],
+    "pressedColor": [0.65, 0.65, 0.7, 1],
+    "disabledColor": [0.45, 0.45, 0.45, 0.6],
+}
+
+# ID, price, upgrade cost, paid in Relics. Bow 0 is the hero's first bow and always owned.
+BOWS = [
+    (0, 0, 50, False),
+    (1, 150, 60, False),
+    (2, 300, 80, False),
+    (3, 20, 5, True),
+    (4, 600, 120, False),
+    (5, 40, 8, True),
+    (6, 1000, 180, False),
+    (7, 1500, 250, False),
+    (8, 80, 12, True),
+]
+BOW_NAMES = ["Training Bow", "Hunter's Longbow", "Crimson Recurve", "Tidecaller", "Ember Bow",
+             "Moonlit Bow", "Thunder Bow", "Serpent Bow", "Sunfire Bow"]
+
+ABILITIES = [("SpeedBoost", "Speed boost", "speedBoost"), ("TripleShot", "Triple shot", "tripleShot"),
+             ("PowerShot", "Power shot", "powerShot")]
+
+# name (saved), text, goal kind, goal, per run, Rudra, medal index or None
+ACHIEVEMENTS = [
+    ("FirstHunt", "Defeat 2 enemies", "killCount", 2, False, 50, 1),
+    ("HundredFoes", "Defeat 100 enemies", "killCount", 100, False, 250, None),
+    ("Rampage", "Defeat 30 enemies in one run", "killCount", 30, True, 300, 2),
+    ("GiantSlayer", "Defeat a boss", "bossKillCount", 1, False, 150, None),
+    ("BossHunter", "Defeat 3 bosses in one run", "bossKillCount", 3, True, 500, 3),
+    ("RuneSeeker", "Collect 10 runes", "runeCollectCount", 10, False, 150, None),
+    ("LongNight", "Play for 60 minutes", "playTime", 3600, False, 300, None),
+    ("SkyFall", "Fall to a flying machine's bomb", "garudaKill", 0, False, 100, None),
+    ("Champion", "Collect 5 achievement rewards", "completeAchievementCount", 5, False, 600, 4),
+]
+MEDALS = ["Initiate", "Bronze", "Silver", "Gold", "Amethyst"]
+
+
+def rt(anchor, pos, size, pivot=None, anchor_max=None):
+    r = {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor_max or anchor,
+         "anchoredPosition": pos, "sizeDelta": size}
+    r["pivot"] = pivot or anchor
+    return r
+
+
+def fill():
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+
+def image(colour, sprite=None, raycast=False, aspect=False):
+    i = {"type": "Image", "color": colour, "raycastTarget": raycast}
+    if sprite:
+        i["sprite"] = sprite
+    if aspect:
+        i["preserveAspect"] = True
+    return i
+
+
+def text(value, size, colour=WHITE, align="MiddleCenter"):
+    assert size >= 28, value
+    return {"type": "Text", "text": value, "fontSize": size, "color": colour, "alignment": align,
+            "raycastTarget": False}
+
+
+def obj(name, components, children=None, active=None):
+    o = {"name": name}
+    if active is not None:
+        o["active"] = active
+    o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def label(name, value, size, anchor, pos, box, colour=WHITE, align="MiddleCenter", pivot=None):
+    return obj(name, [rt(anchor, pos, box, pivot), text(value, size, colour, align)])
+
+
+def button(name, anchor, pos, size, caption, colour=BUTTON, bindings=None, sound=True, font=34, extra=None):
+    comps = [rt(anchor, pos, size, [0.5, 0.5])]
+    if sound:
+        comps.append({"type": "ButtonClickSound"})
+    comps.append(image(colour, raycast=True))
+    b = {"type": "Button", "colors": BUTTON_COLOURS}
+    if bindings:
+        b["onClick"] = bindings
+    comps.append(b)
+    kids = [obj("Label", [fill(), text(caption, font)])]
+    return obj(name, comps, kids + (extra or []))
+
+
+def counter(name, pos, icon, caption, colour, text_name):
+    return obj(name, [rt([1, 1], pos, [380, 100]), image(PANEL)], [
+        obj("Icon", [rt([0, 0.5], [16, 0], [72, 72]), image([1, 1, 1, 1], icon, aspect=True)]),
+        label("Label", caption, 32, [0, 0.5], [100, 0], [140, 60], colour, "MiddleLeft"),
+        label(text_name, "0", 44, [1, 0.5], [-20, 0], [160, 70], colour, "MiddleRight"),
+    ])
+
+
+def home_button():
+    # Its bindings (click sound, back home) are set by the scene, which knows both objects.
+    return button("HomeButton", [0, 1], [160, -90], [240, 100], "Home", sound=False)
+
+
+def pips(name, pos, colour):
+    slot = [0.25, 0.27, 0.33, 1]
+    def row(prefix, c):
+        return [obj("%s%d" % (prefix, i + 1), [rt([0, 0.5], [i * 44, 0], [34, 34], [0, 0.5]), image(c)])
+                for i in range(6)]
+    return [
+        obj(name + "Slots", [rt([0, 0.5], pos, [260, 40], [0, 0.5])], row("Slot", slot)),
+        obj(name, [rt([0, 0.5], pos, [260, 40], [0, 0.5])], row("Pip", colour)),
+    ]
+
+
+def cost(name, pos, sprite, colour):
+    return [
+        obj(name + "Icon", [rt([0, 0.5], pos, [48, 48], [0, 0.5]), image([1, 1, 1, 1], sprite, aspect=True)]),
+        label(name + "Text", "50", 34, [0, 0.5], [pos[0] + 56, pos[1]], [120, 50], colour, "MiddleLeft",
+              [0, 0.5]),
+    ]
+
+
+def shop():
+    models = []
+    for i, name in enumerate(BOW_NAMES):
+        models.append(obj(str(i), [rt([0.5, 0.5], [0, 20], [470, 470], [0.5, 0.5]),
+                                   image([1, 1, 1, 1], "bow_%d" % i, aspect=True)],
+                          [label("Name", name, 40, [0.5, 0], [0, -40], [520, 60], WHITE, "MiddleCenter",
+                                 [0.5, 0.5])], active=(i == 0)))
+
+    def track(key, caption, y, field):
+        return [
+            label(key + "Label", caption, 34, [0, 1], [30, y], [260, 50], WHITE, "MiddleLeft", [0, 0.5]),
+            *pips(key + "Pips", [300, 0], AMBER)[:0],
+        ] + [
+            obj(key + "Track", [rt([0, 1], [30, y - 56], [700, 44], [0, 0.5])],
+                pips(key + "Pips", [0, 0], AMBER) + cost(key + "Cost", [300, 0], "icon_rudra", WHITE)),
+            button(key + "Button", [0, 1], [600, y - 56], [220, 76], "Upgrade", ACTION),
+            label(key + "Note", "", 28, [0, 1], [30, y - 106], [560, 40], REFUSED, "MiddleLeft", [0, 0.5]),
+        ]
+
+    levels = obj("Levels", [rt([0, 1], [560, -20], [720, 560], [0, 1])],
+                 [label("Equipped", "Equipped", 36, [0, 1], [30, -40], [400, 50], GOLD, "MiddleLeft", [0, 0.5])]
+                 + track("Power", "Power", -120, "power") + track("AttackSpeed", "Attack speed", -300, "attackSpeed"),
+                 active=False)
+    buy = obj("Buy", [rt([0, 1], [560, -20], [720, 560], [0, 1])], [
+        label("PriceLabel", "Price", 36, [0, 1], [30, -120], [200, 50], WHITE, "MiddleLeft", [0, 0.5]),
+        obj("Price", [rt([0, 1], [230, -120], [300, 50], [0, 0.5])], cost("Cost", [0, 0], "icon_rudra", WHITE)),
+        button("BuyButton", [0, 1], [150, -230], [240, 90], "Buy", ACTION),
+        label("Note", "", 28, [0, 1], [30, -300], [600, 40], REFUSED, "MiddleLeft", [0, 0.5]),
+    ], active=False)
+
+    bows_panel = obj("Bows", [
+        rt([0, 1], [40, -200], [1260, 580], [0, 1]), image(CARD),
+        {"type": "BowLevelManager",
+         "bowModelsParent": "/Shop/Bows/Models",
+         "levelsPanel": "/Shop/Bows/Levels",
+         "upgradeCostImage": "/Shop/Bows/Levels/PowerTrack/PowerCostIcon:Image",
+         "rudraIcon": "icon_rudra", "relicIcon": "icon_relic",
+         "buyPanel": "/Shop/Bows/Buy",
+         "buyCostImage": "/Shop/Bows/Buy/Price/CostIcon:Image",
+         "buyCostText": "/Shop/Bows/Buy/Price/CostText:Text",
+         "buyBtn": "/Shop/Bows/Buy/BuyButton:Button",
+         "buyNoteText": "/Shop/Bows/Buy/Note:Text",
+         "powerLvl": "/Shop/Bows/Levels/PowerTrack/PowerPips",
+         "attackSpeedLvl": "/Shop/Bows/Levels/AttackSpeedTrack/AttackSpeedPips",
+         "powerLvlBtn": "/Shop/Bows/Levels/PowerButton:Button",
+         "attackSpeedBtn": "/Shop/Bows/Levels/AttackSpeedButton:Button",
+         "powerLvlCostText": "/Shop/Bows/Levels/PowerTrack/PowerCostText:Text",
+         "attackSpeedCostText": "/Shop/Bows/Levels/AttackSpeedTrack/AttackSpeedCostText:Text",
+         "powerLvlNoteText": "/Shop/Bows/Levels/PowerNote:Text",
+         "attackSpeedNoteText": "/Shop/Bows/Levels/AttackSpeedNote:Text"},
+    ], [
+        obj("Models", [rt([0, 1], [30, -30], [520, 520], [0, 1])], models),
+        levels,
+        buy,
+    ])
+    # The attack-speed track shows its icon beside its own cost too.
+    bows_panel["components"][2]["upgradeCostImage"] = "/Shop/Bows/Levels/PowerTrack/PowerCostIcon:Image"
+
+    row = []
+    for i, (bid, price, upgrade, relic) in enumerate(BOWS):
+        colour = TEAL if relic else GOLD
+        price_text = "Free" if price == 0 else "%d %s" % (price, "Relics" if relic else "Rudra")
+        row.append(obj("Bow%d" % bid, [
+            rt([0, 0.5], [i * 196, 0], [184, 180], [0, 0.5]),
+            {"type": "ButtonClickSound"},
+            image(CARD, raycast=True),
+            {"type": "Toggle", "isOn": False, "graphic": "/Shop/BowRow/Bow%d/Selected:Image" % bid,
+             "group": "/Shop/BowRow:ToggleGroup", "colors": BUTTON_COLOURS},
+            {"type": "BowInfo", "ID": bid, "cost": price, "upgradeCost": upgrade, "isRelic": relic},
+        ], [
+            obj("Selected", [fill(), image([1.0, 0.8, 0.25, 0.35])]),
+            obj("Picture", [rt([0.5, 1], [0, -8], [130, 130], [0.5, 1]), image([1, 1, 1, 1], "bow_%d" % bid, aspect=True)]),
+            label("Price", price_text, 28, [0.5, 0], [0, 24], [184, 40], colour, "MiddleCenter", [0.5, 0.5]),
+        ]))
+
+    ability_rows = []
+    for n, (key, caption, field) in enumerate(ABILITIES):
+        y = -110 - n * 150
+        ability_rows += [
+            label(key + "Label", caption, 34, [0, 1], [30, y], [300, 50], WHITE, "MiddleLeft", [0, 0.5]),
+            obj(key + "Cost", [rt([1, 1], [-210, y], [180, 50], [0, 0.5])], cost(key + "Cost", [0, 0], "icon_rudra", GOLD)),
+            obj(key + "Track", [rt([0, 1], [30, y - 56], [264, 44], [0, 0.5])], pips(key + "Pips", [0, 0], AMBER)),
+            button(key + "Button", [1, 1], [-130, y - 56], [200, 76], "Upgrade", ACTION),
+            label(key + "Note", "", 28, [0, 1], [30, y - 100], [420, 40], REFUSED, "MiddleLeft", [0, 0.5]),
+        ]
+    manager = {"type": "AbilityLevelManager", "upgradeCost": 50}
+    for key, caption, field in ABILITIES:
+        manager[field + "Lvl"] = "/Shop/Abilities/%sTrack/%sPips" % (key, key)
+        manager[field + "Btn"] = "/Shop/Abilities/%sButton:Button" % key
+        manager[field + "CostText"] = "/Shop/Abilities/%sCost/%sCostText:Text" % (key, key)
+        manager[field + "NoteText"] = "/Shop/Abilities/%sNote:Text" % key
+    abilities = obj("Abilities", [rt([1, 1], [-40, -200], [560, 580], [1, 1]), image(CARD), manager],
+                    [label("Title", "Abilities", 40, [0.5, 1], [0, -40], [500, 60], TITLE, "MiddleCenter",
+                           [0.5, 0.5])] + ability_rows)
+
+    root = obj("Shop", [
+        fill(), image(PANEL, raycast=True),
+        {"type": "ShopRudraCount", "rudraText": "/Shop/RudraCounter/RudraText:Text"},
+        {"type": "ShopRelicCount", "relicText": "/Shop/RelicCounter/RelicText:Text"},
+    ], [
+        label("Title", "Shop", 72, [0.5, 1], [0, -80], [1000, 110], TITLE, "MiddleCenter", [0.5, 1]),
+        home_button(),
+        counter("RudraCounter", [-40, -40], "icon_rudra", "Rudra", GOLD, "RudraText"),
+        counter("RelicCounter", [-440, -40], "icon_relic", "Relics", TEAL, "RelicText"),
+        bows_panel,
+        abilities,
+        obj("BowRow", [rt([0.5, 0], [0, 40], [9 * 196 - 12, 180], [0.5, 0]),
+                       {"type": "ToggleGroup", "allowSwitchOff": False}], row),
+    ], active=False)
+    return root
+
+
+def achievements():
+    rows = []
+    for n, (name, caption, kind, goal, per_run, rudra, medal) in enumerate(ACHIEVEMENTS):
+        a = {"type": "Achievement", "rudraAmount": rudra, "neededCount": goal, kind: True}
+        if per_run:
+            a["perMatch"] = True
+        if medal is not None:
+            a["medal"] = "/Achievements/Medals/MedalList/Medal%d:Button" % medal
+        rows.append(obj(name, [rt([0, 1], [0, -n * 94], [1380, 84], [0, 1]), image(CARD), a], [
+            label("Title", caption, 32, [0, 0.5], [24, 0], [640, 60], WHITE, "MiddleLeft", [0, 0.5]),
+            label("ProgressText", "0/0", 30, [0, 0.5], [680, 0], [190, 60], MUTED, "MiddleCenter", [0, 0.5]),
+            obj("MedalHolder", [rt([0, 0.5], [880, 0], [64, 64], [0, 0.5]), image([1, 1, 1, 1], aspect=True)]),
+            obj("RudraIcon", [rt([0, 0.5], [960, 0], [48, 48], [0, 0.5]), image([1, 1, 1, 1], "icon_rudra", aspect=True)]),
+            label("RudraText", str(rudra), 32, [0, 0.5], [1016, 0], [110, 60], GOLD, "MiddleLeft", [0, 0.5]),
+            button("CollectButton", [1, 0.5], [-110, 0], [200, 68], "Collect", ACTION, font=30),
+            label("CollectedText", "Collected", 30, [1, 0.5], [-110, 0], [200, 68], AMBER, "MiddleCenter",
+                  [0.5, 0.5]),
+            obj("FloatIcon", [rt([0, 0.5], [960, 0], [56, 56], [0, 0.5]), image([1, 1, 1, 1], "icon_rudra", aspect=True)],
+                active=False),
+        ]))
+    for r in rows:
+        r["children"][6]["active"] = False
+
+    medals = []
+    for i, name in enumerate(MEDALS):
+        medals.append(obj("Medal%d" % i, [
+            rt([0, 1], [(i % 3) * 120, -(i // 3) * 175], [104, 104], [0, 1]),
+            image([1, 1, 1, 1], "medal_%d" % i, raycast=True, aspect=True),
+            {"type": "Button", "colors": {"normalColor": [1, 1, 1, 1], "pressedColor": [1, 1, 1, 1],
+                                          "disabledColor": [0.3, 0.3, 0.35, 0.55]}},
+        ], [label("Name", name, 28, [0.5, 0], [0, -22], [120, 40], MUTED, "MiddleCenter", [0.5, 0.5])]))
+
+    root = obj("Achievements", [fill(), image(PANEL, raycast=True)], [
+        label("Title", "Achievements", 72, [0.5, 1], [0, -80], [1000, 110], TITLE, "MiddleCenter", [0.5, 1]),
+        home_button(),
+        obj("RudraCounter", [rt([1, 1], [-40, -40], [380, 100]), image(PANEL),
+                             {"type": "AchievementRudraCount", "icon": "/Achievements/RudraCounter/Icon",
+                              "rudraText": "/Achievements/RudraCounter/RudraText:Text"}], [
+            obj("Icon", [rt([0, 0.5], [16, 0], [72, 72]), image([1, 1, 1, 1], "icon_rudra", aspect=True)]),
+            label("Label", "Rudra", 32, [0, 0.5], [100, 0], [140, 60], GOLD, "MiddleLeft"),
+            label("RudraText", "0", 44, [1, 0.5], [-20, 0], [160, 70], GOLD, "MiddleRight"),
+        ]),
+        obj("Medals", [rt([0, 1], [40, -200], [400, 840], [0, 1]), image(CARD)], [
+            label("BestLabel", "Best medal", 36, [0.5, 1], [0, -40], [360, 50], WHITE, "MiddleCenter", [0.5, 0.5]),
+            obj("BestMedal", [rt([0.5, 1], [0, -80], [200, 200], [0.5, 1]), image([1, 1, 1, 1], "medal_0", aspect=True),
+                              {"type": "CurrentMedal", "medalList": "/Achievements/Medals/MedalList"}]),
+            label("ListLabel", "Medals", 32, [0.5, 1], [0, -330], [360, 50], MUTED, "MiddleCenter", [0.5, 0.5]),
+            obj("MedalList", [rt([0.5, 1], [0, -380], [344, 300], [0.5, 1])], medals),
+        ]),
+        obj("Rows", [rt([0, 1], [480, -200], [1380, 840], [0, 1])], rows),
+    ], active=False)
+    return root
+
+
+def dumps(value, indent=0):
+    """JSON with short values on one line, so the files read like the hand-written scenes."""
+    flat = json.dumps(value)
+    if len(flat) + indent <= 110 or not isinstance(value, (dict, list)):
+        return flat.replace('", "', '", "')
+    pad = " " * (indent + 2)
+    if isinstance(value, list):
+        items = [pad + dumps(v, indent + 2) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+    items = [pad + json.dumps(k) + ": " + dumps(v, indent + 2) for k, v in value.items()]
+    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+
+
+def write(name, root, comment):
+    with open(os.path.join(OUT, name), "w") as f:
+        f.write(comment)
+        f.write(dumps({"object": root}))
+        f.write("\n")
+
+
+def main():
+    write("shop_screen.json", shop(),
+          "// The shop: the bow row, the shown bow with its upgrades or its price, the three abilities and\n"
+          "// both currency counters. Generated by tools/make_menu_screens.py.\n")
+    write("achievements_screen.json", achievements(),
+          "// The achievement screen: one row per achievement, the medal list and the best medal, and the\n"
+          "// Rudra counter the collected rewards fly into. Generated by tools/make_menu_screens.py.\n")
+
+
+if __name__ == "__main__":
+    main()
