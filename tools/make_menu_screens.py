@@ -272,7 +272,8 @@ def achievements():
             obj("MedalHolder", [rt([0, 0.5], [880, 0], [64, 64], [0, 0.5]), image([1, 1, 1, 1], aspect=True)]),
             obj("RudraIcon", [rt([0, 0.5], [960, 0], [48, 48], [0, 0.5]), image([1, 1, 1, 1], "icon_rudra", aspect=True)]),
             label("RudraText", str(rudra), 32, [0, 0.5], [1016, 0], [110, 60], GOLD, "MiddleLeft", [0, 0.5]),
-            button("CollectButton", [1, 0.5], [-110, 0], [200, 68], "Collect", ACTION, font=30),
+            # Collect plays the click itself.
+            button("CollectButton", [1, 0.5], [-110, 0], [200, 68], "Collect", ACTION, sound=False, font=30),
             label("CollectedText", "Collected", 30, [1, 0.5], [-110, 0], [200, 68], AMBER, "MiddleCenter",
                   [0.5, 0.5]),
             obj("FloatIcon", [rt([0, 0.5], [960, 0], [56, 56], [0, 0.5]), image([1, 1, 1, 1], "icon_rudra", aspect=True)],

@@ -75,16 +75,22 @@ void AbilityLevelManager::SetLvl(GameObject* t, int level) {
         button->onClick.RemoveAllListeners();
         if (affordable) button->onClick.AddListener([this, upgrade = upgrade] { (this->*upgrade)(); }, this);
     }
-    const std::pair<Text*, int> notes[] = {
-        {speedBoostNoteText.get(), AbilityDataController::Get_SB_Level()},
-        {tripleShotNoteText.get(), AbilityDataController::Get_TS_Level()},
-        {powerShotNoteText.get(), AbilityDataController::Get_PS_Level()},
+    struct Note {
+        Text* text;
+        int level;
+        int maxLevel;
     };
-    for (const auto& [note, current] : notes) {
-        if (!note) continue;
-        note->set_text(current >= AbilityDataController::Max_SB_Level ? BowLevelManager::kTopLevel
-                       : affordable                                    ? ""
-                                                                       : BowLevelManager::kShortRudra);
+    const Note notes[] = {
+        {speedBoostNoteText.get(), AbilityDataController::Get_SB_Level(),
+         AbilityDataController::Max_SB_Level},
+        {tripleShotNoteText.get(), AbilityDataController::Get_TS_Level(),
+         AbilityDataController::Max_TS_Level},
+        {powerShotNoteText.get(), AbilityDataController::Get_PS_Level(), AbilityDataController::Max_PS_Level},
+    };
+    for (const Note& note : notes) {
+        if (!note.text) continue;
+        const char* why = affordable ? "" : BowLevelManager::kShortRudra;
+        note.text->set_text(note.level >= note.maxLevel ? BowLevelManager::kTopLevel : why);
     }
 }
 

@@ -100,26 +100,30 @@ int Achievement::Progress() const {
     if (killCount) return perMatch ? AchievementData::HighestKillCount() : AchievementData::KillCount();
     if (bossKillCount)
         return perMatch ? AchievementData::HighestBossKillCount() : AchievementData::BossKillCount();
-    if (runeCollectCount) return perMatch ? AchievementData::HighestRuneCount() : AchievementData::RuneCount();
+    if (runeCollectCount)
+        return perMatch ? AchievementData::HighestRuneCount() : AchievementData::RuneCount();
     if (completeAchievementCount) return AchievementData::CompleteCount();
     if (playTime) return AchievementData::PlayTime();
     return AchievementData::GarudaKill() ? 1 : 0;
 }
 
+bool Achievement::CountsAStatistic() const {
+    return killCount || bossKillCount || runeCollectCount || completeAchievementCount || playTime;
+}
+
 int Achievement::Goal() const {
-    const bool counted = killCount || bossKillCount || runeCollectCount || completeAchievementCount || playTime;
-    return counted ? neededCount : 1;
+    return CountsAStatistic() ? neededCount : 1;
 }
 
 bool Achievement::IsAchieved() const {
-    const bool counted = killCount || bossKillCount || runeCollectCount || completeAchievementCount || playTime;
     // The flying-machine goal is met by the death alone, whatever neededCount holds.
-    if (!counted) return AchievementData::GarudaKill();
+    if (!CountsAStatistic()) return AchievementData::GarudaKill();
     return Progress() >= neededCount;
 }
 
 bool Achievement::IsCollected() const {
-    return SavedKeys::AchievementCollected.GetInt(SavedKeys::AchievementCollected.Key(gameObject()->name())) == 1;
+    return SavedKeys::AchievementCollected.GetInt(
+               SavedKeys::AchievementCollected.Key(gameObject()->name())) == 1;
 }
 
 void Achievement::UpdateStatus(bool conditionFulfilled) {
@@ -164,9 +168,11 @@ void Achievement::StartFloat() {
     // Out of the row, to the top of the screen's hierarchy (drawn over every row), where it was.
     auto* rect = floatIcon->GetComponent<RectTransform>();
     Transform* top = transform();
-    if (rect && rect->rootCanvas()) top = rect->rootCanvas()->transform();
-    else
+    if (rect && rect->rootCanvas()) {
+        top = rect->rootCanvas()->transform();
+    } else {
         while (top->parent()) top = top->parent();
+    }
     const Vector2 at = rect ? rect->GetScreenPivot() : Vector2{};
     floatIcon->transform()->SetParent(top, true);
     if (rect) rect->SetScreenPivot(at);

@@ -39,9 +39,9 @@ class Achievement : public velkor::Component {
     velkor::Ref<velkor::Button> medal;  // optional: the medal of the medal list this row awards
 
     // Found at creation among the row's children by these names.
-    velkor::Ref<velkor::Image> medalHolder;    // "MedalHolder"
-    velkor::Ref<velkor::Text> rudraText;       // "RudraText"
-    velkor::Ref<velkor::Button> collectButton;  // "CollectButton"
+    velkor::Ref<velkor::Image> medalHolder;         // "MedalHolder"
+    velkor::Ref<velkor::Text> rudraText;            // "RudraText"
+    velkor::Ref<velkor::Button> collectButton;      // "CollectButton"
     velkor::Ref<velkor::GameObject> collectedText;  // "CollectedText"
     velkor::Ref<velkor::GameObject> floatIcon;      // "FloatIcon"
     // Optional, "ProgressText": the statistic against the goal ("7/10").
@@ -67,6 +67,8 @@ class Achievement : public velkor::Component {
     void OnDestroy() override;
 
    private:
+    // One of the five counted kinds is set (otherwise the goal is the flying machine's kill).
+    [[nodiscard]] bool CountsAStatistic() const;
     void StartFloat();
     void ShowMedalPicture();
 

@@ -129,7 +129,8 @@ void BowLevelManager::DisplayBow(BowInfo* bowInfo) {
                 },
                 this);
         };
-        offer(powerLvlBtn, powerLvlNoteText, powerLevel, BowDataController::Max_BP_Level, &BowLevelManager::IncreasePower);
+        offer(powerLvlBtn, powerLvlNoteText, powerLevel, BowDataController::Max_BP_Level,
+              &BowLevelManager::IncreasePower);
         offer(attackSpeedBtn, attackSpeedNoteText, attackSpeedLevel, BowDataController::Max_BAS_Level,
               &BowLevelManager::IncreaseAttackSpeed);
         return;

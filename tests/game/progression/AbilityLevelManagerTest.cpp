@@ -23,7 +23,9 @@ class AbilityShop : public VelkorProject::testing::MenuScreenFixture {
         manager = AbilityLevelManager::instance;
         ASSERT_NE(manager, nullptr);
     }
-    bool Available(const char* ability) { return At<Button>(std::string("Abilities/") + ability + "Button")->interactable; }
+    bool Available(const char* ability) {
+        return At<Button>(std::string("Abilities/") + ability + "Button")->interactable;
+    }
 
     AbilityLevelManager* manager = nullptr;
 };

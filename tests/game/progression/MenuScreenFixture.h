@@ -77,7 +77,8 @@ class MenuScreenFixture : public ::testing::Test {
         velkor::GameObject* row = At(path);
         int n = 0;
         if (row)
-            for (velkor::Transform* child : row->transform()->children()) n += child->gameObject()->activeSelf();
+            for (velkor::Transform* child : row->transform()->children())
+                n += child->gameObject()->activeSelf();
         return n;
     }
 
