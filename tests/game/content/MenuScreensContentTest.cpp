@@ -16,6 +16,7 @@
 #include "game/ui/UIManager.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"

@@ -88,7 +88,7 @@ TEST_P(BowCurrency, BuyingAndUpgradingSpendOnlyTheBowsCurrency) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Currencies, BowCurrency, ::testing::Values(CurrencyCase{true}, CurrencyCase{false}),
-                         [](const auto& info) { return info.param.relic ? "Relic" : "Rudra"; });
+                         [](const auto& p) { return std::string(p.param.relic ? "Relic" : "Rudra"); });
 
 TEST_F(BowShop, ABowNotOwnedShowsItsModelAndPriceButLeavesTheHerosBow) {
     SavedKeys::RudraCount.SetInt(10);
