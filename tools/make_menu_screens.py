@@ -161,7 +161,7 @@ def shop():
         ] + [
             obj(key + "Track", [rt([0, 1], [30, y - 56], [700, 44], [0, 0.5])],
                 pips(key + "Pips", [0, 0], AMBER) + cost(key + "Cost", [300, 0], "icon_rudra", WHITE)),
-            button(key + "Button", [0, 1], [600, y - 56], [220, 76], "Upgrade", ACTION),
+            button(key + "Button", [0, 1], [580, y - 56], [220, 76], "Upgrade", ACTION),
             label(key + "Note", "", 28, [0, 1], [30, y - 106], [560, 40], REFUSED, "MiddleLeft", [0, 0.5]),
         ]
 

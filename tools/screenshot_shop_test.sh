@@ -2,9 +2,9 @@
 # Renders the shop and the achievement screen in a virtual X display and checks what a person would
 # see:
 #   shop: not blank, the bow row's cards along the bottom, the shown bow's red picture in its panel,
-#     the "Shop" heading and the counters' text;
+#     its name and the Home button's text;
 #   shop, a Relic bow not owned: the buy panel's text and the bow's gold picture;
-#   achievements: the heading, the rows' cards and text, the collected row's bronze medal.
+#   achievements: the Home button, the rows' text, the collected row's bronze medal.
 # Usage: screenshot_shop_test.sh VELKOR CHECK_SCREENSHOT ASSETS OUT_DIR   (exit 77 = skipped)
 set -euo pipefail
 source "$(dirname "$0")/screenshot_common.sh"
@@ -18,9 +18,9 @@ sed -e "s|SHOP_BUY_FILE|$buy|" -e "s|SHOP_FILE|$shop|" -e "s|ACHIEVEMENTS_FILE|$
 rm -f "$shop" "$buy" "$achievements"
 screenshot_play "$script"
 status=0
-"$check" "$shop" --text-in 0.4,0.07,0.6,0.17 --text-in 0.05,0.66,0.3,0.72 --colour-present 180,30,25 \
-  --colour-in 0.05,0.82,0.13,0.84,26,31,46 --tolerance 30 || status=1
+"$check" "$shop" --text-in 0.03,0.05,0.14,0.12 --text-in 0.06,0.66,0.28,0.72 --colour-present 175,25,20 \
+  --colour-in 0.05,0.81,0.13,0.84,26,31,46 || status=1
 "$check" "$buy" --text-in 0.33,0.3,0.6,0.45 --colour-present 255,190,40 || status=1
-"$check" "$achievements" --text-in 0.35,0.07,0.65,0.17 --text-in 0.26,0.2,0.6,0.25 \
+"$check" "$achievements" --text-in 0.03,0.05,0.14,0.12 --text-in 0.26,0.2,0.6,0.25 \
   --colour-present 196,120,64 || status=1
 exit "$status"
