@@ -214,7 +214,8 @@ def shop():
             image(CARD, raycast=True),
             {"type": "Toggle", "isOn": False, "graphic": "/Shop/BowRow/Bow%d/Selected:Image" % bid,
              "group": "/Shop/BowRow:ToggleGroup", "colors": BUTTON_COLOURS},
-            {"type": "BowInfo", "ID": bid, "cost": price, "upgradeCost": upgrade, "isRelic": relic},
+            {"type": "BowInfo", "ID": bid, "cost": price, "upgradeCost": upgrade, "isRelic": relic,
+             "priceText": "/Shop/BowRow/Bow%d/Price:Text" % bid},
         ], [
             obj("Selected", [fill(), image([1.0, 0.8, 0.25, 0.35])]),
             obj("Picture", [rt([0.5, 1], [0, -8], [130, 130], [0.5, 1]), image([1, 1, 1, 1], "bow_%d" % bid, aspect=True)]),

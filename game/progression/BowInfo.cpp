@@ -13,12 +13,23 @@ void BowInfo::Reflect(TypeBuilder<BowInfo>& t) {
         .Field("cost", &BowInfo::cost)
         .Field("upgradeCost", &BowInfo::upgradeCost)
         .Field("toggle", &BowInfo::toggle)
-        .Method("toggleValueChange", &BowInfo::toggleValueChange);
+        .Field("priceText", &BowInfo::priceText)
+        .Method("toggleValueChange", &BowInfo::toggleValueChange)
+        .Method("ShowOwnership", &BowInfo::ShowOwnership);
 }
 
 void BowInfo::Awake() {
     toggle = GetComponent<Toggle>();
     if (toggle) toggle->onValueChanged.AddListener([this](bool b) { toggleValueChange(b); }, this);
+    if (priceText) priceLabel_ = priceText->text();
+}
+
+void BowInfo::OnEnable() {
+    ShowOwnership();
+}
+
+void BowInfo::ShowOwnership() {
+    if (priceText) priceText->set_text(BowDataController::IsBought(this) ? kOwned : priceLabel_);
 }
 
 void BowInfo::OnDestroy() {

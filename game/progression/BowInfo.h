@@ -4,7 +4,10 @@
 // or, with isRelic, in Relics. Turning the toggle on shows the bow in the shop; when the shop first
 // opens, the entry of the equipped bow turns its toggle on.
 
+#include <string>
+
 #include "platform/core/Reflection.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
 namespace VelkorProject {
@@ -19,13 +22,23 @@ class BowInfo : public velkor::Component {
     int upgradeCost = 50;
     // The toggle on the same object, found at creation.
     velkor::Ref<velkor::Toggle> toggle;
+    // Optional: the entry's price label, which reads "Owned" once the bow is owned.
+    velkor::Ref<velkor::Text> priceText;
 
     // Shows this bow in the shop when b is true.
     void toggleValueChange(bool b);
+    // The price label: its price as the scene wrote it, or "Owned".
+    void ShowOwnership();
+
+    static constexpr const char* kOwned = "Owned";
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
+
+   private:
+    std::string priceLabel_;  // the label's text at creation
 };
 
 }  // namespace VelkorProject

@@ -156,6 +156,7 @@ void BowLevelManager::DisplayBow(BowInfo* bowInfo) {
 void BowLevelManager::Buy(BowInfo* bowInfo) {
     if (!bowInfo) return;
     BowDataController::Buy(bowInfo->ID);
+    bowInfo->ShowOwnership();
     Pay(*bowInfo, bowInfo->cost);
     DisplayBow(bowInfo);
 }

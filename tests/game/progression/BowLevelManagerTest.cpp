@@ -72,8 +72,10 @@ TEST_P(BowCurrency, BuyingAndUpgradingSpendOnlyTheBowsCurrency) {
     EXPECT_EQ(Text("Bows/Buy/Price/CostText"), std::to_string(entry->cost));
     EXPECT_EQ(At<Image>("Bows/Buy/Price/CostIcon")->sprite, GetParam().relic ? "icon_relic" : "icon_rudra");
 
+    EXPECT_NE(Text(row + "/Price"), BowInfo::kOwned);
     Click("Bows/Buy/BuyButton");
     EXPECT_TRUE(BowDataController::IsBought(entry));
+    EXPECT_EQ(Text(row + "/Price"), BowInfo::kOwned);
     EXPECT_EQ(BowDataController::SelectedBowID(), id);
     EXPECT_EQ(HeroBow(), std::to_string(id));
     Click("Bows/Levels/PowerButton");
