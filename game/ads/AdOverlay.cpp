@@ -41,7 +41,9 @@ void AdOverlay::Update() {
     const AdConfig& config = ads->config();
     const bool video = shown->format == AdFormat::RewardedVideo;
     for (size_t i = 0; i < creatives.size(); ++i)
-        if (creatives[i]) creatives[i]->SetActive(static_cast<int>(i) == shown->creative % static_cast<int>(creatives.size()));
+        if (creatives[i])
+            creatives[i]->SetActive(static_cast<int>(i) ==
+                                    shown->creative % static_cast<int>(creatives.size()));
     if (headingText) headingText->set_text(video ? "Rewarded video" : "Advert");
     if (countdownText) {
         const double until = video ? config.videoSeconds : config.minCloseSeconds;

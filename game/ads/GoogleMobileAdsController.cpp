@@ -21,7 +21,8 @@ void GoogleMobileAdsController::Reflect(TypeBuilder<GoogleMobileAdsController>& 
         .Method("IsRewardedVideoReady", &GoogleMobileAdsController::IsRewardedVideoReady)
         .Method("UserChoseToWatchAd", &GoogleMobileAdsController::UserChoseToWatchAd)
         .Method("HandleInterstitialAdClosed", &GoogleMobileAdsController::HandleInterstitialAdClosed)
-        .Method("HandleInterstitialDeathAdClosed", &GoogleMobileAdsController::HandleInterstitialDeathAdClosed)
+        .Method("HandleInterstitialDeathAdClosed",
+                &GoogleMobileAdsController::HandleInterstitialDeathAdClosed)
         .Method("HandleRewardedAdClosed", &GoogleMobileAdsController::HandleRewardedAdClosed);
 }
 
@@ -118,7 +119,8 @@ void GoogleMobileAdsController::HandleUserEarnedReward(const AdReward& reward) {
     std::ostringstream amount;
     amount << reward.amount;
     Debug::Log("HandleRewardedAdRewarded event received for " + amount.str() + " " + reward.type);
-    VelkorProject::SavedKeys::RudraCount.SetInt(VelkorProject::SavedKeys::RudraCount.GetInt() + kRudraPerVideo);
+    VelkorProject::SavedKeys::RudraCount.SetInt(VelkorProject::SavedKeys::RudraCount.GetInt() +
+                                                kRudraPerVideo);
     if (UIManager::instance) UIManager::instance->RefreshRudra();
 }
 

@@ -7,5 +7,6 @@ using namespace velkor;
 void ButtonClickSound::Reflect(TypeBuilder<ButtonClickSound>& /*t*/) {}
 
 void ButtonClickSound::OnPointerClick(PointerEventData& /*eventData*/) {
-    if (VelkorProject::ISoundManager::instance) VelkorProject::ISoundManager::instance->PlayButtonClickSound();
+    if (VelkorProject::ISoundManager::instance)
+        VelkorProject::ISoundManager::instance->PlayButtonClickSound();
 }

@@ -16,7 +16,7 @@ void QualityController::Reflect(TypeBuilder<QualityController>& t) {
 void QualityController::Awake() {
     if (!QualityLevel.HasKey()) QualityLevel.SetInt(QualitySettings::GetQualityLevel());
     void (QualityController::*handlers[3])(bool) = {&QualityController::SetLow, &QualityController::SetHigh,
-                                                     &QualityController::SetUltra};
+                                                    &QualityController::SetUltra};
     for (size_t i = 0; i < toggles.size() && i < 3; ++i) {
         if (!toggles[i]) continue;
         auto handler = handlers[i];

@@ -24,14 +24,16 @@ void RatePopup::OnEnable() {
 }
 
 void RatePopup::Rate() {
-    if (VelkorProject::ISoundManager::instance) VelkorProject::ISoundManager::instance->PlayButtonClickSound();
+    if (VelkorProject::ISoundManager::instance)
+        VelkorProject::ISoundManager::instance->PlayButtonClickSound();
     Keys::Rated.SetString("true");
     if (ratePanel) ratePanel->SetActive(false);
     VelkorProject::StorePage::Open();
 }
 
 void RatePopup::Later() {
-    if (VelkorProject::ISoundManager::instance) VelkorProject::ISoundManager::instance->PlayButtonClickSound();
+    if (VelkorProject::ISoundManager::instance)
+        VelkorProject::ISoundManager::instance->PlayButtonClickSound();
     Keys::Rated.SetString("false");
     if (ratePanel) ratePanel->SetActive(false);
 }

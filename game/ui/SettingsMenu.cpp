@@ -5,7 +5,9 @@
 using namespace velkor;
 
 void SettingsMenu::Reflect(TypeBuilder<SettingsMenu>& t) {
-    t.Field("panel", &SettingsMenu::panel).Method("Open", &SettingsMenu::Open).Method("Close", &SettingsMenu::Close);
+    t.Field("panel", &SettingsMenu::panel)
+        .Method("Open", &SettingsMenu::Open)
+        .Method("Close", &SettingsMenu::Close);
 }
 
 void SettingsMenu::Open() {

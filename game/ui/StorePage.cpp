@@ -16,8 +16,8 @@ namespace {
 bool IsPackageId(const std::string& id) {
     if (id.empty() || id.size() > 200) return false;
     for (char c : id) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '_';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '_';
         if (!ok) return false;
     }
     return true;

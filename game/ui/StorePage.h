@@ -16,7 +16,8 @@ class StorePage {
     // The full link, or "" when there is none.
     [[nodiscard]] static std::string Link();
     // The link for a given file text; "" and `error` set when the text does not give one.
-    [[nodiscard]] static std::string LinkFrom(const std::string& text, const std::string& label, std::string* error);
+    [[nodiscard]] static std::string LinkFrom(const std::string& text, const std::string& label,
+                                              std::string* error);
     // Opens Link() (velkor::ExternalLink); nothing when there is no link.
     static void Open();
 };

@@ -28,7 +28,7 @@ bool AdConfig::Parse(const std::string& text, const std::string& label, AdConfig
                 doc.Object(v, at, "units");
                 for (auto u = v.begin(); u != v.end(); ++u) {
                     const std::string uat = ContentReader::Child(at, u.key());
-                    std::string* slot = u.key() == "reviveInterstitial" ? &c.reviveInterstitialUnit
+                    std::string* slot = u.key() == "reviveInterstitial"  ? &c.reviveInterstitialUnit
                                         : u.key() == "deathInterstitial" ? &c.deathInterstitialUnit
                                         : u.key() == "rewardedVideo"     ? &c.rewardedVideoUnit
                                                                          : nullptr;

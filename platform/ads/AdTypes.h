@@ -39,4 +39,5 @@ struct AdEvent {
 
 VELKOR_ENUM_NAMES(velkor::AdFormat, "Interstitial", "RewardedVideo");
 VELKOR_ENUM_NAMES(velkor::AdAnswer, "Ready", "NoFill", "FailToShow");
-VELKOR_ENUM_NAMES(velkor::AdEventKind, "Loaded", "FailedToLoad", "Opened", "FailedToShow", "Rewarded", "Closed");
+VELKOR_ENUM_NAMES(velkor::AdEventKind, "Loaded", "FailedToLoad", "Opened", "FailedToShow", "Rewarded",
+                  "Closed");

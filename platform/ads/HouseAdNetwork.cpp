@@ -18,8 +18,8 @@ struct Request {
     AdSlot slot = 0;
     AdFormat format = AdFormat::Interstitial;
     std::string unit;
-    double due = 0.0;          // seconds on the network's clock
-    std::uint64_t order = 0;   // ties at the same due time go in request order
+    double due = 0.0;         // seconds on the network's clock
+    std::uint64_t order = 0;  // ties at the same due time go in request order
 };
 
 }  // namespace
@@ -31,7 +31,7 @@ struct HouseAdNetwork::State {
     SteadyClock::time_point epoch = SteadyClock::now();
 
     std::mutex mutex;
-    std::condition_variable wake;   // the worker: new request, clock moved, stop
+    std::condition_variable wake;    // the worker: new request, clock moved, stop
     std::condition_variable synced;  // Advance: the worker has caught up with the clock
     bool stop = false;
     double steppedNow = 0.0;
@@ -68,7 +68,8 @@ struct HouseAdNetwork::State {
             e.slot = r.slot;
             if (fill) {
                 e.kind = AdEventKind::Loaded;
-                e.creative = static_cast<int>(random() % static_cast<unsigned>(std::max(1, config.creatives)));
+                e.creative =
+                    static_cast<int>(random() % static_cast<unsigned>(std::max(1, config.creatives)));
             } else {
                 e.kind = AdEventKind::FailedToLoad;
                 e.message = "no fill for " + r.unit;
@@ -138,7 +139,8 @@ const std::string& HouseAdNetwork::appId() const {
 void HouseAdNetwork::RequestLoad(AdSlot slot, AdFormat format, const std::string& unitId) {
     {
         std::lock_guard lock(s_->mutex);
-        s_->pending.push_back(Request{slot, format, unitId, s_->Now() + s_->config.latencySeconds, s_->nextOrder++});
+        s_->pending.push_back(
+            Request{slot, format, unitId, s_->Now() + s_->config.latencySeconds, s_->nextOrder++});
     }
     s_->wake.notify_all();
 }

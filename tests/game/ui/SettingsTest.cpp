@@ -116,9 +116,11 @@ TEST_F(Settings, TheRateButtonOpensThePageAQuarterSecondOnEvenWhenPaused) {
 
 TEST_F(Settings, AStorePageNeedsAPlainPackageId) {
     std::string error;
-    EXPECT_EQ(StorePage::LinkFrom(R"({"packageId": "a.b_c", "link": "x://d?id="})", "s.json", &error), "x://d?id=a.b_c");
-    for (const char* bad : {R"({"packageId": "a b", "link": "x://"})", R"({"packageId": "a;rm", "link": "x://"})",
-                            R"({"packageId": "", "link": "x://"})", R"({"packageId": "a"})", R"({"id": "a"})"}) {
+    EXPECT_EQ(StorePage::LinkFrom(R"({"packageId": "a.b_c", "link": "x://d?id="})", "s.json", &error),
+              "x://d?id=a.b_c");
+    for (const char* bad :
+         {R"({"packageId": "a b", "link": "x://"})", R"({"packageId": "a;rm", "link": "x://"})",
+          R"({"packageId": "", "link": "x://"})", R"({"packageId": "a"})", R"({"id": "a"})"}) {
         error.clear();
         EXPECT_EQ(StorePage::LinkFrom(bad, "s.json", &error), "") << bad;
         EXPECT_NE(error.find("s.json:"), std::string::npos) << bad;

@@ -50,7 +50,7 @@ class AdsFixture : public ::testing::Test {
         return ads->CreateSlot(format, "unit", [this](const AdEvent& e) {
             events.push_back(e.kind);
             threads.push_back(std::this_thread::get_id());
-            rewards.push_back(e.reward.amount);
+            if (e.kind == AdEventKind::Rewarded) rewards.push_back(e.reward.amount);
         });
     }
     AdSlot LoadedSlot(AdFormat format) {
@@ -93,8 +93,8 @@ TEST_F(AdsFixture, NotificationsRunOnTheGameThreadNeverOnTheWorker) {
     Frames(1);
     ads->Load(s);
     Frames(kFps + 2);
-    ASSERT_EQ(events, (std::vector<AdEventKind>{AdEventKind::Opened, AdEventKind::Rewarded, AdEventKind::Closed,
-                                                AdEventKind::Loaded}));
+    ASSERT_EQ(events, (std::vector<AdEventKind>{AdEventKind::Opened, AdEventKind::Rewarded,
+                                                AdEventKind::Closed, AdEventKind::Loaded}));
     for (std::thread::id id : threads) {
         EXPECT_EQ(id, std::this_thread::get_id());
         EXPECT_NE(id, house->workerId());
@@ -160,9 +160,9 @@ TEST_F(AdsFixture, ARewardedVideoEarnsOnlyWhenWatchedToItsEnd) {
     Frames(kFps * 5 + 1);
     ASSERT_TRUE(ads->Close());
     Frames(1);
-    EXPECT_EQ(events, (std::vector<AdEventKind>{AdEventKind::Loaded, AdEventKind::Opened, AdEventKind::Rewarded,
-                                                AdEventKind::Closed}));
-    EXPECT_DOUBLE_EQ(rewards[2], 7.0);
+    EXPECT_EQ(events, (std::vector<AdEventKind>{AdEventKind::Loaded, AdEventKind::Opened,
+                                                AdEventKind::Rewarded, AdEventKind::Closed}));
+    EXPECT_EQ(rewards, std::vector<double>{7.0});
 }
 
 TEST_F(AdsFixture, ShowNeedsALoadedAdvertAndAForcedFailureKeepsItLoaded) {
@@ -179,7 +179,8 @@ TEST_F(AdsFixture, ShowNeedsALoadedAdvertAndAForcedFailureKeepsItLoaded) {
     ASSERT_TRUE(ads->Complete());
     Frames(1);
     EXPECT_EQ(events.back(), AdEventKind::Closed);
-    EXPECT_EQ(std::count(events.begin(), events.end(), AdEventKind::Rewarded), 0) << "interstitials earn nothing";
+    EXPECT_EQ(std::count(events.begin(), events.end(), AdEventKind::Rewarded), 0)
+        << "interstitials earn nothing";
 }
 
 TEST_F(AdsFixture, ADestroyedSlotHearsNothingMore) {
