@@ -12,10 +12,12 @@
 #include "game/ui/StorePage.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/ExternalLink.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/Time.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
@@ -30,6 +32,7 @@ class Settings : public ::testing::Test {
    protected:
     void SetUp() override {
         RegisterGameTypes();
+        state.Set(Application::targetFrameRate, 30);
         state.Set(RatePopup::gameOverCount, 0);
         state.Set(AudioListener::volume, 1.0f);
         QualitySettings::Reset();
@@ -128,7 +131,7 @@ TEST_F(Settings, AStorePageNeedsAPlainPackageId) {
 }
 
 TEST_F(Settings, TheMusicSliderAtAHalfStoresAHalfAndTheNextControlStartsThere) {
-    auto* music = GameObject::Create("Music")->AddComponent<MusicVolume>();
+    MusicVolume* music = nullptr;
     EXPECT_FALSE(SavedKeys::SoundVolume.HasKey());
     Slider* musicSlider = MakeSlider(1.0f);
     auto* source = GameObject::Create("Loop")->AddComponent<AudioSource>();

@@ -46,7 +46,7 @@ TEST_F(Links, TheOpenerGetsTheLinkAsOneArgumentNeverAShell) {
 TEST_F(Links, AMissingOpenerIsLoggedOnceAndNothingHappens) {
     ExternalLink::spawnEnabled = true;
     ExternalLink::opener = "velkor-no-such-opener";
-    Debug::TakeLines();
+    static_cast<void>(Debug::TakeLines());
     EXPECT_FALSE(ExternalLink::Open("x://one"));
     EXPECT_FALSE(ExternalLink::Open("x://two"));
     EXPECT_EQ(WarningsAbout("cannot start velkor-no-such-opener"), 1);
