@@ -35,7 +35,7 @@ class AdsFixture : public ::testing::Test {
         state.Set(Application::targetFrameRate, kFps);
         Install(TestConfig());
     }
-    void Install(AdConfig config) {
+    void Install(const AdConfig& config) {
         auto network = std::make_unique<HouseAdNetwork>(config, AdClock::Stepped);
         house = network.get();
         auto system = std::make_unique<AdsSystem>(std::move(network), config);
