@@ -16,6 +16,7 @@
 
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplaySession.h"
+#include "platform/ads/AdsSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlMixer.h"
 #include "platform/automation/InputCommands.h"
@@ -23,6 +24,7 @@
 #include "platform/automation/ScriptValue.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/core/ExternalLink.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
@@ -193,6 +195,37 @@ void RegisterLayerCommands() {
         if (!args.empty()) throw ValueError("usage: sounds");
         return AudioSystem::SoundsJson();
     });
+    // The house advert network: force its next answer, finish or close the advert on screen, or
+    // print the slots and the shown advert.
+    ScriptRunner::RegisterCommand("ads", [](ScriptRunner&, const std::vector<std::string>& args) -> Json {
+        const char* usage = "usage: ads [next ready|no_fill|show_fail | complete | close]";
+        AdsSystem& ads = AdsSystem::Current();
+        if (args.empty()) return ads.StateJson();
+        if (args[0] == "next" && args.size() == 2) {
+            AdAnswer answer = AdAnswer::Ready;
+            if (args[1] == "ready")
+                answer = AdAnswer::Ready;
+            else if (args[1] == "no_fill")
+                answer = AdAnswer::NoFill;
+            else if (args[1] == "show_fail")
+                answer = AdAnswer::FailToShow;
+            else
+                throw ValueError(usage);
+            ads.Force(answer);
+            return {{"cmd", "ads"}, {"next", args[1]}};
+        }
+        if (args.size() == 1 && (args[0] == "complete" || args[0] == "close")) {
+            const bool done = args[0] == "complete" ? ads.Complete() : ads.CloseNow();
+            if (!done) throw ValueError("no advert is on screen");
+            return {{"cmd", "ads"}, {args[0], true}};
+        }
+        throw ValueError(usage);
+    });
+    // Every link the game asked to open (the store page), oldest first.
+    ScriptRunner::RegisterCommand("links", [](ScriptRunner&, const std::vector<std::string>& args) -> Json {
+        if (!args.empty()) throw ValueError("usage: links");
+        return {{"cmd", "links"}, {"links", ExternalLink::opened()}};
+    });
     ScriptRunner::RegisterCommand(
         "screenshot", [](ScriptRunner&, const std::vector<std::string>& args) -> Json {
             if (args.size() != 1) throw ValueError("usage: screenshot FILE.png");
@@ -243,6 +276,8 @@ int main(int argc, char** argv) {
 
     // The window outlives the runtime: the renderer's objects go first.
     std::unique_ptr<Window> window;
+    // Only a windowed game opens links (the store page); headless runs record them.
+    ExternalLink::spawnEnabled = !o.headless;
     if (!o.headless) {
         std::string error;
         WindowSettings settings;

@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/EngineTypes.h"
+#include "game/ads/AdOverlay.h"
 #include "game/ads/GoogleMobileAdsController.h"
 #include "game/collectibles/BrahmastraItem.h"
 #include "game/collectibles/Collectible.h"
@@ -67,8 +68,14 @@
 #include "game/run/GameManager.h"
 #include "game/run/RelicManager.h"
 #include "game/ui/ButtonClickSound.h"
+#include "game/ui/MusicVolume.h"
+#include "game/ui/QualityController.h"
+#include "game/ui/Rate.h"
+#include "game/ui/RatePopup.h"
 #include "game/ui/ReviveSkipTime.h"
 #include "game/ui/ReviveText.h"
+#include "game/ui/SettingsMenu.h"
+#include "game/ui/SoundVolume.h"
 #include "game/ui/UIManager.h"
 #include "platform/anim/StateMachineBehaviour.h"
 #include "platform/core/Reflection.h"
@@ -222,6 +229,14 @@ void RegisterGameTypes() {
     TypeRegistry::Register<SceneButton>("SceneButton");
     TypeRegistry::Register<LobbyMenu>("LobbyMenu");
     TypeRegistry::Register<GoogleMobileAdsController>("GoogleMobileAdsController");
+    // Adverts on screen, and the settings, sound and rating controls.
+    TypeRegistry::Register<AdOverlay>("AdOverlay");
+    TypeRegistry::Register<QualityController>("QualityController");
+    TypeRegistry::Register<MusicVolume>("MusicVolume");
+    TypeRegistry::Register<SoundVolume>("SoundVolume");
+    TypeRegistry::Register<RatePopup>("RatePopup");
+    TypeRegistry::Register<Rate>("Rate");
+    TypeRegistry::Register<SettingsMenu>("SettingsMenu");
 }
 
 }  // namespace VelkorProject

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "game/ads/GoogleMobileAdsController.h"
 #include "game/enemies/Enemy.h"
 #include "game/progression/AchievementData.h"
 #include "game/progression/SavedKeys.h"
@@ -113,8 +114,9 @@ void GameManager::GameOver() {
     GameStateEvents::scoreReady.Invoke(RunScore{FormatPlayTime(gamePlayTime), std::to_string(enemyDeathCount),
                                                 std::to_string(bossDeathCount),
                                                 std::to_string(runeCollectCount)});
-    // No advert controller serves interstitials yet, so none is ever loaded: the score screen follows.
-    const bool interstitialReady = false;
+    // The revive offer stands only while the revive advert is loaded; no controller, no offer.
+    const bool interstitialReady =
+        GoogleMobileAdsController::instance && GoogleMobileAdsController::instance->IsInterstitialAdReady();
     if (isAlreadyRevived || !interstitialReady) {
         ScoreScreen();
     } else {
@@ -135,7 +137,8 @@ void GameManager::ScoreScreen() {
 }
 
 void GameManager::ReviveClick() {
-    // Shows the interstitial advert once an advert controller exists; the revive follows its close.
+    // The revive itself follows the advert's close (GoogleMobileAdsController).
+    if (GoogleMobileAdsController::instance) GoogleMobileAdsController::instance->ShowInterstitialAd();
 }
 
 void GameManager::SkipClick() {

@@ -1,5 +1,6 @@
 #include "game/ui/UIManager.h"
 
+#include "game/ads/GoogleMobileAdsController.h"
 #include "game/common/HeroBase.h"
 #include "game/progression/SavedKeys.h"
 #include "game/run/GameManager.h"
@@ -99,8 +100,7 @@ void UIManager::FixedUpdate() {
 }
 
 bool UIManager::IsRewardedVideoReady() {
-    // The advert controller answers this once it exists; without it no video is ever loaded.
-    return false;
+    return GoogleMobileAdsController::instance && GoogleMobileAdsController::instance->IsRewardedVideoReady();
 }
 
 void UIManager::OnGameStateChanged(GameState state) {
@@ -258,8 +258,8 @@ void UIManager::SetLowQuality() {
 }
 
 void UIManager::ShowRewardAd() {
-    // Hands over to the advert controller (it hides videoAd and plays a loaded video); with no
-    // controller in the game there is nothing to ask.
+    // The controller hides videoAd and plays a loaded video.
+    if (GoogleMobileAdsController::instance) GoogleMobileAdsController::instance->UserChoseToWatchAd();
 }
 
 }  // namespace VelkorProject

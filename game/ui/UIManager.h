@@ -88,8 +88,7 @@ class UIManager : public velkor::Component, public SingleInstance<UIManager> {
     // Hides all eight screens, then shows the listed ones in list order; an empty list hides all.
     void DisplayCanvas(const std::vector<velkor::Ref<velkor::GameObject>>& screens);
 
-    // Whether the advert controller has a rewarded video loaded; always false while the game has
-    // no advert controller.
+    // Whether the advert controller has a rewarded video loaded; false with no controller.
     [[nodiscard]] static bool IsRewardedVideoReady();
 
     void Awake() override;
