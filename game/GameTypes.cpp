@@ -59,11 +59,13 @@
 #include "game/rewards/ShopRudraCount.h"
 #include "game/run/GameManager.h"
 #include "game/run/RelicManager.h"
+#include "game/traps/TrapTypes.h"
 #include "game/ui/ReviveSkipTime.h"
 #include "game/ui/ReviveText.h"
 #include "game/ui/UIManager.h"
 #include "platform/anim/StateMachineBehaviour.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Time.h"
 #include "platform/ui/DynamicJoystick.h"
 #include "platform/ui/FloatingJoystick.h"
 #include "platform/ui/UiTypes.h"
@@ -139,11 +141,23 @@ void RegisterProgression() {
     });
 }
 
+// The frame clock, read-only for scripts: whether the game stands still (Time::timeScale) and how
+// far game and real time have run.
+void RegisterClock() {
+    using T = velkor::Time;
+    RegisterStatics<T>("Time", [](TypeBuilder<T>& t) {
+        t.Static("timeScale", &T::timeScale, false)
+            .Static("time", &T::time, false)
+            .Static("unscaledTime", &T::unscaledTime, false);
+    });
+}
+
 }  // namespace
 
 void RegisterGameTypes() {
     RegisterEngineTypes();
     RegisterProgression();
+    RegisterClock();
     TypeRegistry::Register<GameManager>("GameManager");
     TypeRegistry::Register<Enemy>("Enemy");
     TypeRegistry::Register<Enemy_Archer, Enemy>("Enemy_Archer");
@@ -205,6 +219,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<SceneButton>("SceneButton");
     TypeRegistry::Register<LobbyMenu>("LobbyMenu");
     TypeRegistry::Register<GoogleMobileAdsController>("GoogleMobileAdsController");
+    // The main map's traps, the trap banner and the intro cut-scene.
+    RegisterTrapTypes();
 }
 
 }  // namespace VelkorProject
