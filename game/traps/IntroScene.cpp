@@ -1,9 +1,9 @@
 #include "game/traps/IntroScene.h"
 
 #include "game/common/ISoundManager.h"
+#include "game/traps/CutScenePause.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Time.h"
 
 namespace VelkorProject {
 
@@ -35,11 +35,11 @@ void IntroScene::ShowIntroScene() {
 }
 
 void IntroScene::PauseScene() {
-    Time::timeScale = 0.0f;
+    CutScenePause::Hold();
 }
 
 void IntroScene::UnPauseScene() {
-    Time::timeScale = 1.0f;
+    CutScenePause::Release();
 }
 
 }  // namespace VelkorProject

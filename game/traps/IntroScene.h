@@ -27,7 +27,8 @@ class IntroScene : public velkor::Component, public SingleInstance<IntroScene> {
 
     // Enables the animator and plays "IntroAnim" from its start on the first layer.
     void ShowIntroScene();
-    // Key-frame events: the game's time scale becomes 0, then 1 again.
+    // Key-frame events: the game's time scale becomes 0, then 1 again (unless the player opened the
+    // pause screen meanwhile, see CutScenePause).
     void PauseScene();
     void UnPauseScene();
 

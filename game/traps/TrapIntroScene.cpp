@@ -1,10 +1,10 @@
 #include "game/traps/TrapIntroScene.h"
 
 #include "game/common/ISoundManager.h"
+#include "game/traps/CutScenePause.h"
 #include "game/traps/TrapsManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 
 namespace VelkorProject {
@@ -39,11 +39,11 @@ void TrapIntroScene::ShowIntroScene(std::string txt) {
 }
 
 void TrapIntroScene::PauseScene() {
-    Time::timeScale = 0.0f;
+    CutScenePause::Hold();
 }
 
 void TrapIntroScene::UnPauseScene() {
-    Time::timeScale = 1.0f;
+    CutScenePause::Release();
     if (TrapsManager::instance) TrapsManager::instance->ActivateTraps();
 }
 

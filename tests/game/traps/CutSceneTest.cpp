@@ -6,6 +6,7 @@
 #include "game/traps/IntroScene.h"
 #include "game/traps/TrapIntroScene.h"
 #include "game/traps/TrapsManager.h"
+#include "game/ui/UIManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/SceneLoader.h"
@@ -120,6 +121,31 @@ TEST_F(CutScene, WithoutTrapsTheBannerStillPausesAndResumes) {
     Seconds(0.5f);
     EXPECT_EQ(Time::timeScale, 0.0f);
     Seconds(2.5f);
+    EXPECT_EQ(Time::timeScale, 1.0f);
+}
+
+// The player opens the pause screen while the banner holds the game: the banner ends (and arms the
+// traps) but the game stays paused until the screen's Resume.
+TEST_F(CutScene, APauseOpenedDuringTheBannerLastsUntilResume) {
+    Traps();
+    GameObject* uiObject = GameObject::Create("UIManager");
+    uiObject->SetActive(false);
+    auto* ui = uiObject->AddComponent<UIManager>();
+    GameObject* pauseScreen = GameObject::Create("Pause");
+    pauseScreen->SetActive(false);
+    ui->pauseCanvas = pauseScreen;
+    uiObject->SetActive(true);
+    auto* banner = Shipped<TrapIntroScene>("prefabs/trap_banner");
+    ASSERT_NE(banner, nullptr);
+    Frames(1);
+    banner->ShowIntroScene(TrapIntroScene::kBannerText);
+    Seconds(0.5f);
+    ASSERT_EQ(Time::timeScale, 0.0f);
+    ui->Pause();
+    Seconds(2.5f);
+    EXPECT_TRUE(live->activeSelf());
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    ui->Resume();
     EXPECT_EQ(Time::timeScale, 1.0f);
 }
 
