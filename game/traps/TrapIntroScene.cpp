@@ -29,7 +29,7 @@ void TrapIntroScene::OnDestroy() {
     ReleaseInstance();
 }
 
-void TrapIntroScene::ShowIntroScene(std::string txt) {
+void TrapIntroScene::ShowIntroScene(const std::string& txt) {
     if (text) text->set_text(txt);
     if (animator) {
         animator->set_enabled(true);

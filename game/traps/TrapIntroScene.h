@@ -38,7 +38,7 @@ class TrapIntroScene : public velkor::Component, public SingleInstance<TrapIntro
     velkor::AudioClip* stingSound = nullptr;  // played as the banner comes in (may be null)
 
     // Writes `txt` into the banner, enables its animator and plays the banner from its start.
-    void ShowIntroScene(std::string txt);
+    void ShowIntroScene(const std::string& txt);
     // Key-frame events of the banner: the game's time scale becomes 0, then 1 again (unless the
     // player opened the pause screen meanwhile, see CutScenePause); resuming also switches the traps
     // on (when the scene has a TrapsManager).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/traps/Cannon.h"
@@ -66,7 +67,7 @@ class CutScene : public TrapScene {
         manager->UpdateScore();
         manager->SpawnEnemies();
     }
-    void Seconds(float s) { Frames(static_cast<int>(s * 30.0f + 0.5f)); }
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 30.0f))); }
 
     GameManager* manager = nullptr;
     GameObject* dormant = nullptr;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/GameTypes.h"
@@ -123,7 +124,7 @@ class TrapScene : public ::testing::Test {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt.StepHeadless();
     }
-    void Seconds(float s) { Frames(static_cast<int>(s * kFps + 0.5f)); }
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * kFps))); }
 
     // First, so it outlives the runtime: prefs, log, frame rate, time scale, seed and counters.
     velkor::testing::ProcessStateScope state;
