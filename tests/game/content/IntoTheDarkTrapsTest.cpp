@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/GameTypes.h"
 #include "game/enemies/Projectile.h"
 #include "game/player/Arrow.h"
+#include "game/run/GameManager.h"
 #include "game/traps/Cannon.h"
 #include "game/traps/CrossBow.h"
 #include "game/traps/FanAttack.h"
@@ -16,6 +18,7 @@
 #include "game/traps/TrapIntroScene.h"
 #include "game/traps/TrapsManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Runtime.h"
@@ -152,6 +155,26 @@ TEST_F(IntoTheDarkTraps, TheBannerAndTheIntroAreWiredAndRunOnUnscaledTime) {
     EXPECT_EQ(intro->animator->gameObject(), intro->gameObject());
     EXPECT_TRUE(intro->animator->HasState("IntroAnim"));
     EXPECT_NE(intro->introSound, nullptr);
+}
+
+// The banner stings, the title card swells, the turrets bang and twang, the stone shooter beeps its
+// warning: each through the scene's sound player.
+TEST_F(IntoTheDarkTraps, TheCutScenesAndTheTurretsAreHeard) {
+    (void)AudioSystem::Current().TakePlaybacks();
+    TrapIntroScene::instance->ShowIntroScene(TrapIntroScene::kBannerText);
+    IntroScene::instance->ShowIntroScene();
+    TrapsManager::instance->ActivateTraps();
+    rt.StepHeadless();
+    All<Cannon>().front()->Fire();
+    All<CrossBow>().front()->Fire();
+    // The stone shooter counts only while a run is played.
+    GameManager::instance->set_GameState(GameState::GameStart);
+    All<StoneArrow>().front()->t = 1000.0f;
+    rt.StepHeadless();
+    std::vector<std::string> heard;
+    for (const Playback& p : AudioSystem::Current().TakePlaybacks()) heard.push_back(p.clip);
+    for (const char* clip : {"trap_banner", "intro_swell", "trap_cannon", "trap_twang", "trap_warning"})
+        EXPECT_NE(std::find(heard.begin(), heard.end(), clip), heard.end()) << clip;
 }
 
 // Contact volumes stay off the places a run needs: enemy spawn points, the hero's start, the boss
