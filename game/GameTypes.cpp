@@ -67,6 +67,7 @@
 #include "game/rewards/ShopRudraCount.h"
 #include "game/run/GameManager.h"
 #include "game/run/RelicManager.h"
+#include "game/traps/TrapTypes.h"
 #include "game/ui/ButtonClickSound.h"
 #include "game/ui/MusicVolume.h"
 #include "game/ui/QualityController.h"
@@ -79,6 +80,7 @@
 #include "game/ui/UIManager.h"
 #include "platform/anim/StateMachineBehaviour.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Time.h"
 #include "platform/ui/DynamicJoystick.h"
 #include "platform/ui/FloatingJoystick.h"
 #include "platform/ui/UiTypes.h"
@@ -154,11 +156,23 @@ void RegisterProgression() {
     });
 }
 
+// The frame clock, read-only for scripts: whether the game stands still (Time::timeScale) and how
+// far game and real time have run.
+void RegisterClock() {
+    using T = velkor::Time;
+    RegisterStatics<T>("Time", [](TypeBuilder<T>& t) {
+        t.Static("timeScale", &T::timeScale, false)
+            .Static("time", &T::time, false)
+            .Static("unscaledTime", &T::unscaledTime, false);
+    });
+}
+
 }  // namespace
 
 void RegisterGameTypes() {
     RegisterEngineTypes();
     RegisterProgression();
+    RegisterClock();
     TypeRegistry::Register<GameManager>("GameManager");
     TypeRegistry::Register<Enemy>("Enemy");
     TypeRegistry::Register<Enemy_Archer, Enemy>("Enemy_Archer");
@@ -237,6 +251,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<RatePopup>("RatePopup");
     TypeRegistry::Register<Rate>("Rate");
     TypeRegistry::Register<SettingsMenu>("SettingsMenu");
+    // The main map's traps, the trap banner and the intro cut-scene.
+    RegisterTrapTypes();
 }
 
 }  // namespace VelkorProject

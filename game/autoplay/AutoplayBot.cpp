@@ -290,6 +290,7 @@ AutoplayBot::Sight AutoplayBot::Perceive() {
         collectibles_.clear();
         for (Collectible* c : velkor::Runtime::Current().FindObjectsOfType<Collectible>())
             collectibles_.emplace_back(c);
+        traps_.Scan();
         nextScan_ = Time::frameCount + 3;
     }
     for (const Ref<Enemy>& ref : enemies_) {
@@ -356,6 +357,7 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
         if (velkor::Physics::Raycast(p + Vector3{0, 1, 0}, {d.x, 0, d.y}, hit, kWallLook, obstacleMask_))
             walk -= d * ((kWallLook - hit.distance()) / kWallLook * 2.0f);
     }
+    walk += traps_.Push(p);
     const Vector2 toHome = Flat(home_ - p);
     if (toHome.magnitude() > kHomeLeash)
         walk += toHome.normalized() * ((toHome.magnitude() - kHomeLeash) / kHomeLeash);

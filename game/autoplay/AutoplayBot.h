@@ -6,7 +6,8 @@
 //
 // What it does:
 //   home screen   clicks Play;
-//   in a run      walks with the movement stick away from nearby enemies and walls, onto pickups,
+//   in a run      walks with the movement stick away from nearby enemies, walls and live traps
+//                 (TrapAvoidance), onto pickups,
 //                 runes and relics when no enemy is close, towards the enemies when all are out of
 //                 range; taps the normal stick, now and then drags it at the nearest enemy and
 //                 releases; uses the triple stick when several enemies are near and the power stick
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "game/autoplay/AutoplayInput.h"
+#include "game/autoplay/TrapAvoidance.h"
 #include "game/run/GameState.h"
 #include "platform/core/Object.h"
 #include "platform/math/Vector2.h"
@@ -154,6 +156,7 @@ class AutoplayBot {
     bool reviveTried_ = false;
     std::vector<velkor::Ref<Enemy>> enemies_;
     std::vector<velkor::Ref<Collectible>> collectibles_;
+    TrapAvoidance traps_;     // the live traps, scanned with the enemies
     long long nextScan_ = 0;  // frame of the next scan for enemies and collectibles
 };
 

@@ -8,6 +8,8 @@
 #include "game/progression/AchievementData.h"
 #include "game/progression/SavedKeys.h"
 #include "game/run/RelicManager.h"
+#include "game/traps/IntroScene.h"
+#include "game/traps/TrapIntroScene.h"
 #include "platform/core/Application.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -104,7 +106,7 @@ void GameManager::StartGame() {
 
 Routine GameManager::IntroRoutine() {
     co_await WaitForSeconds(2.0f);
-    // The map's intro cut-scene plays here once maps carry one.
+    if (IntroScene::instance) IntroScene::instance->ShowIntroScene();
 }
 
 void GameManager::GameOver() {
@@ -208,7 +210,8 @@ void GameManager::UpdateScore() {
     AchievementData::set_HighestKillCount(enemyDeathCount);
     spawnedEnemies -= 1;
     if (killScoreText) killScoreText->set_text(std::to_string(enemyDeathCount));
-    // At trapActivationThresold kills the trap announcement runs, once the traps exist.
+    if (trapActivationThresold == static_cast<float>(enemyDeathCount) && TrapIntroScene::instance)
+        TrapIntroScene::instance->ShowIntroScene(TrapIntroScene::kBannerText);
     if (enemyDeathCount % 25 == 0) maxSpawnedEnemy += 1;
 }
 
