@@ -37,7 +37,8 @@ void Enemy_Archer::Attack() {
 bool Enemy_Archer::HasLineOfFire() const {
     Transform* hero = Hero();
     if (!arrowSpawnPoint || !hero) return true;  // no shot to block
-    return LineOfFire::Clear(arrowSpawnPoint->position(), LineOfFire::Target(*hero), lineOfFireMask);
+    const Vector3 from = LineOfFire::OnceFacing(*transform(), *arrowSpawnPoint, hero->position());
+    return LineOfFire::Clear(from, LineOfFire::Target(*hero), lineOfFireMask);
 }
 
 }  // namespace VelkorProject

@@ -3,8 +3,9 @@
 //
 // At the release the spawn point is turned to the hero's chest, so the arrow leaves at the spawn
 // point's position and rotation towards his body whatever pose the clip has the arm in. Within its
-// stopping distance it halts and shoots only with a line of fire from the spawn point to that chest
-// (LineOfFire, against lineOfFireMask); otherwise it walks on along its path (see Enemy).
+// stopping distance it halts and shoots only with a line of fire from its spawn point (as it will be
+// once it faces the hero) to that chest (LineOfFire, against lineOfFireMask); otherwise it walks on
+// along its path (see Enemy).
 
 #include "game/enemies/Enemy.h"
 #include "platform/core/LayerMask.h"

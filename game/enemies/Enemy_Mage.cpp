@@ -37,7 +37,8 @@ void Enemy_Mage::Attack() {
 bool Enemy_Mage::HasLineOfFire() const {
     Transform* hero = Hero();
     if (!projectileSpawnPoint || !hero) return true;  // no shot to block
-    return LineOfFire::Clear(projectileSpawnPoint->position(), LineOfFire::Target(*hero), lineOfFireMask);
+    const Vector3 from = LineOfFire::OnceFacing(*transform(), *projectileSpawnPoint, hero->position());
+    return LineOfFire::Clear(from, LineOfFire::Target(*hero), lineOfFireMask);
 }
 
 }  // namespace VelkorProject

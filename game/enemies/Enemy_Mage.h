@@ -1,7 +1,8 @@
 #pragma once
 // An enemy whose attack animation lobs a ballistic Projectile at the hero's chest. Within its
-// stopping distance it halts and throws only with a line of fire from the spawn point to that chest
-// (LineOfFire, against lineOfFireMask); otherwise it walks on along its path (see Enemy).
+// stopping distance it halts and throws only with a line of fire from its spawn point (as it will be
+// once it faces the hero) to that chest (LineOfFire, against lineOfFireMask); otherwise it walks on
+// along its path (see Enemy).
 
 #include "game/enemies/Enemy.h"
 #include "platform/core/LayerMask.h"

@@ -1,6 +1,7 @@
 #include "game/enemies/LineOfFire.h"
 
 #include "platform/core/Transform.h"
+#include "platform/math/Quaternion.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/QueryTriggerInteraction.h"
 #include "platform/physics/RaycastHit.h"
@@ -11,6 +12,14 @@ using namespace velkor;
 
 Vector3 LineOfFire::Target(const Transform& hero) {
     return hero.position() + Vector3{0.0f, chestHeight, 0.0f};
+}
+
+Vector3 LineOfFire::OnceFacing(const Transform& shooter, const Transform& point, Vector3 lookAt) {
+    const Vector3 at = shooter.position();
+    const Vector3 dir = lookAt - at;
+    if (dir.sqrMagnitude() < 1e-12f) return point.position();  // LookAt leaves the shooter as it is
+    const Vector3 carried = shooter.rotation().Inverse() * (point.position() - at);
+    return at + Quaternion::LookRotation(dir) * carried;
 }
 
 bool LineOfFire::Clear(Vector3 from, Vector3 to, LayerMask blocking) {

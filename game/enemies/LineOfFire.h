@@ -1,8 +1,9 @@
 #pragma once
 // Where a ranged enemy's shot goes on the hero, and whether the static world is in its way.
 //
-// The rule: a shot leaving from point P has a line of fire when a ball of radius `clearance` swept
-// from P to the hero's chest (his position raised by chestHeight) touches no solid collider on the
+// The rule: a shot leaving from point P (the spawn point where it will be once the enemy has turned
+// to the hero, OnceFacing) has a line of fire when a ball of radius `clearance` swept from P to the
+// hero's chest (his position raised by chestHeight) touches no solid collider on the
 // blocking layers (the static world; the enemy prefabs name "Ground" and "Obstacle"). Triggers and
 // every other layer (the hero, other enemies, pickups) never block. The sweep is tested as the ball
 // at P plus five segments to the chest: the centre line and four lines offset by the radius across
@@ -31,6 +32,11 @@ class LineOfFire {
     static constexpr float clearance = 0.15f;
 
     [[nodiscard]] static velkor::Vector3 Target(const velkor::Transform& hero);
+    // Where `point`, carried by `shooter`, will be once the shooter has turned to look at `lookAt`
+    // (the full look-at an enemy makes when it halts to attack). The shot leaves from there, so that
+    // is where its line is tested from, not from where the point is while the shooter still walks.
+    [[nodiscard]] static velkor::Vector3 OnceFacing(const velkor::Transform& shooter, const velkor::Transform& point,
+                                                    velkor::Vector3 lookAt);
     // True when nothing on `blocking` lies within `clearance` of the way from `from` to `to`.
     [[nodiscard]] static bool Clear(velkor::Vector3 from, velkor::Vector3 to, velkor::LayerMask blocking);
 };
