@@ -91,8 +91,8 @@ class Enemy : public Opponent {
     void WalkOn(bool on);
 
     velkor::Ref<EnemyAnimationEvents> subscribed_;  // where SubscribeAttack added this enemy
-    bool walkingOn_ = false;        // in reach but with no line of fire
-    float heldStoppingDistance_ = 0.0f;  // the agent's own stopping distance while walkingOn_
+    bool walkingOn_ = false;                        // in reach but with no line of fire
+    float heldStoppingDistance_ = 0.0f;             // the agent's own stopping distance while walkingOn_
 };
 
 }  // namespace VelkorProject

@@ -35,8 +35,8 @@ class LineOfFire {
     // Where `point`, carried by `shooter`, will be once the shooter has turned to look at `lookAt`
     // (the full look-at an enemy makes when it halts to attack). The shot leaves from there, so that
     // is where its line is tested from, not from where the point is while the shooter still walks.
-    [[nodiscard]] static velkor::Vector3 OnceFacing(const velkor::Transform& shooter, const velkor::Transform& point,
-                                                    velkor::Vector3 lookAt);
+    [[nodiscard]] static velkor::Vector3 OnceFacing(const velkor::Transform& shooter,
+                                                    const velkor::Transform& point, velkor::Vector3 lookAt);
     // True when nothing on `blocking` lies within `clearance` of the way from `from` to `to`.
     [[nodiscard]] static bool Clear(velkor::Vector3 from, velkor::Vector3 to, velkor::LayerMask blocking);
 };
