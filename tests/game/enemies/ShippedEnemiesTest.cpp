@@ -114,16 +114,23 @@ struct Kind {
 
 class EachKind : public ShippedEnemies, public ::testing::WithParamInterface<Kind> {};
 
-// A hero who stands still is hurt again and again, also after the blows have pushed him a little.
+// A hero who stands still is hurt again and again, also after the blows have pushed him a little,
+// and by every attack exactly once: the sword enters him once a swing, arrows and bolts land.
 TEST_P(EachKind, AloneKeepsHurtingAHeroWhoStandsStill) {
     const Kind kind = GetParam();
     Player* hero = Hero({0, 0, 0});
     ASSERT_NE(hero, nullptr);
-    ASSERT_NE(Foe(kind.asset, {4, 0, -15}), nullptr);
+    Enemy* foe = Foe(kind.asset, {4, 0, -15});
+    ASSERT_NE(foe, nullptr);
+    int attacks = 0;
+    foe->enemyAnimationEvents->_AttackEvent.Add([&attacks] { ++attacks; }, &attacks);
     ASSERT_TRUE(HurtTo(hero, 100 - kind.damage, 12.0f)) << "first hit; health " << hero->health;
     const int afterFirst = hero->health;
     ASSERT_TRUE(HurtTo(hero, afterFirst - 4 * kind.damage, 14.0f))
         << "four more in fourteen seconds; health " << hero->health;
+    Seconds(0.3f);  // nothing of the last blow in the air any more
+    EXPECT_EQ((100 - hero->health) % kind.damage, 0);
+    EXPECT_EQ((100 - hero->health) / kind.damage, attacks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EachKind,
