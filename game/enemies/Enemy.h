@@ -77,8 +77,8 @@ class Enemy : public Opponent {
     void RefreshBar();
     // The death sequence; called once, by TakeHit.
     void Die();
-    // Whether an attack from where the enemy stands now can reach the hero. The base (blows that
-    // need no free line) always answers true.
+    // Whether an attack from where the enemy stands, turned to the hero as it will be when it
+    // attacks, can reach him. The base (blows that need no free line) always answers true.
     [[nodiscard]] virtual bool HasLineOfFire() const;
 
     // Adds `attack` to the _AttackEvent of enemyAnimationEvents (variants call it when enabled) and

@@ -26,9 +26,9 @@ class Enemy_Archer : public Enemy {
     velkor::LayerMask lineOfFireMask;  // the static world that stops its arrows; empty: never blocked
 
     // The attack key frame: the spawn point turns to the hero's chest (when there is a hero), then a
-    // copy of enemyArrow at the spawn point's position and rotation, set up
-    // with arrowSpeed, arrowDamage and arrowRange less the copy's own local z scale (the arrow's
-    // length, so its tip stops at arrowRange). Skipped without a template or a spawn point.
+    // copy of enemyArrow at the spawn point's position and rotation, set up with arrowSpeed,
+    // arrowDamage and arrowRange less the copy's own local z scale (the arrow's length, so its tip
+    // stops at arrowRange). Skipped without a template or a spawn point.
     void Attack();
 
     void OnEnable() override;

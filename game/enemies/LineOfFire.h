@@ -3,11 +3,11 @@
 //
 // The rule: a shot leaving from point P (the spawn point where it will be once the enemy has turned
 // to the hero, OnceFacing) has a line of fire when a ball of radius `clearance` swept from P to the
-// hero's chest (his position raised by chestHeight) touches no solid collider on the
-// blocking layers (the static world; the enemy prefabs name "Ground" and "Obstacle"). Triggers and
-// every other layer (the hero, other enemies, pickups) never block. The sweep is tested as the ball
-// at P plus five segments to the chest: the centre line and four lines offset by the radius across
-// it; that is exact for the arena's boxes down to edges thinner than the radius.
+// hero's chest (his position raised by chestHeight) touches no solid collider on the blocking layers
+// (the static world; the enemy prefabs name "Ground" and "Obstacle"). Triggers and every other layer
+// (the hero, other enemies, pickups) never block. The sweep is tested as the ball at P plus five
+// segments to the chest: the centre line and four lines offset by the radius across it, level and
+// upright. Between two offset lines an edge may come up to 0.3 of the radius closer unseen.
 //
 // The clearance covers what a shot itself touches: an arrow hits whatever lies within 0.1 of where
 // it appears (so an archer pressed against a pillar's face would lose every arrow to it), and a
