@@ -21,6 +21,13 @@ namespace VelkorProject {
 
 using namespace velkor;
 
+namespace {
+// The agent halts once its path left is at most its stopping distance but sets off again only when
+// the path has grown a few centimetres beyond it. Without this slack a hero pushed a hair away by a
+// hit would leave his enemy halted just out of reach, never attacking again.
+constexpr float kReachSlack = 0.1f;
+}  // namespace
+
 void Enemy::Reflect(TypeBuilder<Enemy>& t) {
     t.Field("player", &Enemy::player)
         .Field("agent", &Enemy::agent)
@@ -91,14 +98,34 @@ void Enemy::Update() {
     agent->SetDestination(target);
     if (animator) animator->SetBool("walking", true);
     if (agent->pathPending()) return;
-    if (agent->remainingDistance() <= agent->stoppingDistance) {
-        if (animator) animator->SetBool("walking", false);
-        transform()->LookAt(target);
-        if (t >= attackDelay) {
-            t = 0.0f;
-            if (animator) animator->SetTrigger("attack");
-        }
+    const float reach = (walkingOn_ ? heldStoppingDistance_ : agent->stoppingDistance) + kReachSlack;
+    if (agent->remainingDistance() > reach) {
+        WalkOn(false);
+        return;
     }
+    WalkOn(!HasLineOfFire());
+    if (walkingOn_) return;  // in reach, but the shot would not get through: keep walking
+    if (animator) animator->SetBool("walking", false);
+    transform()->LookAt(target);
+    if (t >= attackDelay) {
+        t = 0.0f;
+        if (animator) animator->SetTrigger("attack");
+    }
+}
+
+bool Enemy::HasLineOfFire() const {
+    return true;
+}
+
+void Enemy::WalkOn(bool on) {
+    if (on == walkingOn_ || !agent) return;
+    if (on) {
+        heldStoppingDistance_ = agent->stoppingDistance;
+        agent->stoppingDistance = 0.0f;
+    } else {
+        agent->stoppingDistance = heldStoppingDistance_;
+    }
+    walkingOn_ = on;
 }
 
 void Enemy::OnDestroy() {

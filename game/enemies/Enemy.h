@@ -11,6 +11,12 @@
 // is asked for and the object is destroyed at the end of the frame. Hits after that change nothing.
 //
 // Subclasses overriding OnDestroy call Enemy::OnDestroy so the detached bar goes with them.
+//
+// Line of fire: an enemy whose attack needs a free line to the hero (archers, mages) answers
+// HasLineOfFire. When it is within its stopping distance but that line is blocked, it neither halts
+// nor attacks: it walks on along its path (its agent's stopping distance is held at 0 meanwhile) and
+// halts, turns and attacks in the first frame the line is clear. The agent's own stopping distance
+// is put back then, or as soon as the path left is longer than it again.
 
 #include <functional>
 #include <string>
@@ -71,6 +77,9 @@ class Enemy : public Opponent {
     void RefreshBar();
     // The death sequence; called once, by TakeHit.
     void Die();
+    // Whether an attack from where the enemy stands, turned to the hero as it will be when it
+    // attacks, can reach him. The base (blows that need no free line) always answers true.
+    [[nodiscard]] virtual bool HasLineOfFire() const;
 
     // Adds `attack` to the _AttackEvent of enemyAnimationEvents (variants call it when enabled) and
     // removes it again (when disabled).
@@ -78,7 +87,12 @@ class Enemy : public Opponent {
     void UnsubscribeAttack();
 
    private:
+    // Walks on past the stopping distance (on) or halts there again (off); see the class comment.
+    void WalkOn(bool on);
+
     velkor::Ref<EnemyAnimationEvents> subscribed_;  // where SubscribeAttack added this enemy
+    bool walkingOn_ = false;                        // in reach but with no line of fire
+    float heldStoppingDistance_ = 0.0f;             // the agent's own stopping distance while walkingOn_
 };
 
 }  // namespace VelkorProject

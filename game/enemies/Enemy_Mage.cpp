@@ -1,5 +1,6 @@
 #include "game/enemies/Enemy_Mage.h"
 
+#include "game/enemies/LineOfFire.h"
 #include "game/enemies/Projectile.h"
 #include "platform/core/Runtime.h"
 
@@ -12,6 +13,7 @@ void Enemy_Mage::Reflect(TypeBuilder<Enemy_Mage>& t) {
         .Field("projectileSpawnPoint", &Enemy_Mage::projectileSpawnPoint)
         .Field("throwAngle", &Enemy_Mage::throwAngle)
         .Field("damage", &Enemy_Mage::damage)
+        .Field("lineOfFireMask", &Enemy_Mage::lineOfFireMask)
         .Method("Attack", &Enemy_Mage::Attack);
 }
 
@@ -29,7 +31,14 @@ void Enemy_Mage::Attack() {
     Projectile* shot =
         Instantiate(projectile.get(), projectileSpawnPoint->position(), Quaternion::identity());
     if (!shot) return;
-    shot->Launch(hero->position() + Vector3{0.0f, 1.5f, 0.0f}, throwAngle, damage);
+    shot->Launch(LineOfFire::Target(*hero), throwAngle, damage);
+}
+
+bool Enemy_Mage::HasLineOfFire() const {
+    Transform* hero = Hero();
+    if (!projectileSpawnPoint || !hero) return true;  // no shot to block
+    const Vector3 from = LineOfFire::OnceFacing(*transform(), *projectileSpawnPoint, hero->position());
+    return LineOfFire::Clear(from, LineOfFire::Target(*hero), lineOfFireMask);
 }
 
 }  // namespace VelkorProject

@@ -1,7 +1,11 @@
 #pragma once
-// An enemy whose attack animation lobs a ballistic Projectile at the hero's chest.
+// An enemy whose attack animation lobs a ballistic Projectile at the hero's chest. Within its
+// stopping distance it halts and throws only with a line of fire from its spawn point (as it will be
+// once it faces the hero) to that chest (LineOfFire, against lineOfFireMask); otherwise it walks on
+// along its path (see Enemy).
 
 #include "game/enemies/Enemy.h"
+#include "platform/core/LayerMask.h"
 
 namespace VelkorProject {
 
@@ -15,6 +19,7 @@ class Enemy_Mage : public Enemy {
     velkor::Ref<velkor::Transform> projectileSpawnPoint;
     float throwAngle = 30.0f;  // degrees above the horizontal
     int damage = 5;
+    velkor::LayerMask lineOfFireMask;  // the static world that stops its bolts; empty: never blocked
 
     // The attack key frame: a copy of projectile at the spawn point's position with no rotation,
     // launched at the hero's position raised by 1.5 on y with throwAngle and damage. Skipped without
@@ -23,6 +28,9 @@ class Enemy_Mage : public Enemy {
 
     void OnEnable() override;
     void OnDisable() override;
+
+   protected:
+    [[nodiscard]] bool HasLineOfFire() const override;
 };
 
 }  // namespace VelkorProject

@@ -122,4 +122,19 @@ TEST_F(EnemyChase, AHeroWhoWalksAwayIsFollowed) {
     EXPECT_NEAR(Vector3::Distance(enemy->transform()->position(), {0, 0, -10}), 2.0f, 0.3f);
 }
 
+// A blow pushes the hero a few centimetres: the halted agent does not set off again for that, so the
+// enemy must still count him in reach and go on attacking.
+TEST_F(EnemyChase, AHeroPushedAHairAwayIsStillAttacked) {
+    ASSERT_GT(WalkIn(), 0);
+    Seconds(0.5f);
+    const Vector3 enemyAt = enemy->transform()->position();
+    const Vector3 away = (hero->transform()->position() - enemyAt).normalized();
+    hero->transform()->set_position(hero->transform()->position() + away * 0.04f);
+    attackFrames.clear();
+    Seconds(4.5f);
+    EXPECT_GE(attackFrames.size(), 2u);
+    EXPECT_FALSE(Walking());
+    EXPECT_LT(Vector3::Distance(enemy->transform()->position(), enemyAt), 0.05f) << "no step was needed";
+}
+
 }  // namespace
