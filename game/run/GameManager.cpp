@@ -106,7 +106,8 @@ void GameManager::StartGame() {
 
 Routine GameManager::IntroRoutine() {
     co_await WaitForSeconds(2.0f);
-    if (IntroScene::instance) IntroScene::instance->ShowIntroScene();
+    // A hero who fell in the first two seconds is on the revive screen: no title card over it.
+    if (_gameState == GameState::GameStart && IntroScene::instance) IntroScene::instance->ShowIntroScene();
 }
 
 void GameManager::GameOver() {
