@@ -375,6 +375,13 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
             if (!t.boss) others.push_back(t);
         walk = FleeFrom(p, others);
         bossOrders = AutoplayBossTactics::Steer(s.boss, p, bossSide_);
+        // A pillar or wall on the way to the boss: round it on the side the hero circles.
+        const Vector2 toBoss = Flat(s.boss.position - p);
+        velkor::RaycastHit blocked;
+        if (toBoss.magnitude() > 1.0f && Vector2::Dot(bossOrders.walk, toBoss) > 0.0f &&
+            velkor::Physics::Raycast(p + Vector3{0, 1, 0}, Vector3{toBoss.x, 0, toBoss.y}.normalized(), blocked,
+                                     std::min(toBoss.magnitude(), 4.0f), obstacleMask_))
+            bossOrders.walk += Vector2{-toBoss.y, toBoss.x}.normalized() * (1.5f * bossSide_);
         walk += bossOrders.walk * 2.0f;
     } else {
         walk = FleeFrom(p, s.threats);
@@ -489,7 +496,7 @@ AutoplayBot::Shot AutoplayBot::ChooseShot(const Sight& s) {
     const bool bossTarget = s.boss.present && s.boss.damageable;
     if (controls_.power && s.mana >= s.powerCost && (bossTarget || (!s.boss.present && Chance() < 0.15f)))
         stick = controls_.power.get();
-    else if (controls_.triple && s.mana >= s.tripleCost + 10 && (s.within12 >= 2 || Chance() < 0.2f))
+    else if (controls_.triple && s.mana >= s.tripleCost + 10 && (bossTarget || s.within12 >= 2 || Chance() < 0.2f))
         stick = controls_.triple.get();
     if (!stick || !stick->isActiveAndEnabled()) stick = controls_.attack.get();
     if (!stick || !stick->isActiveAndEnabled()) return shot;

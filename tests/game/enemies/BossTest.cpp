@@ -8,6 +8,7 @@
 #include "game/enemies/Hammer.h"
 #include "game/enemies/Tackle.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -273,6 +274,39 @@ TEST_F(BossFight, TheChargeEndsOnTerrainOrWithItsState) {
     Seconds(3.0f);
     EXPECT_FALSE(boss->animator->GetBool("BullRun"));
     EXPECT_NEAR(boss->transform()->position().z, -2.2f * Tackle::kChargeSpeed, 1.0f);
+}
+
+// Each blow is heard: the roar as it arrives, the thud of its landing and of every slam, a whoosh
+// for every missile that leaves.
+TEST_F(BossFight, ItsArrivalSlamsAndMissilesAreHeard) {
+    Floor();
+    Hero({0, 0, 3.2f});
+    auto count = [](const std::vector<Playback>& heard, const std::string& clip) {
+        int n = 0;
+        for (const Playback& p : heard) n += p.clip == clip ? 1 : 0;
+        return n;
+    };
+    (void)AudioSystem::Current().TakePlaybacks();
+    Boss* boss = MakeBoss();
+    boss->attackDelay = 1000.0f;
+    Frames(1);
+    std::vector<Playback> heard = AudioSystem::Current().TakePlaybacks();
+    EXPECT_EQ(count(heard, "boss_roar"), 1);
+    PastEntry();
+    heard = AudioSystem::Current().TakePlaybacks();
+    EXPECT_EQ(count(heard, "hammer_thud"), 1) << "the landing";
+    for (int slam = 0; slam < 2; ++slam) {
+        boss->animator->SetInteger("SuperAttack", 0);
+        boss->animator->SetBool("superattack", true);
+        Seconds(2.5f);
+        heard = AudioSystem::Current().TakePlaybacks();
+        EXPECT_EQ(count(heard, "hammer_thud"), 1) << "slam " << slam;
+    }
+    boss->animator->SetInteger("SuperAttack", 1);
+    boss->animator->SetBool("superattack", true);
+    Seconds(3.0f);
+    heard = AudioSystem::Current().TakePlaybacks();
+    EXPECT_GE(count(heard, "missile_whoosh"), 8);
 }
 
 }  // namespace
