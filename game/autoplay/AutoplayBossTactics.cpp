@@ -26,6 +26,7 @@ constexpr float kVolleyDistance = 9.0f;
 constexpr float kChargeLane = 3.5f;  // half the width of the charge's lane, with room to spare
 constexpr float kMissileNear = 3.0f;
 constexpr float kPunchDive = 5.0f;
+constexpr float kHammerDive = 5.5f;
 
 Vector2 Flat(Vector3 v) {
     return {v.x, v.z};
@@ -87,7 +88,8 @@ AutoplayBossTactics::Orders AutoplayBossTactics::Steer(const Sight& boss, Vector
         return o;
     }
     if (boss.hammering) {
-        if (d < kHammerSafe) o.walk = away + around * 0.3f;
+        if (d < kHammerSafe) o.walk = away;
+        o.dive = d < kHammerDive;
         return o;
     }
     if (boss.volley) {

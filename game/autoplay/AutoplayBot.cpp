@@ -52,6 +52,7 @@ constexpr float kWallLook = 2.5f;
 constexpr float kHomeLeash = 9.0f;        // beyond this from where the run started, drift back
 constexpr float kSafeFromEnemies = 6.0f;  // collect only with no enemy nearer than this
 constexpr double kClickEvery = 0.5;
+constexpr float kDiveRoom = 7.5f;  // a dash covers 6.4 units
 
 Vector2 Flat(Vector3 v) {
     return {v.x, v.z};
@@ -379,8 +380,8 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
         const Vector2 toBoss = Flat(s.boss.position - p);
         velkor::RaycastHit blocked;
         if (toBoss.magnitude() > 1.0f && Vector2::Dot(bossOrders.walk, toBoss) > 0.0f &&
-            velkor::Physics::Raycast(p + Vector3{0, 1, 0}, Vector3{toBoss.x, 0, toBoss.y}.normalized(), blocked,
-                                     std::min(toBoss.magnitude(), 4.0f), obstacleMask_))
+            velkor::Physics::Raycast(p + Vector3{0, 1, 0}, Vector3{toBoss.x, 0, toBoss.y}.normalized(),
+                                     blocked, std::min(toBoss.magnitude(), 4.0f), obstacleMask_))
             bossOrders.walk += Vector2{-toBoss.y, toBoss.x}.normalized() * (1.5f * bossSide_);
         walk += bossOrders.walk * 2.0f;
     } else {
@@ -452,7 +453,11 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
     // A dive along the way the hero already walks, away from an enemy at arm's length.
     m.dive = s.anyEnemy && s.nearestDistance < kDiveDistance && walkingAway && !s.diving && !s.shooting &&
              s.now >= nextDive_;
-    if (bossOrders.dive && bossDiveReady && !s.diving && !s.shooting && s.now >= nextDive_) m.dive = true;
+    // A dash moves the hero straight through whatever is in the way: never towards a wall.
+    if (bossOrders.dive && bossDiveReady && !s.diving && !s.shooting && s.now >= nextDive_ &&
+        !velkor::Physics::Raycast(p + Vector3{0, 1, 0}, Vector3{m.value.x, 0, m.value.y}.normalized(),
+                                  kDiveRoom, obstacleMask_))
+        m.dive = true;
     return m;
 }
 
@@ -496,7 +501,8 @@ AutoplayBot::Shot AutoplayBot::ChooseShot(const Sight& s) {
     const bool bossTarget = s.boss.present && s.boss.damageable;
     if (controls_.power && s.mana >= s.powerCost && (bossTarget || (!s.boss.present && Chance() < 0.15f)))
         stick = controls_.power.get();
-    else if (controls_.triple && s.mana >= s.tripleCost + 10 && (bossTarget || s.within12 >= 2 || Chance() < 0.2f))
+    else if (controls_.triple && s.mana >= s.tripleCost + 10 &&
+             (bossTarget || s.within12 >= 2 || Chance() < 0.2f))
         stick = controls_.triple.get();
     if (!stick || !stick->isActiveAndEnabled()) stick = controls_.attack.get();
     if (!stick || !stick->isActiveAndEnabled()) return shot;

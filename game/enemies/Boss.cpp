@@ -1,5 +1,7 @@
 #include "game/enemies/Boss.h"
 
+#include <algorithm>
+
 #include "game/common/HUD.h"
 #include "game/enemies/EnemyAnimationEvents.h"
 #include "game/enemies/PlayEffect.h"
@@ -22,6 +24,9 @@ constexpr float kAngryAnimationSpeed = 2.0f;
 // The crowd brakes to a halt a little short of the stopping distance; without this slack a hero
 // knocked back by a punch would leave the boss standing just out of reach for good.
 constexpr float kReachSlack = 0.3f;
+// How far back along the line to a hero off the mesh the boss looks for a point to head for.
+constexpr float kDetourStep = 0.5f;
+constexpr int kDetourSteps = 8;
 
 }  // namespace
 
@@ -91,12 +96,25 @@ void Boss::Update() {
     if (animator && animator->currentState() == "Entry") return;
 
     const Vector3 target = hero->position();
-    if (agent) agent->SetDestination(target);
+    bool headed = agent && agent->SetDestination(target);
+    // A hero off the mesh (pressed against a pillar, say): the boss heads for the nearest point of the
+    // mesh on the line back towards itself; the reach test below then uses the straight line.
+    if (agent && !headed) {
+        const Vector3 back = transform()->position() - target;
+        const float length = back.magnitude();
+        for (int step = 1; !headed && step <= kDetourSteps && step * kDetourStep < length; ++step)
+            headed = agent->SetDestination(target + back * (static_cast<float>(step) * kDetourStep / length));
+    }
     if (animator) animator->SetBool("walking", true);
     if (runningTrail && runningTrail->activeSelf()) runningTrail->SetActive(false);
-    // With no agent the boss stands where it is and attacks whatever comes within reach.
-    const float remaining =
-        agent ? agent->remainingDistance() : Vector3::Distance(transform()->position(), target);
+    // A charge can carry the boss off the mesh (into a wall's margin): it is put back on the nearest
+    // point. Off the mesh, or with no agent at all, the straight line decides whether the hero is
+    // in reach, so it never punches at a hero it cannot reach.
+    if (agent && agent->isActiveAndEnabled() && !agent->isOnNavMesh())
+        (void)agent->Warp(transform()->position());
+    const bool onMesh = agent && agent->isOnNavMesh();
+    const float straight = Vector3::Distance(transform()->position(), target);
+    const float remaining = onMesh ? std::max(agent->remainingDistance(), straight - kReachSlack) : straight;
     const float reach = agent ? agent->stoppingDistance + kReachSlack : 0.0f;
     if (remaining > reach) return;
 
