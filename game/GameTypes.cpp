@@ -17,13 +17,26 @@
 #include "game/controls/MovementJoystick.h"
 #include "game/controls/PowerAttackJoystick.h"
 #include "game/controls/TripleAttackJoystick.h"
+#include "game/enemies/AngryState.h"
+#include "game/enemies/Boss.h"
+#include "game/enemies/BossHealthSlider.h"
+#include "game/enemies/BullRunSprite.h"
+#include "game/enemies/BullRunState.h"
+#include "game/enemies/DizzyState.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyAnimationEvents.h"
 #include "game/enemies/Enemy_Archer.h"
 #include "game/enemies/Enemy_Mage.h"
 #include "game/enemies/Enemy_Melee.h"
+#include "game/enemies/Hammer.h"
+#include "game/enemies/HammerAttackState.h"
+#include "game/enemies/Missile.h"
+#include "game/enemies/MissileAttackState.h"
+#include "game/enemies/OffScreenIndicator.h"
+#include "game/enemies/PositionIndicator.h"
 #include "game/enemies/Projectile.h"
 #include "game/enemies/Sword.h"
+#include "game/enemies/Tackle.h"
 #include "game/loading/FadeManager.h"
 #include "game/loading/LoadingSceneManager.h"
 #include "game/menu/DisplayMaps.h"
@@ -181,6 +194,20 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Projectile>("Projectile");
     TypeRegistry::Register<Sword>("Sword");
     TypeRegistry::Register<EnemyAnimationEvents>("EnemyAnimationEvents");
+    // The boss, its weapons and markers, and the behaviours on the states of its animator.
+    TypeRegistry::Register<Boss, Enemy>("Boss");
+    TypeRegistry::Register<Hammer>("Hammer");
+    TypeRegistry::Register<Missile>("Missile");
+    TypeRegistry::Register<Tackle>("Tackle");
+    TypeRegistry::Register<BullRunSprite>("BullRunSprite");
+    TypeRegistry::Register<BossHealthSlider>("BossHealthSlider");
+    TypeRegistry::Register<PositionIndicator>("PositionIndicator");
+    TypeRegistry::Register<OffScreenIndicator>("OffScreenIndicator");
+    velkor::StateMachineBehaviours::Register<AngryState>("AngryState");
+    velkor::StateMachineBehaviours::Register<BullRunState>("BullRunState");
+    velkor::StateMachineBehaviours::Register<DizzyState>("DizzyState");
+    velkor::StateMachineBehaviours::Register<HammerAttackState>("HammerAttackState");
+    velkor::StateMachineBehaviours::Register<MissileAttackState>("MissileAttackState");
     TypeRegistry::Register<RelicManager>("RelicManager");
     TypeRegistry::Register<Player>("Player");
     TypeRegistry::Register<HUD>("HUD");

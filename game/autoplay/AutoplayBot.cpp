@@ -12,6 +12,7 @@
 #include "game/collectibles/HealthItem.h"
 #include "game/collectibles/Pickup.h"
 #include "game/collectibles/ShieldItem.h"
+#include "game/enemies/Boss.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/Bow.h"
 #include "game/player/Player.h"
@@ -51,6 +52,7 @@ constexpr float kWallLook = 2.5f;
 constexpr float kHomeLeash = 9.0f;        // beyond this from where the run started, drift back
 constexpr float kSafeFromEnemies = 6.0f;  // collect only with no enemy nearer than this
 constexpr double kClickEvery = 0.5;
+constexpr float kDiveRoom = 7.5f;  // a dash covers 6.4 units
 
 Vector2 Flat(Vector3 v) {
     return {v.x, v.z};
@@ -254,6 +256,10 @@ void AutoplayBot::InRun() {
         case Stance::Play:
             break;
     }
+    if (sight.boss.present && sight.now >= bossSideUntil_) {
+        bossSide_ = Chance() < 0.5f ? -1.0f : 1.0f;
+        bossSideUntil_ = sight.now + 4.0;
+    }
     UseItem(ChooseItem(sight), sight);
     if (Move(ChooseMovement(sight), sight)) return;
     Shoot(ChooseShot(sight), sight);
@@ -311,6 +317,25 @@ AutoplayBot::Sight AutoplayBot::Perceive() {
         }
     }
     s.anyEnemy = !s.threats.empty();
+    s.boss = AutoplayBossTactics::Look(bossObject ? bossObject->GetComponent<Boss>() : nullptr, p);
+    s.aimAt = s.nearest;
+    s.aimDistance = s.nearestDistance;
+    if (s.boss.present) {
+        if (s.boss.damageable) {
+            s.aimAt = s.boss.position;
+            s.aimDistance = s.boss.distance;
+        } else {
+            // An arrow on a boss that cannot be hurt is wasted: the bow turns to the others.
+            s.aimDistance = std::numeric_limits<float>::max();
+            for (const Threat& t : s.threats) {
+                const float d = Flat(t.position - p).magnitude();
+                if (!t.boss && d < s.aimDistance) {
+                    s.aimDistance = d;
+                    s.aimAt = t.position;
+                }
+            }
+        }
+    }
     s.healthShare = hero->maxHealth > 0 ? static_cast<float>(hero->health) / hero->maxHealth : 1.0f;
     s.mana = hero->mana;
     Bow* bow = hero->bow.get();
@@ -331,7 +356,8 @@ const Ref<GameObject>* AutoplayBot::ChooseItem(const Sight& s) const {
     if ((s.within4 >= 2 || (s.bossInRange && s.nearestDistance < 6.0f)) && !s.hero->isShielded &&
         s.healthShare < 0.8f)
         return &controls_.shieldItem;
-    if (s.within10 >= 4 || (s.bossInRange && s.healthShare < 0.5f)) return &controls_.brahmastraItem;
+    if (s.within10 >= 4 || (s.bossInRange && s.boss.damageable && s.healthShare < 0.5f))
+        return &controls_.brahmastraItem;
     return nullptr;
 }
 
@@ -342,8 +368,26 @@ void AutoplayBot::UseItem(const Ref<GameObject>* item, const Sight& s) {
 AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
     const Vector3 p = s.position;
     Player* hero = s.hero;
-    // Walking.
-    Vector2 walk = FleeFrom(p, s.threats);
+    // Walking. The boss is kept at its own distance (AutoplayBossTactics), not fled from.
+    Vector2 walk;
+    AutoplayBossTactics::Orders bossOrders;
+    if (s.boss.present) {
+        std::vector<Threat> others;
+        for (const Threat& t : s.threats)
+            if (!t.boss) others.push_back(t);
+        walk = FleeFrom(p, others);
+        bossOrders = AutoplayBossTactics::Steer(s.boss, p, bossSide_);
+        // A pillar or wall on the way to the boss: round it on the side the hero circles.
+        const Vector2 toBoss = Flat(s.boss.position - p);
+        velkor::RaycastHit blocked;
+        if (toBoss.magnitude() > 1.0f && Vector2::Dot(bossOrders.walk, toBoss) > 0.0f &&
+            velkor::Physics::Raycast(p + Vector3{0, 1, 0}, Vector3{toBoss.x, 0, toBoss.y}.normalized(),
+                                     blocked, std::min(toBoss.magnitude(), 4.0f), obstacleMask_))
+            bossOrders.walk += Vector2{-toBoss.y, toBoss.x}.normalized() * (1.5f * bossSide_);
+        walk += bossOrders.walk * 2.0f;
+    } else {
+        walk = FleeFrom(p, s.threats);
+    }
     static const std::array<Vector2, 8> around = [] {
         std::array<Vector2, 8> a{};
         for (size_t i = 0; i < a.size(); ++i) {
@@ -396,6 +440,7 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
     Movement m;
     Joystick* move = controls_.move.get();
     bool walkingAway = false;
+    bool bossDiveReady = false;
     if (move) {
         if (walk.magnitude() > 0.25f && !s.diving) {
             m.hold = true;
@@ -403,11 +448,18 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
             const Vector2 before = input_.HeldValue(*move);
             walkingAway =
                 s.anyEnemy && Vector2::Dot(before.normalized(), Flat(p - s.nearest).normalized()) > 0.5f;
+            // The dive goes where the hero faces: only once he already walks the way wanted.
+            bossDiveReady = Vector2::Dot(before.normalized(), m.value.normalized()) > 0.7f;
         }
     }
     // A dive along the way the hero already walks, away from an enemy at arm's length.
     m.dive = s.anyEnemy && s.nearestDistance < kDiveDistance && walkingAway && !s.diving && !s.shooting &&
              s.now >= nextDive_;
+    // A dash moves the hero straight through whatever is in the way: never towards a wall.
+    if (bossOrders.dive && bossDiveReady && !s.diving && !s.shooting && s.now >= nextDive_ &&
+        !velkor::Physics::Raycast(p + Vector3{0, 1, 0}, Vector3{m.value.x, 0, m.value.y}.normalized(),
+                                  kDiveRoom, obstacleMask_))
+        m.dive = true;
     return m;
 }
 
@@ -437,27 +489,32 @@ AutoplayBot::Shot AutoplayBot::ChooseShot(const Sight& s) {
             shot.kind = Shot::Kind::LoosenAim;
         else {
             shot.kind = Shot::Kind::FollowAim;
-            shot.value = Flat(s.nearest - p).normalized() * 0.9f;
+            shot.value = Flat(s.aimAt - p).normalized() * 0.9f;
         }
         return shot;
     }
 
-    if (!s.anyEnemy || s.shooting || s.now < nextShot_ || s.nearestDistance > kShotRange) return shot;
+    if (!s.anyEnemy || s.shooting || s.now < nextShot_ || s.aimDistance > kShotRange) return shot;
+    if (AutoplayBossTactics::HoldFire(s.boss)) return shot;
     // Too close to stand and draw, unless there is no way out.
     if (s.nearestDistance < kPanicDistance && (s.now < nextDive_ || Chance() > 0.3f)) return shot;
 
     Joystick* stick = controls_.attack.get();
-    if (controls_.power && s.mana >= s.powerCost && (s.nearestIsBoss || s.bossInRange || Chance() < 0.15f))
+    const bool bossTarget = s.boss.present && s.boss.damageable;
+    if (controls_.power && s.mana >= s.powerCost && (bossTarget || (!s.boss.present && Chance() < 0.15f)))
         stick = controls_.power.get();
-    else if (controls_.triple && s.mana >= s.tripleCost + 10 && (s.within12 >= 2 || Chance() < 0.2f))
+    else if (controls_.triple && s.mana >= s.tripleCost + 10 &&
+             (bossTarget || s.within12 >= 2 || Chance() < 0.2f))
         stick = controls_.triple.get();
     if (!stick || !stick->isActiveAndEnabled()) stick = controls_.attack.get();
     if (!stick || !stick->isActiveAndEnabled()) return shot;
 
     shot.stick = stick;
-    if (Chance() < 0.25f) {
+    // With a boss on the field a tap could go to the boss while it cannot be hurt: every shot is
+    // aimed then.
+    if (s.boss.present || Chance() < 0.25f) {
         shot.kind = Shot::Kind::StartAim;
-        shot.value = Flat(s.nearest - p).normalized() * 0.9f;
+        shot.value = Flat(s.aimAt - p).normalized() * 0.9f;
     } else {
         shot.kind = Shot::Kind::Tap;
     }

@@ -14,6 +14,8 @@
 //                 on a boss or now and then, when mana allows; dives away from an enemy at arm's
 //                 length; uses the health item when low, the shield when crowded, the Brahmastra
 //                 when swarmed;
+//   a boss       see AutoplayBossTactics: it hovers at the boss's reach, steps out of its punches,
+//                 hammer and charge, crosses the volley and shoots the boss while it can be hurt;
 //   revive screen clicks Revive once when it is offered, then Skip;
 //   score screen  clicks Retry.
 //
@@ -31,6 +33,7 @@
 #include <limits>
 #include <vector>
 
+#include "game/autoplay/AutoplayBossTactics.h"
 #include "game/autoplay/AutoplayInput.h"
 #include "game/autoplay/TrapAvoidance.h"
 #include "game/run/GameState.h"
@@ -97,6 +100,11 @@ class AutoplayBot {
         int tripleCost = 0, powerCost = 0;
         bool shooting = false;
         bool diving = false;
+        // The boss, when one is on the field, and what the bow aims at: the boss while it can be
+        // hurt, else the nearest other enemy (the nearest enemy when there is no boss).
+        AutoplayBossTactics::Sight boss;
+        velkor::Vector3 aimAt;
+        float aimDistance = std::numeric_limits<float>::max();
     };
     // Where the feet go: the movement stick held at `value` (or let go), and a dive wanted.
     struct Movement {
@@ -158,6 +166,8 @@ class AutoplayBot {
     std::vector<velkor::Ref<Collectible>> collectibles_;
     TrapAvoidance traps_;     // the live traps, scanned with the enemies
     long long nextScan_ = 0;  // frame of the next scan for enemies and collectibles
+    float bossSide_ = 1.0f;   // the way the hero circles the boss
+    double bossSideUntil_ = 0;
 };
 
 }  // namespace VelkorProject
