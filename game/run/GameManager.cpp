@@ -111,6 +111,9 @@ Routine GameManager::IntroRoutine() {
 }
 
 void GameManager::GameOver() {
+    // A hero who falls while the title card holds the screen goes straight to his revive or score
+    // screen: the card goes, and the game runs again.
+    if (IntroScene::instance) IntroScene::instance->HideIntroScene();
     endTime = static_cast<float>(Time::time);
     gamePlayTime = static_cast<int>(endTime - startTime);
     AchievementData::set_PlayTime(AchievementData::PlayTime() + gamePlayTime);

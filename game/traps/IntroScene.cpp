@@ -14,6 +14,7 @@ void IntroScene::Reflect(TypeBuilder<IntroScene>& t) {
         .Field("animator", &IntroScene::animator)
         .Field("introSound", &IntroScene::introSound)
         .Method("ShowIntroScene", &IntroScene::ShowIntroScene)
+        .Method("HideIntroScene", &IntroScene::HideIntroScene)
         .Method("PauseScene", &IntroScene::PauseScene)
         .Method("UnPauseScene", &IntroScene::UnPauseScene);
 }
@@ -32,6 +33,13 @@ void IntroScene::ShowIntroScene() {
         animator->Play(kIntroState, 0, 0.0f);
     }
     if (introSound && ISoundManager::instance) ISoundManager::instance->PlayOnce(introSound);
+}
+
+void IntroScene::HideIntroScene() {
+    if (!animator || !animator->enabled()) return;
+    if (!animator->GetCurrentAnimatorStateInfo(0).IsName(kIntroState)) return;
+    animator->Play(kHiddenState, 0, 0.0f);
+    CutScenePause::Release();
 }
 
 void IntroScene::PauseScene() {

@@ -18,6 +18,7 @@ class IntroScene : public velkor::Component, public SingleInstance<IntroScene> {
     static void Reflect(velkor::TypeBuilder<IntroScene>& t);
 
     static constexpr const char* kIntroState = "IntroAnim";
+    static constexpr const char* kHiddenState = "Hidden";
 
     // The scene's intro, set at creation.
     using SingleInstance<IntroScene>::instance;
@@ -27,6 +28,10 @@ class IntroScene : public velkor::Component, public SingleInstance<IntroScene> {
 
     // Enables the animator and plays "IntroAnim" from its start on the first layer.
     void ShowIntroScene();
+    // Folds a card still under way away at once ("Hidden") and gives the game its time back, as
+    // its closing key frame would have: the run ended under it, and the revive or score screen
+    // must not sit behind the card in a stopped game.
+    void HideIntroScene();
     // Key-frame events: the game's time scale becomes 0, then 1 again (unless the player opened the
     // pause screen meanwhile, see CutScenePause).
     void PauseScene();

@@ -204,4 +204,28 @@ TEST_F(CutScene, TheIntroPlaysTwoSecondsIntoARunAndPausesWhileItHolds) {
     EXPECT_EQ(intro->transform()->localScale().y, 0.0f);
 }
 
+// A hero who falls while the title card holds the screen: the card folds away at once and the game
+// runs again under his score screen, and nothing of the card comes back later.
+TEST_F(CutScene, AFallUnderTheTitleCardTakesTheCardAwayAndGivesTimeBack) {
+    Player* hero = Hero({0, 0, 0});
+    auto* intro = Shipped<IntroScene>("prefabs/intro_scene");
+    ASSERT_NE(intro, nullptr);
+    ASSERT_TRUE(intro->animator);
+    Frames(1);
+    manager->StartGame();
+    Seconds(2.5f);
+    ASSERT_EQ(Time::timeScale, 0.0f);
+    ASSERT_GT(intro->transform()->localScale().y, 0.9f);
+    hero->UpdateHealth(-1000, "");
+    ASSERT_TRUE(hero->isDead);
+    EXPECT_EQ(manager->get_GameState(), GameState::GameOver);
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    Frames(1);
+    EXPECT_EQ(intro->transform()->localScale().y, 0.0f);
+    EXPECT_EQ(intro->animator->GetCurrentAnimatorStateInfo(0).name, IntroScene::kHiddenState);
+    Seconds(2.0f);
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(intro->transform()->localScale().y, 0.0f);
+}
+
 }  // namespace
