@@ -14,6 +14,8 @@
 #include "game/collectibles/ShieldItem.h"
 #include "game/enemies/Boss.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/Enemy_Melee.h"
+#include "game/enemies/Projectile.h"
 #include "game/player/Bow.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDive.h"
@@ -28,6 +30,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 
@@ -53,6 +56,9 @@ constexpr float kHomeLeash = 9.0f;        // beyond this from where the run star
 constexpr float kSafeFromEnemies = 6.0f;  // collect only with no enemy nearer than this
 constexpr double kClickEvery = 0.5;
 constexpr float kDiveRoom = 7.5f;  // a dash covers 6.4 units
+constexpr float kIncomingMiss = 2.0f;    // a bolt passing nearer than this is a hit
+constexpr float kIncomingWithin = 1.6f;  // seconds: bolts due later are not dodged yet
+constexpr float kMeleeKeepOff = 5.5f;    // a sword fighter nearer than this: walk, do not draw
 
 Vector2 Flat(Vector3 v) {
     return {v.x, v.z};
@@ -115,6 +121,7 @@ void AutoplayBot::ResetRun() {
     collectibles_.clear();
     nextScan_ = 0;
     nextShot_ = nextDive_ = nextItem_ = 0;
+    stuckCheckAt_ = wanderUntil_ = bossBusyAt_ = 0;
 }
 
 bool AutoplayBot::NeedsSearch() const {
@@ -260,6 +267,23 @@ void AutoplayBot::InRun() {
         bossSide_ = Chance() < 0.5f ? -1.0f : 1.0f;
         bossSideUntil_ = sight.now + 4.0;
     }
+    const AutoplayBossTactics::Sight& b = sight.boss;
+    if (!b.present || b.punching || b.hammering || b.volley || b.charging || b.damageable ||
+        b.distance > 5.0f)
+        bossBusyAt_ = sight.now;
+    bossStalled_ = sight.now - bossBusyAt_ > 2.5;
+    if (sight.now >= stuckCheckAt_) {
+        const bool still = Flat(sight.position - stuckFrom_).magnitude() < 1.5f;
+        const bool noKill = GameManager::enemyDeathCount == killsAtCheck_;
+        if (still && noKill && stuckCheckAt_ > 0 && !(b.present && b.damageable)) {
+            const float angle = Chance() * 6.2831853f;
+            wander_ = {std::cos(angle), std::sin(angle)};
+            wanderUntil_ = sight.now + 2.0;
+        }
+        stuckFrom_ = sight.position;
+        killsAtCheck_ = GameManager::enemyDeathCount;
+        stuckCheckAt_ = sight.now + 4.0;
+    }
     UseItem(ChooseItem(sight), sight);
     if (Move(ChooseMovement(sight), sight)) return;
     Shoot(ChooseShot(sight), sight);
@@ -296,6 +320,9 @@ AutoplayBot::Sight AutoplayBot::Perceive() {
         collectibles_.clear();
         for (Collectible* c : velkor::Runtime::Current().FindObjectsOfType<Collectible>())
             collectibles_.emplace_back(c);
+        projectiles_.clear();
+        for (Projectile* pr : velkor::Runtime::Current().FindObjectsOfType<Projectile>())
+            projectiles_.emplace_back(pr);
         traps_.Scan();
         nextScan_ = Time::frameCount + 3;
     }
@@ -310,6 +337,7 @@ AutoplayBot::Sight AutoplayBot::Perceive() {
         if (d < 10.0f) ++s.within10;
         if (d < 12.0f) ++s.within12;
         if (boss && d < kShotRange) s.bossInRange = true;
+        if (!boss && dynamic_cast<Enemy_Melee*>(e) && d < s.nearestMeleeDistance) s.nearestMeleeDistance = d;
         if (d < s.nearestDistance) {
             s.nearestDistance = d;
             s.nearest = ep;
@@ -317,6 +345,27 @@ AutoplayBot::Sight AutoplayBot::Perceive() {
         }
     }
     s.anyEnemy = !s.threats.empty();
+    // A thrown body flies level-straight towards where the hero stood at the throw: one whose line
+    // passes near him and that gets there soon is stepped out of, sideways.
+    for (const Ref<Projectile>& ref : projectiles_) {
+        Projectile* pr = ref.get();
+        if (!pr || !pr->gameObject()->activeInHierarchy()) continue;
+        auto* body = pr->GetComponent<velkor::Rigidbody>();
+        if (!body) continue;
+        const Vector2 v = Flat(body->velocity());
+        const float speed2 = Vector2::Dot(v, v);
+        if (speed2 < 0.25f) continue;
+        const Vector2 q = Flat(pr->transform()->position());
+        const Vector2 toHero = Flat(p) - q;
+        const float t = Vector2::Dot(toHero, v) / speed2;
+        if (t < 0.0f || t > kIncomingWithin) continue;
+        const Vector2 miss = toHero - v * t;
+        if (miss.magnitude() >= kIncomingMiss) continue;
+        s.incoming = true;
+        Vector2 side{-v.y, v.x};
+        if (Vector2::Dot(side, miss) < 0.0f) side = side * -1.0f;
+        s.dodge += side.normalized() * ((kIncomingMiss - miss.magnitude()) / kIncomingMiss + 0.5f);
+    }
     s.boss = AutoplayBossTactics::Look(bossObject ? bossObject->GetComponent<Boss>() : nullptr, p);
     s.aimAt = s.nearest;
     s.aimDistance = s.nearestDistance;
@@ -385,6 +434,7 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
                                      blocked, std::min(toBoss.magnitude(), 4.0f), obstacleMask_))
             bossOrders.walk += Vector2{-toBoss.y, toBoss.x}.normalized() * (1.5f * bossSide_);
         walk += bossOrders.walk * 2.0f;
+        if (bossStalled_) walk += toBoss.normalized() * 2.0f;
     } else {
         walk = FleeFrom(p, s.threats);
     }
@@ -401,7 +451,10 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
         if (velkor::Physics::Raycast(p + Vector3{0, 1, 0}, {d.x, 0, d.y}, hit, kWallLook, obstacleMask_))
             walk -= d * ((kWallLook - hit.distance()) / kWallLook * 2.0f);
     }
-    walk += traps_.Push(p);
+    // A trap hurts more than anything else on the field: its push outweighs the rest.
+    walk += traps_.Push(p) * 3.0f;
+    if (s.incoming) walk += s.dodge * 3.0f;
+    if (s.now < wanderUntil_) walk += wander_ * 3.0f;
     const Vector2 toHome = Flat(home_ - p);
     if (toHome.magnitude() > kHomeLeash)
         walk += toHome.normalized() * ((toHome.magnitude() - kHomeLeash) / kHomeLeash);
@@ -496,6 +549,8 @@ AutoplayBot::Shot AutoplayBot::ChooseShot(const Sight& s) {
 
     if (!s.anyEnemy || s.shooting || s.now < nextShot_ || s.aimDistance > kShotRange) return shot;
     if (AutoplayBossTactics::HoldFire(s.boss)) return shot;
+    // Drawing roots the hero: not with a bolt on its way or a sword fighter about to swing.
+    if (s.incoming || s.nearestMeleeDistance < kMeleeKeepOff) return shot;
     // Too close to stand and draw, unless there is no way out.
     if (s.nearestDistance < kPanicDistance && (s.now < nextDive_ || Chance() > 0.3f)) return shot;
 

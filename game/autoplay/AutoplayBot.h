@@ -50,6 +50,7 @@ namespace VelkorProject {
 
 class Collectible;
 class Enemy;
+class Projectile;
 class Player;
 
 class AutoplayBot {
@@ -100,6 +101,11 @@ class AutoplayBot {
         int tripleCost = 0, powerCost = 0;
         bool shooting = false;
         bool diving = false;
+        // The nearest sword fighter (they are the ones that need the hero within arm's length).
+        float nearestMeleeDistance = std::numeric_limits<float>::max();
+        // A thrown bolt or missile on its way to where the hero stands, and the way off its line.
+        bool incoming = false;
+        velkor::Vector2 dodge;
         // The boss, when one is on the field, and what the bow aims at: the boss while it can be
         // hurt, else the nearest other enemy (the nearest enemy when there is no boss).
         AutoplayBossTactics::Sight boss;
@@ -164,10 +170,22 @@ class AutoplayBot {
     bool reviveTried_ = false;
     std::vector<velkor::Ref<Enemy>> enemies_;
     std::vector<velkor::Ref<Collectible>> collectibles_;
+    std::vector<velkor::Ref<Projectile>> projectiles_;
     TrapAvoidance traps_;     // the live traps, scanned with the enemies
     long long nextScan_ = 0;  // frame of the next scan for enemies and collectibles
     float bossSide_ = 1.0f;   // the way the hero circles the boss
     double bossSideUntil_ = 0;
+    // Last game time the boss was seen doing anything but standing off: a boss that neither comes
+    // nor swings for a while (the hero pressed where it cannot reach) is walked up to.
+    double bossBusyAt_ = 0;
+    bool bossStalled_ = false;
+    // A hero that has not got anywhere for a few seconds while nothing is hurt (stuck on a wall
+    // between him and the fight, the enemies unable to reach him) sets off a random way for a while.
+    velkor::Vector3 stuckFrom_;
+    double stuckCheckAt_ = 0;
+    int killsAtCheck_ = 0;
+    velkor::Vector2 wander_;
+    double wanderUntil_ = 0;
 };
 
 }  // namespace VelkorProject
