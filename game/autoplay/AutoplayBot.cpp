@@ -507,12 +507,16 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
     }
     // A dive along the way the hero already walks, away from an enemy at arm's length.
     m.dive = s.anyEnemy && s.nearestDistance < kDiveDistance && walkingAway && !s.diving && !s.shooting &&
-             s.now >= nextDive_;
+             s.now >= nextDive_ &&
+             !velkor::Physics::Raycast(p + Vector3{0, 1, 0}, Vector3{m.value.x, 0, m.value.y}.normalized(),
+                                       kDiveRoom, obstacleMask_);
     // A dash moves the hero straight through whatever is in the way: never towards a wall.
     if (bossOrders.dive && bossDiveReady && !s.diving && !s.shooting && s.now >= nextDive_ &&
         !velkor::Physics::Raycast(p + Vector3{0, 1, 0}, Vector3{m.value.x, 0, m.value.y}.normalized(),
                                   kDiveRoom, obstacleMask_))
         m.dive = true;
+    // Nor over a trap.
+    if (m.dive && traps_.Crosses(p, m.value, kDiveRoom)) m.dive = false;
     return m;
 }
 
@@ -556,11 +560,13 @@ AutoplayBot::Shot AutoplayBot::ChooseShot(const Sight& s) {
 
     Joystick* stick = controls_.attack.get();
     const bool bossTarget = s.boss.present && s.boss.damageable;
-    if (controls_.power && s.mana >= s.powerCost && (bossTarget || (!s.boss.present && Chance() < 0.15f)))
-        stick = controls_.power.get();
-    else if (controls_.triple && s.mana >= s.tripleCost + 10 &&
-             (bossTarget || s.within12 >= 2 || Chance() < 0.2f))
+    // Mana only comes from pickups and runes: the triple shot (three arrows of three) does the most
+    // for it, and it goes on the boss while it can be hurt; a power shot only when the mana is full
+    // enough to spare it.
+    if (controls_.triple && s.mana >= s.tripleCost && (bossTarget || s.within12 >= 2 || Chance() < 0.2f))
         stick = controls_.triple.get();
+    else if (controls_.power && s.mana >= s.powerCost + s.tripleCost && !s.boss.present && Chance() < 0.15f)
+        stick = controls_.power.get();
     if (!stick || !stick->isActiveAndEnabled()) stick = controls_.attack.get();
     if (!stick || !stick->isActiveAndEnabled()) return shot;
 
