@@ -453,7 +453,9 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
     }
     // A trap hurts more than anything else on the field: its push outweighs the rest.
     walk += traps_.Push(p) * 3.0f;
-    if (s.incoming) walk += s.dodge * 3.0f;
+    // A bolt is stepped out of, but not into the boss's fist, hammer or charge.
+    const bool bossBusy = s.boss.punching || s.boss.hammering || s.boss.charging;
+    if (s.incoming) walk += s.dodge * (bossBusy ? 1.0f : 3.0f);
     if (s.now < wanderUntil_) walk += wander_ * 3.0f;
     const Vector2 toHome = Flat(home_ - p);
     if (toHome.magnitude() > kHomeLeash)
@@ -493,7 +495,6 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
     Movement m;
     Joystick* move = controls_.move.get();
     bool walkingAway = false;
-    bool bossDiveReady = false;
     if (move) {
         if (walk.magnitude() > 0.25f && !s.diving) {
             m.hold = true;
@@ -501,8 +502,6 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
             const Vector2 before = input_.HeldValue(*move);
             walkingAway =
                 s.anyEnemy && Vector2::Dot(before.normalized(), Flat(p - s.nearest).normalized()) > 0.5f;
-            // The dive goes where the hero faces: only once he already walks the way wanted.
-            bossDiveReady = Vector2::Dot(before.normalized(), m.value.normalized()) > 0.7f;
         }
     }
     // A dive along the way the hero already walks, away from an enemy at arm's length.
@@ -510,11 +509,25 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
              s.now >= nextDive_ &&
              !velkor::Physics::Raycast(p + Vector3{0, 1, 0}, Vector3{m.value.x, 0, m.value.y}.normalized(),
                                        kDiveRoom, obstacleMask_);
-    // A dash moves the hero straight through whatever is in the way: never towards a wall.
-    if (bossOrders.dive && bossDiveReady && !s.diving && !s.shooting && s.now >= nextDive_ &&
-        !velkor::Physics::Raycast(p + Vector3{0, 1, 0}, Vector3{m.value.x, 0, m.value.y}.normalized(),
-                                  kDiveRoom, obstacleMask_))
-        m.dive = true;
+    // A dash moves the hero straight through whatever is in the way: never towards a wall or over a
+    // trap. Out of the boss's way the first clear heading nearest the one wanted will do; the hero
+    // turns to it first, since the dive goes where he faces.
+    if (bossOrders.dive && m.hold && !s.diving && !s.shooting && s.now >= nextDive_) {
+        const Vector2 wanted = m.value.normalized();
+        static constexpr std::array<float, 5> turns{0.0f, 0.7853982f, -0.7853982f, 1.5707963f, -1.5707963f};
+        for (float turn : turns) {
+            const float c = std::cos(turn), sn = std::sin(turn);
+            const Vector2 way{wanted.x * c - wanted.y * sn, wanted.x * sn + wanted.y * c};
+            if (velkor::Physics::Raycast(p + Vector3{0, 1, 0}, Vector3{way.x, 0, way.y}, kDiveRoom,
+                                         obstacleMask_) ||
+                traps_.Crosses(p, way, kDiveRoom))
+                continue;
+            m.value = way * 0.9f;
+            const Vector2 before = input_.HeldValue(*move);
+            m.dive = Vector2::Dot(before.normalized(), way) > 0.7f;
+            break;
+        }
+    }
     // Nor over a trap.
     if (m.dive && traps_.Crosses(p, m.value, kDiveRoom)) m.dive = false;
     return m;
@@ -563,7 +576,9 @@ AutoplayBot::Shot AutoplayBot::ChooseShot(const Sight& s) {
     // Mana only comes from pickups and runes: the triple shot (three arrows of three) does the most
     // for it, and it goes on the boss while it can be hurt; a power shot only when the mana is full
     // enough to spare it.
-    if (controls_.triple && s.mana >= s.tripleCost && (bossTarget || s.within12 >= 2 || Chance() < 0.2f))
+    // Away from the boss two triple shots' worth is kept back for its next opening.
+    if (controls_.triple && s.mana >= s.tripleCost &&
+        (bossTarget || (s.mana >= s.tripleCost * 3 && (s.within12 >= 2 || Chance() < 0.2f))))
         stick = controls_.triple.get();
     else if (controls_.power && s.mana >= s.powerCost + s.tripleCost && !s.boss.present && Chance() < 0.15f)
         stick = controls_.power.get();
