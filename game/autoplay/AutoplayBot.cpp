@@ -587,8 +587,10 @@ AutoplayBot::Shot AutoplayBot::ChooseShot(const Sight& s) {
 
     shot.stick = stick;
     // With a boss on the field a tap could go to the boss while it cannot be hurt: every shot is
-    // aimed then.
-    if (s.boss.present || Chance() < 0.25f) {
+    // aimed then, but for the boss itself while it can be hurt and is the nearest (a tap goes to
+    // the nearest enemy, and it leaves sooner than a drag).
+    const bool tapTheBoss = bossTarget && s.nearestIsBoss;
+    if ((s.boss.present && !tapTheBoss) || (!s.boss.present && Chance() < 0.25f)) {
         shot.kind = Shot::Kind::StartAim;
         shot.value = Flat(s.aimAt - p).normalized() * 0.9f;
     } else {
