@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/ads/AdOverlay.h"
 #include "game/collectibles/BrahmastraItem.h"
 #include "game/collectibles/Collectible.h"
 #include "game/collectibles/HealthItem.h"
@@ -21,6 +22,7 @@
 #include "game/player/PlayerDive.h"
 #include "game/player/PlayerMovement.h"
 #include "game/run/GameManager.h"
+#include "platform/ads/AdsSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Reflection.h"
@@ -148,6 +150,7 @@ void AutoplayBot::FindControls() {
     const velkor::TypeInfo* health = velkor::TypeRegistry::FindByCpp(typeid(HealthItem));
     const velkor::TypeInfo* shield = velkor::TypeRegistry::FindByCpp(typeid(ShieldItem));
     const velkor::TypeInfo* brahmastra = velkor::TypeRegistry::FindByCpp(typeid(BrahmastraItem));
+    const velkor::TypeInfo* overlay = velkor::TypeRegistry::FindByCpp(typeid(AdOverlay));
     for (velkor::Button* b : rt.FindObjectsOfType<velkor::Button>(true)) {
         GameObject* go = b->gameObject();
         auto take = [go](Ref<GameObject>& slot) {
@@ -162,6 +165,7 @@ void AutoplayBot::FindControls() {
         if (health && BoundTo(*b, "Use", health)) take(c.healthItem);
         if (shield && BoundTo(*b, "Use", shield)) take(c.shieldItem);
         if (brahmastra && BoundTo(*b, "Use", brahmastra)) take(c.brahmastraItem);
+        if (overlay && BoundTo(*b, "Close", overlay)) take(c.adClose);
     }
     controls_ = c;
     obstacleMask_ = velkor::LayerMask::GetMask({"Obstacle"});
@@ -180,6 +184,14 @@ void AutoplayBot::Act() {
         FindControls();
         searchNow_ = false;
         nextSearch_ = now + 1.0;
+    }
+    // An advert covers the screen (the revive's, say): nothing under it until it is closed, and
+    // it is closed as soon as its button shows.
+    if (const velkor::AdsSystem* ads = velkor::AdsSystem::Find(); ads && ads->shown()) {
+        input_.ReleaseAll();
+        aiming_ = nullptr;
+        ClickWhenUsable(controls_.adClose, kClickEvery);
+        return;
     }
     GameManager* gm = GameManager::instance;
     if (!gm) return;

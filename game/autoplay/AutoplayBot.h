@@ -17,6 +17,7 @@
 //   a boss       see AutoplayBossTactics: it hovers at the boss's reach, steps out of its punches,
 //                 hammer and charge, crosses the volley and shoots the boss while it can be hurt;
 //   revive screen clicks Revive once when it is offered, then Skip;
+//   an advert    lets go of everything and clicks its close button as soon as it shows;
 //   score screen  clicks Retry.
 //
 // Controls are found by what they are, not where they sit: the four sticks by their class, the
@@ -70,6 +71,7 @@ class AutoplayBot {
         velkor::Ref<velkor::Joystick> move, attack, triple, power;
         velkor::Ref<velkor::GameObject> play, retry, skip, revive, resume, dive;
         velkor::Ref<velkor::GameObject> healthItem, shieldItem, brahmastraItem;
+        velkor::Ref<velkor::GameObject> adClose;  // the advert's close button
     };
     [[nodiscard]] const Controls& controls() const { return controls_; }
 
