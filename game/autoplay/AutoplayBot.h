@@ -7,13 +7,15 @@
 // What it does:
 //   home screen   clicks Play;
 //   in a run      walks with the movement stick away from nearby enemies, walls and live traps
-//                 (TrapAvoidance), onto pickups,
-//                 runes and relics when no enemy is close, towards the enemies when all are out of
-//                 range; taps the normal stick, now and then drags it at the nearest enemy and
-//                 releases; uses the triple stick when several enemies are near and the power stick
-//                 on a boss or now and then, when mana allows; dives away from an enemy at arm's
-//                 length; uses the health item when low, the shield when crowded, the Brahmastra
-//                 when swarmed;
+//                 (TrapAvoidance, stronger than any other pull), sideways out of the line of a
+//                 thrown bolt, onto pickups, runes and relics when no enemy is close, towards the
+//                 enemies when all are out of range, off a random way when stuck; taps the normal
+//                 stick, now and then drags it at the nearest enemy and releases, but draws no shot
+//                 with a bolt on its way or a sword fighter near; uses the triple stick on a boss
+//                 and, with two triple shots to spare, when several enemies are near, the power stick
+//                 only from spare mana; dives away from an enemy at arm's length, never over a trap
+//                 or into a wall; uses the health item when low, the shield when crowded, the
+//                 Brahmastra when swarmed;
 //   a boss       see AutoplayBossTactics: it hovers at the boss's reach, steps out of its punches,
 //                 hammer and charge, crosses the volley and shoots the boss while it can be hurt;
 //   revive screen clicks Revive once when it is offered, then Skip;
