@@ -46,15 +46,15 @@ TEST_F(TrapAvoidanceScene, ADashOverAContactVolumeIsSeenAndOneBesideItIsNot) {
         bool crosses;
     };
     const Case cases[] = {
-        {{-5, 0, 0}, {1, 0}, 7.0f, true},       // straight through
-        {{-5, 0, 0}, {1, 0}, 3.0f, false},      // stops well short
-        {{-5, 0, 1.4f}, {1, 0}, 7.0f, true},    // grazes the edge, inside the margin
-        {{-5, 0, 2.0f}, {1, 0}, 7.0f, false},   // passes beside it
-        {{-5, 0, 0}, {-1, 0}, 7.0f, false},     // heads away
-        {{0, 0, 5}, {0, -3}, 6.4f, true},       // a way of any length, from the other side
-        {{-4, 0, -4}, {1, 1}, 7.5f, true},      // on the diagonal
-        {{0.5f, 0, 0}, {1, 0}, 6.0f, true},     // starting inside
-        {{-5, 0, 0}, {0, 0}, 7.0f, false},      // no way at all
+        {{-5, 0, 0}, {1, 0}, 7.0f, true},      // straight through
+        {{-5, 0, 0}, {1, 0}, 3.0f, false},     // stops well short
+        {{-5, 0, 1.4f}, {1, 0}, 7.0f, true},   // grazes the edge, inside the margin
+        {{-5, 0, 2.0f}, {1, 0}, 7.0f, false},  // passes beside it
+        {{-5, 0, 0}, {-1, 0}, 7.0f, false},    // heads away
+        {{0, 0, 5}, {0, -3}, 6.4f, true},      // a way of any length, from the other side
+        {{-4, 0, -4}, {1, 1}, 7.5f, true},     // on the diagonal
+        {{0.5f, 0, 0}, {1, 0}, 6.0f, true},    // starting inside
+        {{-5, 0, 0}, {0, 0}, 7.0f, false},     // no way at all
     };
     for (const Case& c : cases)
         EXPECT_EQ(avoid.Crosses(c.from, c.way, c.length), c.crosses)
