@@ -19,7 +19,10 @@ using velkor::Vector3;
 namespace {
 
 // Distances in world units.
-constexpr float kHover = 3.3f;       // inside the boss's reach (its stopping distance is larger)
+// Just inside the boss's reach (3.6 and its slack) and just outside its fist's (about 3 from its
+// middle): it stops and swings, and the swing falls short even before the hero steps back.
+constexpr float kHover = 4.0f;
+constexpr float kHoverBand = 0.15f;
 constexpr float kPunchSafe = 6.5f;   // beyond the punch's reach
 constexpr float kHammerSafe = 7.5f;  // beyond the hammer and its shock wave
 constexpr float kVolleyDistance = 9.0f;
@@ -105,15 +108,17 @@ AutoplayBossTactics::Orders AutoplayBossTactics::Steer(const Sight& boss, Vector
         return o;
     }
     if (boss.punching) {
+        // The fist flies straight along the way the boss faces, and it turns to the hero only while
+        // he is in its reach: back out of the reach and off that line at once.
         if (d < kPunchSafe) o.walk = away;
         // A dash back is the one move quicker than the punch.
         o.dive = d < kPunchDive;
         return o;
     }
     // Chasing: come just inside its reach, so it stops and decides.
-    if (d > kHover + 0.4f)
+    if (d > kHover + kHoverBand)
         o.walk = away * -1.0f;
-    else if (d < kHover - 0.6f)
+    else if (d < kHover - kHoverBand)
         o.walk = away;
     return o;
 }

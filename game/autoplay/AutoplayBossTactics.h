@@ -2,15 +2,16 @@
 // How the autoplay bot fights the boss: it reads the boss's animator the way a player reads its
 // wind-ups, and gives the bot's feet and bow their orders while a boss is on the field.
 //
-//   chase and punch  hover just inside the boss's reach so that it keeps deciding to attack (its
-//                    super attacks only come after punches), and step back out of reach as soon
-//                    as a punch winds up, so the short punch falls short;
+//   chase and punch  wait at the edge of the boss's reach so that it keeps deciding to attack
+//                    (its super attacks only come after punches), and back straight off as soon
+//                    as a punch winds up (the bot dives the first clear way), so the fist falls
+//                    short;
 //   hammer slam      back away from the hammer's side until the slam has landed;
 //   missile volley   keep moving across the boss's line of fire and dive once when a missile
 //                    comes down close;
 //   bull run         get off the line ahead of the boss, sideways, from the wind-up until the
 //                    charge is over;
-//   whenever the boss can be hurt, aim every shot at it (power shots too).
+//   whenever the boss can be hurt, shoot at it (the bot picks the stick and mana).
 //
 // Everything comes from the scene and the bot's own choices; no game operation is called.
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/ads/AdOverlay.h"
 #include "game/collectibles/BrahmastraItem.h"
 #include "game/collectibles/Collectible.h"
 #include "game/collectibles/HealthItem.h"
@@ -14,11 +15,14 @@
 #include "game/collectibles/ShieldItem.h"
 #include "game/enemies/Boss.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/Enemy_Melee.h"
+#include "game/enemies/Projectile.h"
 #include "game/player/Bow.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDive.h"
 #include "game/player/PlayerMovement.h"
 #include "game/run/GameManager.h"
+#include "platform/ads/AdsSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Reflection.h"
@@ -28,6 +32,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 
@@ -52,7 +57,10 @@ constexpr float kWallLook = 2.5f;
 constexpr float kHomeLeash = 9.0f;        // beyond this from where the run started, drift back
 constexpr float kSafeFromEnemies = 6.0f;  // collect only with no enemy nearer than this
 constexpr double kClickEvery = 0.5;
-constexpr float kDiveRoom = 7.5f;  // a dash covers 6.4 units
+constexpr float kDiveRoom = 7.5f;        // a dash covers 6.4 units
+constexpr float kIncomingMiss = 2.0f;    // a bolt passing nearer than this is a hit
+constexpr float kIncomingWithin = 1.6f;  // seconds: bolts due later are not dodged yet
+constexpr float kMeleeKeepOff = 5.5f;    // a sword fighter nearer than this: walk, do not draw
 
 Vector2 Flat(Vector3 v) {
     return {v.x, v.z};
@@ -115,6 +123,7 @@ void AutoplayBot::ResetRun() {
     collectibles_.clear();
     nextScan_ = 0;
     nextShot_ = nextDive_ = nextItem_ = 0;
+    stuckCheckAt_ = wanderUntil_ = bossBusyAt_ = 0;
 }
 
 bool AutoplayBot::NeedsSearch() const {
@@ -141,6 +150,7 @@ void AutoplayBot::FindControls() {
     const velkor::TypeInfo* health = velkor::TypeRegistry::FindByCpp(typeid(HealthItem));
     const velkor::TypeInfo* shield = velkor::TypeRegistry::FindByCpp(typeid(ShieldItem));
     const velkor::TypeInfo* brahmastra = velkor::TypeRegistry::FindByCpp(typeid(BrahmastraItem));
+    const velkor::TypeInfo* overlay = velkor::TypeRegistry::FindByCpp(typeid(AdOverlay));
     for (velkor::Button* b : rt.FindObjectsOfType<velkor::Button>(true)) {
         GameObject* go = b->gameObject();
         auto take = [go](Ref<GameObject>& slot) {
@@ -155,6 +165,7 @@ void AutoplayBot::FindControls() {
         if (health && BoundTo(*b, "Use", health)) take(c.healthItem);
         if (shield && BoundTo(*b, "Use", shield)) take(c.shieldItem);
         if (brahmastra && BoundTo(*b, "Use", brahmastra)) take(c.brahmastraItem);
+        if (overlay && BoundTo(*b, "Close", overlay)) take(c.adClose);
     }
     controls_ = c;
     obstacleMask_ = velkor::LayerMask::GetMask({"Obstacle"});
@@ -173,6 +184,14 @@ void AutoplayBot::Act() {
         FindControls();
         searchNow_ = false;
         nextSearch_ = now + 1.0;
+    }
+    // An advert covers the screen (the revive's, say): nothing under it until it is closed, and
+    // it is closed as soon as its button shows.
+    if (const velkor::AdsSystem* ads = velkor::AdsSystem::Find(); ads && ads->shown()) {
+        input_.ReleaseAll();
+        aiming_ = nullptr;
+        ClickWhenUsable(controls_.adClose, kClickEvery);
+        return;
     }
     GameManager* gm = GameManager::instance;
     if (!gm) return;
@@ -260,6 +279,23 @@ void AutoplayBot::InRun() {
         bossSide_ = Chance() < 0.5f ? -1.0f : 1.0f;
         bossSideUntil_ = sight.now + 4.0;
     }
+    const AutoplayBossTactics::Sight& b = sight.boss;
+    if (!b.present || b.punching || b.hammering || b.volley || b.charging || b.damageable ||
+        b.distance > 5.0f)
+        bossBusyAt_ = sight.now;
+    bossStalled_ = sight.now - bossBusyAt_ > 2.5;
+    if (sight.now >= stuckCheckAt_) {
+        const bool still = Flat(sight.position - stuckFrom_).magnitude() < 1.5f;
+        const bool noKill = GameManager::enemyDeathCount == killsAtCheck_;
+        if (still && noKill && stuckCheckAt_ > 0 && !(b.present && b.damageable)) {
+            const float angle = Chance() * 6.2831853f;
+            wander_ = {std::cos(angle), std::sin(angle)};
+            wanderUntil_ = sight.now + 2.0;
+        }
+        stuckFrom_ = sight.position;
+        killsAtCheck_ = GameManager::enemyDeathCount;
+        stuckCheckAt_ = sight.now + 4.0;
+    }
     UseItem(ChooseItem(sight), sight);
     if (Move(ChooseMovement(sight), sight)) return;
     Shoot(ChooseShot(sight), sight);
@@ -296,6 +332,9 @@ AutoplayBot::Sight AutoplayBot::Perceive() {
         collectibles_.clear();
         for (Collectible* c : velkor::Runtime::Current().FindObjectsOfType<Collectible>())
             collectibles_.emplace_back(c);
+        projectiles_.clear();
+        for (Projectile* pr : velkor::Runtime::Current().FindObjectsOfType<Projectile>())
+            projectiles_.emplace_back(pr);
         traps_.Scan();
         nextScan_ = Time::frameCount + 3;
     }
@@ -310,6 +349,7 @@ AutoplayBot::Sight AutoplayBot::Perceive() {
         if (d < 10.0f) ++s.within10;
         if (d < 12.0f) ++s.within12;
         if (boss && d < kShotRange) s.bossInRange = true;
+        if (!boss && dynamic_cast<Enemy_Melee*>(e) && d < s.nearestMeleeDistance) s.nearestMeleeDistance = d;
         if (d < s.nearestDistance) {
             s.nearestDistance = d;
             s.nearest = ep;
@@ -317,6 +357,27 @@ AutoplayBot::Sight AutoplayBot::Perceive() {
         }
     }
     s.anyEnemy = !s.threats.empty();
+    // A thrown body flies level-straight towards where the hero stood at the throw: one whose line
+    // passes near him and that gets there soon is stepped out of, sideways.
+    for (const Ref<Projectile>& ref : projectiles_) {
+        Projectile* pr = ref.get();
+        if (!pr || !pr->gameObject()->activeInHierarchy()) continue;
+        auto* body = pr->GetComponent<velkor::Rigidbody>();
+        if (!body) continue;
+        const Vector2 v = Flat(body->velocity());
+        const float speed2 = Vector2::Dot(v, v);
+        if (speed2 < 0.25f) continue;
+        const Vector2 q = Flat(pr->transform()->position());
+        const Vector2 toHero = Flat(p) - q;
+        const float t = Vector2::Dot(toHero, v) / speed2;
+        if (t < 0.0f || t > kIncomingWithin) continue;
+        const Vector2 miss = toHero - v * t;
+        if (miss.magnitude() >= kIncomingMiss) continue;
+        s.incoming = true;
+        Vector2 side{-v.y, v.x};
+        if (Vector2::Dot(side, miss) < 0.0f) side = side * -1.0f;
+        s.dodge += side.normalized() * ((kIncomingMiss - miss.magnitude()) / kIncomingMiss + 0.5f);
+    }
     s.boss = AutoplayBossTactics::Look(bossObject ? bossObject->GetComponent<Boss>() : nullptr, p);
     s.aimAt = s.nearest;
     s.aimDistance = s.nearestDistance;
@@ -385,6 +446,7 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
                                      blocked, std::min(toBoss.magnitude(), 4.0f), obstacleMask_))
             bossOrders.walk += Vector2{-toBoss.y, toBoss.x}.normalized() * (1.5f * bossSide_);
         walk += bossOrders.walk * 2.0f;
+        if (bossStalled_) walk += toBoss.normalized() * 2.0f;
     } else {
         walk = FleeFrom(p, s.threats);
     }
@@ -401,7 +463,12 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
         if (velkor::Physics::Raycast(p + Vector3{0, 1, 0}, {d.x, 0, d.y}, hit, kWallLook, obstacleMask_))
             walk -= d * ((kWallLook - hit.distance()) / kWallLook * 2.0f);
     }
-    walk += traps_.Push(p);
+    // A trap hurts more than anything else on the field: its push outweighs the rest.
+    walk += traps_.Push(p) * 3.0f;
+    // A bolt is stepped out of, but not into the boss's fist, hammer or charge.
+    const bool bossBusy = s.boss.punching || s.boss.hammering || s.boss.charging;
+    if (s.incoming) walk += s.dodge * (bossBusy ? 1.0f : 3.0f);
+    if (s.now < wanderUntil_) walk += wander_ * 3.0f;
     const Vector2 toHome = Flat(home_ - p);
     if (toHome.magnitude() > kHomeLeash)
         walk += toHome.normalized() * ((toHome.magnitude() - kHomeLeash) / kHomeLeash);
@@ -440,7 +507,6 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
     Movement m;
     Joystick* move = controls_.move.get();
     bool walkingAway = false;
-    bool bossDiveReady = false;
     if (move) {
         if (walk.magnitude() > 0.25f && !s.diving) {
             m.hold = true;
@@ -448,18 +514,34 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
             const Vector2 before = input_.HeldValue(*move);
             walkingAway =
                 s.anyEnemy && Vector2::Dot(before.normalized(), Flat(p - s.nearest).normalized()) > 0.5f;
-            // The dive goes where the hero faces: only once he already walks the way wanted.
-            bossDiveReady = Vector2::Dot(before.normalized(), m.value.normalized()) > 0.7f;
         }
     }
     // A dive along the way the hero already walks, away from an enemy at arm's length.
     m.dive = s.anyEnemy && s.nearestDistance < kDiveDistance && walkingAway && !s.diving && !s.shooting &&
-             s.now >= nextDive_;
-    // A dash moves the hero straight through whatever is in the way: never towards a wall.
-    if (bossOrders.dive && bossDiveReady && !s.diving && !s.shooting && s.now >= nextDive_ &&
-        !velkor::Physics::Raycast(p + Vector3{0, 1, 0}, Vector3{m.value.x, 0, m.value.y}.normalized(),
-                                  kDiveRoom, obstacleMask_))
-        m.dive = true;
+             s.now >= nextDive_ &&
+             !velkor::Physics::Raycast(p + Vector3{0, 1, 0}, Vector3{m.value.x, 0, m.value.y}.normalized(),
+                                       kDiveRoom, obstacleMask_);
+    // A dash moves the hero straight through whatever is in the way: never towards a wall or over a
+    // trap. Out of the boss's way the first clear heading nearest the one wanted will do; the hero
+    // turns to it first, since the dive goes where he faces.
+    if (bossOrders.dive && m.hold && !s.diving && !s.shooting && s.now >= nextDive_) {
+        const Vector2 wanted = m.value.normalized();
+        static constexpr std::array<float, 5> turns{0.0f, 0.7853982f, -0.7853982f, 1.5707963f, -1.5707963f};
+        for (float turn : turns) {
+            const float c = std::cos(turn), sn = std::sin(turn);
+            const Vector2 way{wanted.x * c - wanted.y * sn, wanted.x * sn + wanted.y * c};
+            if (velkor::Physics::Raycast(p + Vector3{0, 1, 0}, Vector3{way.x, 0, way.y}, kDiveRoom,
+                                         obstacleMask_) ||
+                traps_.Crosses(p, way, kDiveRoom))
+                continue;
+            m.value = way * 0.9f;
+            const Vector2 before = input_.HeldValue(*move);
+            m.dive = Vector2::Dot(before.normalized(), way) > 0.7f;
+            break;
+        }
+    }
+    // Nor over a trap.
+    if (m.dive && traps_.Crosses(p, m.value, kDiveRoom)) m.dive = false;
     return m;
 }
 
@@ -496,23 +578,31 @@ AutoplayBot::Shot AutoplayBot::ChooseShot(const Sight& s) {
 
     if (!s.anyEnemy || s.shooting || s.now < nextShot_ || s.aimDistance > kShotRange) return shot;
     if (AutoplayBossTactics::HoldFire(s.boss)) return shot;
+    // Drawing roots the hero: not with a bolt on its way or a sword fighter about to swing.
+    if (s.incoming || s.nearestMeleeDistance < kMeleeKeepOff) return shot;
     // Too close to stand and draw, unless there is no way out.
     if (s.nearestDistance < kPanicDistance && (s.now < nextDive_ || Chance() > 0.3f)) return shot;
 
     Joystick* stick = controls_.attack.get();
     const bool bossTarget = s.boss.present && s.boss.damageable;
-    if (controls_.power && s.mana >= s.powerCost && (bossTarget || (!s.boss.present && Chance() < 0.15f)))
-        stick = controls_.power.get();
-    else if (controls_.triple && s.mana >= s.tripleCost + 10 &&
-             (bossTarget || s.within12 >= 2 || Chance() < 0.2f))
+    // Mana only comes from pickups and runes: the triple shot (three arrows of three) does the most
+    // for it, and it goes on the boss while it can be hurt; a power shot only when the mana is full
+    // enough to spare it.
+    // Away from the boss two triple shots' worth is kept back for its next opening.
+    if (controls_.triple && s.mana >= s.tripleCost &&
+        (bossTarget || (s.mana >= s.tripleCost * 3 && (s.within12 >= 2 || Chance() < 0.2f))))
         stick = controls_.triple.get();
+    else if (controls_.power && s.mana >= s.powerCost + s.tripleCost && !s.boss.present && Chance() < 0.15f)
+        stick = controls_.power.get();
     if (!stick || !stick->isActiveAndEnabled()) stick = controls_.attack.get();
     if (!stick || !stick->isActiveAndEnabled()) return shot;
 
     shot.stick = stick;
     // With a boss on the field a tap could go to the boss while it cannot be hurt: every shot is
-    // aimed then.
-    if (s.boss.present || Chance() < 0.25f) {
+    // aimed then, but for the boss itself while it can be hurt and is the nearest (a tap goes to
+    // the nearest enemy, and it leaves sooner than a drag).
+    const bool tapTheBoss = bossTarget && s.nearestIsBoss;
+    if ((s.boss.present && !tapTheBoss) || (!s.boss.present && Chance() < 0.25f)) {
         shot.kind = Shot::Kind::StartAim;
         shot.value = Flat(s.aimAt - p).normalized() * 0.9f;
     } else {

@@ -7,16 +7,19 @@
 // What it does:
 //   home screen   clicks Play;
 //   in a run      walks with the movement stick away from nearby enemies, walls and live traps
-//                 (TrapAvoidance), onto pickups,
-//                 runes and relics when no enemy is close, towards the enemies when all are out of
-//                 range; taps the normal stick, now and then drags it at the nearest enemy and
-//                 releases; uses the triple stick when several enemies are near and the power stick
-//                 on a boss or now and then, when mana allows; dives away from an enemy at arm's
-//                 length; uses the health item when low, the shield when crowded, the Brahmastra
-//                 when swarmed;
+//                 (TrapAvoidance, stronger than any other pull), sideways out of the line of a
+//                 thrown bolt, onto pickups, runes and relics when no enemy is close, towards the
+//                 enemies when all are out of range, off a random way when stuck; taps the normal
+//                 stick, now and then drags it at the nearest enemy and releases, but draws no shot
+//                 with a bolt on its way or a sword fighter near; uses the triple stick on a boss
+//                 and, with two triple shots to spare, when several enemies are near, the power stick
+//                 only from spare mana; dives away from an enemy at arm's length, never over a trap
+//                 or into a wall; uses the health item when low, the shield when crowded, the
+//                 Brahmastra when swarmed;
 //   a boss       see AutoplayBossTactics: it hovers at the boss's reach, steps out of its punches,
 //                 hammer and charge, crosses the volley and shoots the boss while it can be hurt;
 //   revive screen clicks Revive once when it is offered, then Skip;
+//   an advert    lets go of everything and clicks its close button as soon as it shows;
 //   score screen  clicks Retry.
 //
 // Controls are found by what they are, not where they sit: the four sticks by their class, the
@@ -50,6 +53,7 @@ namespace VelkorProject {
 
 class Collectible;
 class Enemy;
+class Projectile;
 class Player;
 
 class AutoplayBot {
@@ -69,6 +73,7 @@ class AutoplayBot {
         velkor::Ref<velkor::Joystick> move, attack, triple, power;
         velkor::Ref<velkor::GameObject> play, retry, skip, revive, resume, dive;
         velkor::Ref<velkor::GameObject> healthItem, shieldItem, brahmastraItem;
+        velkor::Ref<velkor::GameObject> adClose;  // the advert's close button
     };
     [[nodiscard]] const Controls& controls() const { return controls_; }
 
@@ -100,6 +105,11 @@ class AutoplayBot {
         int tripleCost = 0, powerCost = 0;
         bool shooting = false;
         bool diving = false;
+        // The nearest sword fighter (they are the ones that need the hero within arm's length).
+        float nearestMeleeDistance = std::numeric_limits<float>::max();
+        // A thrown bolt or missile on its way to where the hero stands, and the way off its line.
+        bool incoming = false;
+        velkor::Vector2 dodge;
         // The boss, when one is on the field, and what the bow aims at: the boss while it can be
         // hurt, else the nearest other enemy (the nearest enemy when there is no boss).
         AutoplayBossTactics::Sight boss;
@@ -164,10 +174,22 @@ class AutoplayBot {
     bool reviveTried_ = false;
     std::vector<velkor::Ref<Enemy>> enemies_;
     std::vector<velkor::Ref<Collectible>> collectibles_;
+    std::vector<velkor::Ref<Projectile>> projectiles_;
     TrapAvoidance traps_;     // the live traps, scanned with the enemies
     long long nextScan_ = 0;  // frame of the next scan for enemies and collectibles
     float bossSide_ = 1.0f;   // the way the hero circles the boss
     double bossSideUntil_ = 0;
+    // Last game time the boss was seen doing anything but standing off: a boss that neither comes
+    // nor swings for a while (the hero pressed where it cannot reach) is walked up to.
+    double bossBusyAt_ = 0;
+    bool bossStalled_ = false;
+    // A hero that has not got anywhere for a few seconds while nothing is hurt (stuck on a wall
+    // between him and the fight, the enemies unable to reach him) sets off a random way for a while.
+    velkor::Vector3 stuckFrom_;
+    double stuckCheckAt_ = 0;
+    int killsAtCheck_ = 0;
+    velkor::Vector2 wander_;
+    double wanderUntil_ = 0;
 };
 
 }  // namespace VelkorProject

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/GameTypes.h"
+#include "game/ads/GoogleMobileAdsController.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/player/Player.h"
 #include "game/progression/SavedKeys.h"
@@ -59,6 +60,11 @@ std::optional<AutoplaySummary> AutoplaySession::Run(std::string* error) {
 
     velkor::Runtime& rt = velkor::Runtime::Current();
     try {
+        // The game's loading screen puts the advert controller in place (it outlives the scene
+        // loads) before any map opens; the session opens the map straight away, so it does the
+        // same first. Without it the revive offer is never made.
+        if (!GoogleMobileAdsController::instance)
+            (void)velkor::Instantiate(velkor::SceneLoader::LoadPrefab("prefabs/ads_controller"));
         velkor::SceneManager::LoadSceneNow(*entry);
     } catch (const velkor::LoadError& e) {
         return fail(e.what());
@@ -94,6 +100,7 @@ std::optional<AutoplaySummary> AutoplaySession::Run(std::string* error) {
         if (state == GameState::GameStart && lastState != GameState::GameStart &&
             lastState != GameState::Revive)
             ++s.runs;
+        if (state == GameState::GameStart && lastState == GameState::Revive) ++s.revives;
         if (state == GameState::GameStart) s.playTime += static_cast<double>(velkor::Time::deltaTime);
         lastState = state;
     }

@@ -10,6 +10,7 @@ velkor::Json AutoplaySummary::ToJson() const {
     j["relics"] = relics;
     j["deaths"] = deaths;
     j["runs"] = runs;
+    j["revives"] = revives;
     j["rudraEarned"] = rudraEarned;
     j["playTime"] = playTime;
     j["gameTime"] = gameTime;
@@ -20,8 +21,8 @@ velkor::Json AutoplaySummary::ToJson() const {
 
 bool AutoplaySummary::SameGame(const AutoplaySummary& o) const {
     return kills == o.kills && bossKills == o.bossKills && runes == o.runes && relics == o.relics &&
-           deaths == o.deaths && runs == o.runs && rudraEarned == o.rudraEarned && playTime == o.playTime &&
-           gameTime == o.gameTime && frames == o.frames;
+           deaths == o.deaths && runs == o.runs && revives == o.revives && rudraEarned == o.rudraEarned &&
+           playTime == o.playTime && gameTime == o.gameTime && frames == o.frames;
 }
 
 }  // namespace VelkorProject

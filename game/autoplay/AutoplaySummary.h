@@ -15,6 +15,7 @@ struct AutoplaySummary {
     int relics = 0;        // relics picked up
     int deaths = 0;        // times the hero's health reached 0
     int runs = 0;          // runs started from the home screen or by a retry (a revive continues a run)
+    int revives = 0;       // deaths the revive offer undid (the run went on)
     int rudraEarned = 0;   // change of the saved Rudra balance over the session
     double playTime = 0;   // game seconds spent in a run (state GameStart)
     double gameTime = 0;   // game seconds the session ran for

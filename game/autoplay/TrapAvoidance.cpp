@@ -48,6 +48,25 @@ void TrapAvoidance::Scan() {
         shooters_.emplace_back(s);
 }
 
+bool TrapAvoidance::Crosses(Vector3 from, Vector2 way, float length) const {
+    if (way.magnitude() < 1e-3f) return false;
+    const Vector2 dir = way.normalized();
+    const Vector2 start = Flat(from);
+    for (const Ref<Collider>& ref : volumes_) {
+        const Collider* c = ref.get();
+        if (!c || !c->enabled() || !c->gameObject()->activeInHierarchy()) continue;
+        const velkor::Bounds b = c->bounds();
+        const Vector2 lo = Flat(b.min()) - Vector2{kDashMargin, kDashMargin};
+        const Vector2 hi = Flat(b.max()) + Vector2{kDashMargin, kDashMargin};
+        // Samples a quarter of a unit apart: finer than any volume the map has.
+        for (float s = 0.0f; s <= length; s += 0.25f) {
+            const Vector2 at = start + dir * s;
+            if (at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y) return true;
+        }
+    }
+    return false;
+}
+
 Vector2 TrapAvoidance::Push(Vector3 hero) const {
     const Vector2 p = Flat(hero);
     Vector2 push{0.0f, 0.0f};

@@ -32,6 +32,10 @@ class TrapAvoidance {
     // bounds, or its centre when he stands inside) and every lane within kLaneMargin (sideways off
     // the lane), stronger the nearer. Zero when nothing is near.
     [[nodiscard]] velkor::Vector2 Push(velkor::Vector3 hero) const;
+    // Whether a straight dash of `length` from `from` along `way` (world x, z) would pass over a
+    // contact trap's volume (grown by kDashMargin): a dive cannot stop or turn on the way.
+    static constexpr float kDashMargin = 0.6f;
+    [[nodiscard]] bool Crosses(velkor::Vector3 from, velkor::Vector2 way, float length) const;
 
    private:
     std::vector<velkor::Ref<velkor::Collider>> volumes_;

@@ -80,12 +80,18 @@ Json RunBinary(const std::string& args) {
     return j;
 }
 
+// Seed 2 loses a whole run inside the five minutes (its first death is revived, the second is not),
+// so a score screen credits it.
 TEST_F(AutoplaySessionTest, FiveMinutesFromTheCommandLineKillAndRepeat) {
     ASSERT_TRUE(std::filesystem::exists(VELKOR_BINARY)) << "velkor is not built: " << VELKOR_BINARY;
-    const Json first = RunBinary("--autoplay 300 --seed 1");
-    const Json second = RunBinary("--autoplay 300 --seed 1");
+    const Json first = RunBinary("--autoplay 300 --seed 2");
+    const Json second = RunBinary("--autoplay 300 --seed 2");
     ASSERT_TRUE(first.is_object()) << "no summary line from velkor";
     EXPECT_GT(first.value("kills", 0), 0) << first.dump();
+    // The revive offer is made (the advert controller is in place as after the loading screen),
+    // taken, and its advert closed: the run goes on.
+    EXPECT_GE(first.value("revives", 0), 1) << first.dump();
+    EXPECT_LE(first.value("revives", 0), first.value("deaths", 0)) << first.dump();
     // Every finished run is credited on its score screen.
     EXPECT_GT(first.value("rudraEarned", 0), 0) << first.dump();
     EXPECT_GE(first.value("gameTime", 0.0), 300.0) << first.dump();
