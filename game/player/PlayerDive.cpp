@@ -53,7 +53,10 @@ Routine PlayerDive::DiveMovement(Vector3 direction, float diveSpeed) {
     float elapsed = 0.0f;
     while (elapsed < diveTime) {
         elapsed += Time::deltaTime;
-        transform()->set_position(transform()->position() + direction * diveSpeed * Time::deltaTime);
+        // Stopped by a wall like the walk, or the dash would carry him through it.
+        transform()->set_position(
+            transform()->position() +
+            PlayerMovement::WallSafe(transform()->position(), direction * diveSpeed * Time::deltaTime));
         co_await NextFrame{};
     }
     EndDive();

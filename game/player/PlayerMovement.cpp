@@ -1,14 +1,18 @@
 #include "game/player/PlayerMovement.h"
 
+#include <cmath>
+
 #include "game/controls/MovementJoystick.h"
 #include "game/player/Player.h"
 #include "game/progression/AbilityDataController.h"
 #include "game/run/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Toggle.h"
 
@@ -83,11 +87,33 @@ void PlayerMovement::Move(float h, float v) {
     if (animator && animator->GetInteger("Shoot") != 0) return;
     if (animator) animator->SetBool("Run", true);
 
-    movement = Vector3(h, 0.0f, v).normalized() * speed * Time::deltaTime;
+    movement = WallSafe(transform()->position(), Vector3(h, 0.0f, v).normalized() * speed * Time::deltaTime);
     transform()->set_position(transform()->position() + movement);
     Transform* character = player ? player->character.get() : nullptr;
     if (character && movement.sqrMagnitude() > 0.0f)
         character->set_rotation(Quaternion::LookRotation(movement));
+}
+
+Vector3 PlayerMovement::WallSafe(Vector3 from, Vector3 step) {
+    // The walk places the hero rather than pushing him, and the physics step only eases a body out
+    // of a wall a little at a time: held against a wall he would creep into it until it pushed him
+    // out the far side, off the arena, to fall for good. A step that would put him in a wall or a pillar
+    // keeps only the part along it, so he slides; one that goes straight in is not taken.
+    const int walls = velkor::LayerMask::GetMask({"Obstacle"});
+    if (walls == 0) return step;
+    auto clear = [&](Vector3 s) {
+        return !velkor::Physics::CheckSphere(from + s + Vector3{0.0f, kWallProbeHeight, 0.0f},
+                                             kWallProbeRadius, walls,
+                                             velkor::QueryTriggerInteraction::Ignore);
+    };
+    // Already in one (a blow drove him there): the physics step is easing him out; not in the way.
+    if (clear(step) || !clear(Vector3{})) return step;
+    const Vector3 acrossX{step.x, 0.0f, 0.0f};
+    const Vector3 acrossZ{0.0f, 0.0f, step.z};
+    const bool xFirst = std::fabs(step.x) >= std::fabs(step.z);
+    if (clear(xFirst ? acrossX : acrossZ)) return xFirst ? acrossX : acrossZ;
+    if (clear(xFirst ? acrossZ : acrossX)) return xFirst ? acrossZ : acrossX;
+    return Vector3{};
 }
 
 void PlayerMovement::SetSpeedBoost(bool b) {

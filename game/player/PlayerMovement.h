@@ -40,6 +40,12 @@ class PlayerMovement : public velkor::Component {
     // One frame of walking with the stick at (h, v).
     void Move(float h, float v);
 
+    // The part of a step from `from` that keeps the hero out of walls and pillars (the "Obstacle"
+    // layer): all of it, the part along one axis, or none.
+    static velkor::Vector3 WallSafe(velkor::Vector3 from, velkor::Vector3 step);
+    static constexpr float kWallProbeRadius = 0.35f;  // a little inside the hero's capsule (0.4)
+    static constexpr float kWallProbeHeight = 0.75f;  // under the lowest wall's top (1.5)
+
     void Awake() override;
     void Update() override;
 };

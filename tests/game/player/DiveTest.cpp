@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "game/player/PlayerDive.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Joystick.h"
 #include "tests/game/player/HeroFixture.h"
 
@@ -168,6 +172,26 @@ TEST_F(Diving, SwitchingTheHeroOffMidDashEndsTheDash) {
     EXPECT_NEAR((HeroPosition() - at).magnitude(), 0.0f, 1e-5f);  // the old dash is over
     dive->Dive();
     EXPECT_TRUE(dive->isDiving);
+}
+
+// A dash at a wall (the "Obstacle" layer) ends against it, never in it or beyond it.
+TEST_F(Diving, AWallStopsTheDash) {
+    velkor::AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
+    std::string error;
+    ASSERT_TRUE(velkor::LayerMask::LoadNames(&error)) << error;
+    GameObject* wall = GameObject::Create("Wall");
+    wall->set_layer(velkor::LayerMask::NameToLayer("Obstacle"));
+    wall->transform()->set_position({0, 0.75f, 3.5f});  // its near face 3 ahead, 1 thick
+    wall->AddComponent<velkor::BoxCollider>()->size = {100, 1.5f, 1};
+    Frames(1);
+    player->character->set_forward({0, 0, 1});
+    dive->Dive();
+    FramesUntilLanded();
+    velkor::AssetDatabase::SetRoot("assets");
+    EXPECT_FALSE(dive->isDiving);
+    EXPECT_LT(HeroPosition().z, 3.0f - 0.3f) << "in or through the wall";
+    // A dash step that would reach into the wall is not taken: it ends within one step (0.27).
+    EXPECT_GT(HeroPosition().z, 3.0f - 0.35f - 8.0f / 30.0f - 1e-3f) << "stopped short of it";
 }
 
 }  // namespace

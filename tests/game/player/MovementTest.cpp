@@ -10,7 +10,12 @@
 #include "game/player/Player_IdleSelection.h"
 #include "game/progression/AbilityDataController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Random.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
@@ -336,6 +341,62 @@ TEST_F(Walking, IdlingPicksAVariationEveryFourSecondsAndEnteringResetsIt) {
         picked.insert(index);
     }
     EXPECT_EQ(picked, (std::set<int>{1, 2}));
+}
+
+// The arena's walls and pillars (the "Obstacle" layer) stop the walk. The hero carries the capsule
+// of his prefab, so the physics step's own push against the wall is in play as in a battle.
+class WalkingByAWall : public Walking {
+   protected:
+    void SetUp() override {
+        velkor::AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
+        std::string error;
+        ASSERT_TRUE(velkor::LayerMask::LoadNames(&error)) << error;
+        Walking::SetUp();
+        auto* capsule = player->gameObject()->AddComponent<velkor::CapsuleCollider>();
+        capsule->center = {0, 1, 0};
+        capsule->radius = 0.4f;
+        capsule->height = 2.0f;
+        // A wall like the arena's north wall: 1 thick, 1.5 high, its near face 3 ahead of the hero.
+        GameObject* wall = GameObject::Create("Wall");
+        wall->set_tag("Terrain");
+        wall->set_layer(velkor::LayerMask::NameToLayer("Obstacle"));
+        wall->transform()->set_position({0, 0.75f, 3.5f});
+        wall->AddComponent<velkor::BoxCollider>()->size = {100, 1.5f, 1};
+        Frames(1);
+    }
+    void TearDown() override {
+        Walking::TearDown();
+        velkor::AssetDatabase::SetRoot("assets");
+    }
+};
+
+TEST_F(WalkingByAWall, HeldIntoAWallTheHeroStopsAtItsFace) {
+    stick->Hold(0, 1);
+    Frames(150);  // five seconds of pushing: room for 30 units
+    const Vector3 at = HeroPosition();
+    EXPECT_LT(at.z, 3.0f - 0.3f) << "in or through the wall";
+    EXPECT_GT(at.z, 3.0f - 0.5f) << "stopped short of it";
+    EXPECT_NEAR(at.x, 0.0f, 1e-3f);
+    EXPECT_TRUE(Running());
+}
+
+TEST_F(WalkingByAWall, AlongTheWallTheHeroSlides) {
+    stick->Hold(1, 1);
+    Frames(150);
+    const Vector3 at = HeroPosition();
+    EXPECT_LT(at.z, 3.0f - 0.3f);
+    // Five seconds at 6 along the diagonal: the sideways share alone (about 21) less the first
+    // steps spent reaching the wall.
+    EXPECT_GT(at.x, 15.0f) << "held by the wall instead of sliding along it";
+}
+
+TEST_F(WalkingByAWall, AwayFromTheWallTheWalkIsWhole) {
+    stick->Hold(0, 1);
+    Frames(60);
+    const Vector3 at = HeroPosition();
+    stick->Hold(0, -1);
+    Frames(1);
+    ExpectNear(HeroPosition() - at, {0, 0, -6.0f * velkor::Time::deltaTime}, 1e-3f);
 }
 
 }  // namespace
