@@ -39,25 +39,7 @@ void InterstitialAd::Destroy() {
 }
 
 void InterstitialAd::Deliver(const AdEvent& e) {
-    switch (e.kind) {
-        case AdEventKind::Loaded:
-            OnAdLoaded.Invoke();
-            break;
-        case AdEventKind::FailedToLoad:
-            OnAdFailedToLoad.Invoke(e.message);
-            break;
-        case AdEventKind::Opened:
-            OnAdOpening.Invoke();
-            break;
-        case AdEventKind::FailedToShow:
-            OnAdFailedToShow.Invoke(e.message);
-            break;
-        case AdEventKind::Rewarded:
-            break;  // an interstitial earns nothing
-        case AdEventKind::Closed:
-            OnAdClosed.Invoke();
-            break;
-    }
+    Raise(e);  // an interstitial earns nothing: a Rewarded event has no notification here
 }
 
 }  // namespace velkor

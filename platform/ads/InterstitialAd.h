@@ -8,15 +8,15 @@
 
 #include <string>
 
+#include "platform/ads/AdNotifications.h"
 #include "platform/ads/AdRequest.h"
 #include "platform/ads/AdTypes.h"
-#include "platform/core/Event.h"
 
 namespace velkor {
 
 class AdsSystem;
 
-class InterstitialAd {
+class InterstitialAd : public AdNotifications {
    public:
     explicit InterstitialAd(std::string unitId);
     ~InterstitialAd();
@@ -30,11 +30,6 @@ class InterstitialAd {
 
     [[nodiscard]] const std::string& unitId() const { return unitId_; }
 
-    Event<> OnAdLoaded;
-    Event<const std::string&> OnAdFailedToLoad;
-    Event<> OnAdOpening;
-    Event<const std::string&> OnAdFailedToShow;
-    Event<> OnAdClosed;
 
    private:
     [[nodiscard]] AdsSystem* System() const;

@@ -26,26 +26,10 @@ void RewardedVideoAd::Show() {
 }
 
 void RewardedVideoAd::Deliver(const AdEvent& e) {
-    switch (e.kind) {
-        case AdEventKind::Loaded:
-            OnAdLoaded.Invoke();
-            break;
-        case AdEventKind::FailedToLoad:
-            OnAdFailedToLoad.Invoke(e.message);
-            break;
-        case AdEventKind::Opened:
-            OnAdOpening.Invoke();
-            break;
-        case AdEventKind::FailedToShow:
-            OnAdFailedToShow.Invoke(e.message);
-            break;
-        case AdEventKind::Rewarded:
-            OnAdRewarded.Invoke(e.reward);
-            break;
-        case AdEventKind::Closed:
-            OnAdClosed.Invoke();
-            break;
-    }
+    if (e.kind == AdEventKind::Rewarded)
+        OnAdRewarded.Invoke(e.reward);
+    else
+        Raise(e);
 }
 
 }  // namespace velkor

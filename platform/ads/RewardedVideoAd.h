@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ads/AdNotifications.h"
 #include "platform/ads/AdRequest.h"
 #include "platform/ads/AdTypes.h"
 #include "platform/core/Event.h"
@@ -17,7 +18,7 @@ namespace velkor {
 
 class AdsSystem;
 
-class RewardedVideoAd {
+class RewardedVideoAd : public AdNotifications {
    public:
     // The current runtime's object, created with its AdsSystem on first use.
     static RewardedVideoAd& Instance();
@@ -26,12 +27,7 @@ class RewardedVideoAd {
     [[nodiscard]] bool IsLoaded() const;
     void Show();
 
-    Event<> OnAdLoaded;
-    Event<const std::string&> OnAdFailedToLoad;
-    Event<> OnAdOpening;
-    Event<const std::string&> OnAdFailedToShow;
     Event<const AdReward&> OnAdRewarded;
-    Event<> OnAdClosed;
 
     explicit RewardedVideoAd(AdsSystem& ads);
     RewardedVideoAd(const RewardedVideoAd&) = delete;
