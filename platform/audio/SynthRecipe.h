@@ -22,6 +22,14 @@ struct SynthEnvelope {
     float release = 0.02f;  // seconds of fade at the end of the layer
 };
 
+// One note of a layer's melody: when it starts (seconds after the layer's start), how long it sounds
+// and its pitch.
+struct SynthNote {
+    float start = 0.0f;
+    float length = 0.0f;
+    float frequency = 440.0f;
+};
+
 struct SynthLayer {
     SynthWave wave = SynthWave::Sine;
     float frequency = 440.0f;    // Hz at the layer's start
@@ -38,6 +46,9 @@ struct SynthLayer {
     int repeat = 1;             // the layer sounds this many times...
     float every = 0.0f;         // ...this many seconds apart
     SynthEnvelope envelope;
+    // A melody instead of one tone: each note takes the layer's wave, filters and envelope with its
+    // own pitch, start and length. Empty: the layer is one tone of `frequency`.
+    std::vector<SynthNote> notes;
 };
 
 struct SynthRecipe {
@@ -48,6 +59,10 @@ struct SynthRecipe {
     float volume = 1.0f;
     std::uint32_t seed = 1;
     std::vector<SynthLayer> layers;
+
+    // The pitch of a note name in scientific notation (A4 = 440 Hz, equal temperament): a letter A-G,
+    // an optional sharp (#) or flat (b) and an octave 0-9 ("C#3", "Eb5"). Negative for anything else.
+    static float NoteFrequency(std::string_view name);
 
     // Parses recipe text (comments allowed). Throws RecipeError naming `label`, line and column.
     static SynthRecipe Parse(std::string_view text, const std::string& label);

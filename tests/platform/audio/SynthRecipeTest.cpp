@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,47 +34,58 @@ int RisingCrossings(const std::vector<float>& s, size_t from, size_t to) {
     return n;
 }
 
-struct ShippedRecipe {
-    const char* asset;
-    float length;
-    bool loops;  // a music loop ends at full level so that it joins its own start
-};
+// Every recipe the game ships, by its asset path ("audio/bow_release"). Music loops are named *_loop.
+std::vector<std::string> ShippedRecipeAssets() {
+    std::vector<std::string> assets;
+    for (const auto& entry : std::filesystem::directory_iterator(VELKOR_SOURCE_DIR "/assets/audio"))
+        if (entry.path().extension() == ".json") assets.push_back("audio/" + entry.path().stem().string());
+    std::sort(assets.begin(), assets.end());
+    return assets;
+}
 
-class ShippedRecipes : public ::testing::TestWithParam<ShippedRecipe> {
+bool IsLoop(const std::string& asset) {
+    return asset.size() > 5 && asset.compare(asset.size() - 5, 5, "_loop") == 0;
+}
+
+class ShippedRecipes : public ::testing::TestWithParam<std::string> {
    protected:
     void SetUp() override { AssetDatabase::SetRoot(VELKOR_SOURCE_DIR "/assets"); }
     void TearDown() override { AssetDatabase::SetRoot("assets"); }
 };
 
-TEST_P(ShippedRecipes, RenderToTheirLengthAudiblyAndWithinFullScale) {
+TEST_P(ShippedRecipes, RenderAudiblyWithinFullScaleAndEndWithoutAClick) {
     std::string error;
-    AudioClip* clip = AudioClip::Load(GetParam().asset, &error);
+    AudioClip* clip = AudioClip::Load(GetParam(), &error);
     ASSERT_NE(clip, nullptr) << error;
-    EXPECT_NEAR(clip->length(), GetParam().length, 1.0f / 44100.0f);
     EXPECT_EQ(clip->frequency(), 44100);
     EXPECT_EQ(clip->channels(), 1);
+    EXPECT_GT(clip->length(), 0.0f);
     const auto& s = clip->data();
+    ASSERT_GT(s.size(), 2u);
     EXPECT_GT(Rms(s, 0, s.size()), 0.02f) << "nearly silent";
     EXPECT_LE(Peak(s), 1.0f);
-    // A one-off sound ends in its release, so it does not click at its end.
-    if (!GetParam().loops) {
+    if (IsLoop(GetParam())) {
+        // A loop starts and ends at silence, so the wrap from its last sample to its first is no
+        // louder a step than the music itself takes.
+        EXPECT_LT(std::fabs(s.front()), 0.01f);
+        EXPECT_LT(std::fabs(s.back()), 0.01f);
+        // And it is music, not a one-off: sound over most of its length.
+        int quiet = 0;
+        const size_t window = 2205;  // 50 ms
+        for (size_t i = 0; i + window <= s.size(); i += window)
+            if (Rms(s, i, i + window) < 0.005f) ++quiet;
+        EXPECT_LT(quiet, static_cast<int>(s.size() / window) / 4) << "mostly silence";
+    } else {
+        // A one-off sound ends in its release, so it does not click at its end.
         EXPECT_LT(std::fabs(s.back()), 0.05f);
     }
     // Cached: the same asset gives the same clip.
-    EXPECT_EQ(AudioClip::Load(GetParam().asset), clip);
+    EXPECT_EQ(AudioClip::Load(GetParam()), clip);
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, ShippedRecipes,
-                         ::testing::Values(ShippedRecipe{"audio/bow_release", 0.35f, false},
-                                           ShippedRecipe{"audio/bow_draw", 0.5f, false},
-                                           ShippedRecipe{"audio/arrow_hit", 0.22f, false},
-                                           ShippedRecipe{"audio/enemy_hit", 0.18f, false},
-                                           ShippedRecipe{"audio/pickup", 0.45f, false},
-                                           ShippedRecipe{"audio/ui_click", 0.04f, false},
-                                           ShippedRecipe{"audio/arena_loop", 2.0f, true}),
-                         [](const ::testing::TestParamInfo<ShippedRecipe>& i) {
-                             std::string n = i.param.asset;
-                             return n.substr(n.find('/') + 1);
+INSTANTIATE_TEST_SUITE_P(Assets, ShippedRecipes, ::testing::ValuesIn(ShippedRecipeAssets()),
+                         [](const ::testing::TestParamInfo<std::string>& i) {
+                             return i.param.substr(i.param.find('/') + 1);
                          });
 
 TEST(SynthRecipe, ToneHasItsFrequencyAndSweepsWhereAsked) {
@@ -128,6 +141,52 @@ TEST(SynthRecipe, RendersTheSameSamplesEveryTimeAndScalesLoudMixesBack) {
     EXPECT_NEAR(Peak(quiet), 0.25f, 1e-5f);
 }
 
+TEST(SynthRecipe, NoteNamesGiveEqualTemperedPitches) {
+    struct Case {
+        const char* name;
+        float hz;
+    };
+    for (const Case& c : {Case{"A4", 440.0f}, Case{"C4", 261.626f}, Case{"C#3", 138.591f}, Case{"Eb5", 622.254f},
+                          Case{"B3", 246.942f}, Case{"A0", 27.5f}, Case{"G9", 12543.85f}})
+        EXPECT_NEAR(SynthRecipe::NoteFrequency(c.name), c.hz, c.hz * 1e-4f) << c.name;
+    for (const char* bad : {"H2", "A", "a4", "A10", "Cx4", "C#", "", "Bb-1"})
+        EXPECT_LT(SynthRecipe::NoteFrequency(bad), 0.0f) << bad;
+}
+
+TEST(SynthRecipe, NotesPlayTheirPitchesOnTheirStepsWithRestsHoldsAndGate) {
+    // A4 for a step, a rest, C5 held for two steps, then 300 Hz twice with the gate parting them.
+    auto s = SynthRecipe::Parse(R"({ "duration": 2, "layers": [
+        { "wave": "sine", "notes": ["A4", ".", "C5", "-", 300, 300], "step": 0.25, "gate": 0.8,
+          "start": 0.5, "envelope": { "attack": 0.0, "release": 0.0 } } ] })",
+                                "t")
+                 .Render();
+    auto at = [](double sec) { return static_cast<size_t>(sec * 44100.0); };
+    EXPECT_EQ(Rms(s, 0, at(0.5)), 0.0f) << "the layer's start delays the melody";
+    EXPECT_NEAR(RisingCrossings(s, at(0.5), at(0.7)), 88, 2);  // 440 Hz for 0.2 s
+    EXPECT_EQ(Rms(s, at(0.701), at(1.0)), 0.0f) << "gate, then the rest";
+    // The held note sounds for 2 steps less the gate's gap: 0.45 s of 523.25 Hz.
+    EXPECT_NEAR(RisingCrossings(s, at(1.0), at(1.45)), 235, 2);
+    EXPECT_EQ(Rms(s, at(1.451), at(1.5)), 0.0f);
+    EXPECT_NEAR(RisingCrossings(s, at(1.5), at(1.7)), 60, 2);
+    EXPECT_EQ(Rms(s, at(1.701), at(1.75)), 0.0f) << "two equal notes in a row are heard as two";
+    EXPECT_GT(Rms(s, at(1.76), at(1.94)), 0.5f);
+}
+
+TEST(SynthRecipe, EachNoteHasItsOwnEnvelopeAndRepeatsRepeatTheMelody) {
+    auto s = SynthRecipe::Parse(R"({ "duration": 2, "layers": [
+        { "wave": "square", "notes": ["A3", "A3"], "step": 0.5, "repeat": 2, "every": 1,
+          "envelope": { "attack": 0.25, "sustain": 1, "release": 0 } } ] })",
+                                "t")
+                 .Render();
+    auto at = [](double sec) { return static_cast<size_t>(sec * 44100.0); };
+    // Every note rises from silence over its own attack: half level a quarter of the way into the
+    // attack's span of each of the four notes.
+    for (double note : {0.0, 0.5, 1.0, 1.5}) {
+        EXPECT_NEAR(Rms(s, at(note + 0.12), at(note + 0.13)), 0.5f, 0.03f) << note;
+        EXPECT_NEAR(Rms(s, at(note + 0.3), at(note + 0.45)), 1.0f, 0.01f) << note;
+    }
+}
+
 struct BrokenRecipe {
     const char* name;
     const char* text;
@@ -177,7 +236,25 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenRecipe{
             "BadEnvelope",
             "{ \"duration\": 1, \"layers\": [ { \"wave\": \"sine\", \"envelope\":\n { \"sustain\": 2 } } ] }",
-            2, "sustain"}),
+            2, "sustain"},
+        BrokenRecipe{"UnknownNote",
+                     "{ \"duration\": 1, \"layers\": [ { \"wave\": \"sine\", \"step\": 0.1,\n"
+                     " \"notes\": [\"A4\",\n \"H4\"] } ] }",
+                     3, "unknown note \"H4\""},
+        BrokenRecipe{"HoldAfterRest",
+                     "{ \"duration\": 1, \"layers\": [ { \"wave\": \"sine\", \"step\": 0.1,\n"
+                     " \"notes\": [\"A4\", \".\",\n \"-\"] } ] }",
+                     3, "holds the note before it"},
+        BrokenRecipe{"NotesWithoutStep",
+                     "{ \"duration\": 1, \"layers\": [\n { \"wave\": \"sine\", \"notes\": [\"A4\"] } ] }", 2,
+                     "needs \"step\""},
+        BrokenRecipe{"StepWithoutNotes",
+                     "{ \"duration\": 1, \"layers\": [ { \"wave\": \"sine\",\n \"step\": 0.1 } ] }", 2,
+                     "belong to a layer with \"notes\""},
+        BrokenRecipe{"NotesThatSweep",
+                     "{ \"duration\": 1, \"layers\": [ { \"wave\": \"sine\", \"step\": 0.1, \"notes\": [\"A4\"],\n"
+                     " \"frequencyEnd\": 300 } ] }",
+                     2, "does not sweep"}),
     [](const ::testing::TestParamInfo<BrokenRecipe>& i) { return std::string(i.param.name); });
 
 }  // namespace
