@@ -6,6 +6,7 @@
 
 #include "game/common/HUD.h"
 #include "game/common/HeroBase.h"
+#include "game/common/ISoundManager.h"
 #include "game/enemies/EnemyAnimationEvents.h"
 #include "game/progression/AchievementData.h"
 #include "game/run/GameManager.h"
@@ -144,7 +145,10 @@ void Enemy::TakeHit(int damage, Vector3 /*hitPoint*/, Vector3 hitDirection, std:
     health = static_cast<int>(std::clamp<std::int64_t>(next, 0, std::max(0, maxHealth)));
     RefreshBar();
     if (rigidbody) rigidbody->AddForce(hitDirection, ForceMode::Impulse);
-    if (health != 0) return;
+    if (health != 0) {
+        if (ISoundManager::instance) ISoundManager::instance->PlayEnemyHitSound();
+        return;
+    }
     Die();
 }
 
@@ -156,6 +160,7 @@ void Enemy::RefreshBar() {
 
 void Enemy::Die() {
     isDead = true;
+    if (ISoundManager::instance) ISoundManager::instance->PlayEnemyDeathSound();
     if (huDCanvas) Destroy(huDCanvas.get());
     const Vector3 pos = transform()->position();
     if (GameManager* manager = GameManager::instance) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/common/HUD.h"
+#include "game/common/ISoundManager.h"
 #include "game/common/Opponent.h"
 #include "game/controls/AttackJoystick.h"
 #include "game/controls/PowerAttackJoystick.h"
@@ -140,8 +141,12 @@ void Player::UpdateHealth(int amount, std::string attacker) {
     health = ClampedSum(health, amount, maxHealth);
     ShowBar(hUD ? hUD->healthSlider.get() : nullptr, healthFill.get(), Fraction(health, maxHealth),
             amount != 0);
-    if (health != 0) return;
+    if (health != 0) {
+        if (amount < 0 && ISoundManager::instance) ISoundManager::instance->PlayHeroHurtSound();
+        return;
+    }
     isDead = true;
+    if (ISoundManager::instance) ISoundManager::instance->PlayGameOverSound();
     if (attacker == kGarudaAttacker) AchievementData::set_GarudaKill(true);
     if (animator) animator->SetTrigger("Dead");
     if (GameManager::instance) GameManager::instance->GameOver();
@@ -160,6 +165,7 @@ void Player::Revive() {
     UpdateHealth(0, "");
     UpdateMana(0);
     if (animator) animator->SetTrigger("Revive");
+    if (ISoundManager::instance) ISoundManager::instance->PlayReviveSound();
 }
 
 void Player::ActivateShield() {

@@ -1,5 +1,6 @@
 #include "game/player/PlayerAttackMode.h"
 
+#include "game/common/ISoundManager.h"
 #include "game/common/Opponent.h"
 #include "game/controls/Handheld.h"
 #include "game/player/AimLine.h"
@@ -88,6 +89,7 @@ void PlayerAttackMode::Attack(float releaseH, float releaseV) {
 
 void PlayerAttackMode::StartShot() {
     if (Animator* animator = player->animator.get()) animator->SetInteger("Shoot", mode_.shootValue);
+    if (ISoundManager::instance) ISoundManager::instance->PlayBowDrawSound();
     StartCoroutine(ShotRoutine());
 }
 

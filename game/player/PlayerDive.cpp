@@ -1,5 +1,6 @@
 #include "game/player/PlayerDive.h"
 
+#include "game/common/ISoundManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerMovement.h"
 #include "game/run/GameManager.h"
@@ -31,6 +32,7 @@ void PlayerDive::Dive() {
     if (player && player->isDead) return;
 
     isDiving = true;
+    if (ISoundManager::instance) ISoundManager::instance->PlayDiveSound();
     if (playerMovement) playerMovement->set_enabled(false);
     if (player && player->animator) player->animator->Play("Dive", 0);
     Transform* character = player ? player->character.get() : nullptr;

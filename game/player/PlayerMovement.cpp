@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/common/ISoundManager.h"
 #include "game/controls/MovementJoystick.h"
 #include "game/player/Player.h"
 #include "game/progression/AbilityDataController.h"
@@ -120,6 +121,8 @@ void PlayerMovement::SetSpeedBoost(bool b) {
     boostSpeed = defaultSpeed * kBoostFactor + AbilityDataController::GetSpeedBoostSpeed();
     Animator* animator = player ? player->animator.get() : nullptr;
     if (b) {
+        // Heard as the sprint begins, not again while it goes on.
+        if (speed != boostSpeed && ISoundManager::instance) ISoundManager::instance->PlaySpeedBoostSound();
         speed = boostSpeed;
         if (animator) animator->SetFloat("RunSpeed", kBoostFactor);
     } else {
