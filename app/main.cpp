@@ -191,9 +191,25 @@ void RegisterLayerCommands() {
             Keyboard::Release(args[1]);
         return {{"cmd", "key"}, {"phase", args[0]}, {"key", Keyboard::Normalise(args[1])}};
     });
-    ScriptRunner::RegisterCommand("sounds", [](ScriptRunner&, const std::vector<std::string>& args) {
-        if (!args.empty()) throw ValueError("usage: sounds");
-        return AudioSystem::SoundsJson();
+    // The clips played since the last call; with clip names, also an expectation that each of them
+    // is among those.
+    ScriptRunner::RegisterCommand("sounds", [](ScriptRunner& runner, const std::vector<std::string>& args) {
+        Json j = AudioSystem::SoundsJson();
+        if (args.empty()) return j;
+        Json missing = Json::array();
+        for (const std::string& arg : args) {
+            std::string clip = arg;
+            if (!clip.empty() && clip.front() == '"') clip = ScriptValue::ParseString(clip, "CLIP");
+            bool heard = false;
+            for (const Json& s : j["sounds"]) heard = heard || s.value("clip", "") == clip;
+            if (!heard) missing.push_back(clip);
+        }
+        const bool ok = missing.empty();
+        runner.RecordExpectation(ok);
+        j["expected"] = args;
+        j["missing"] = missing;
+        j["ok"] = ok;
+        return j;
     });
     // The house advert network: force its next answer, finish or close the advert on screen, or
     // print the slots and the shown advert.

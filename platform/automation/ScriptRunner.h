@@ -43,6 +43,12 @@ class ScriptRunner {
     void Print(const Json& j);
 
     [[nodiscard]] int FailedExpectations() const { return failed_; }
+    // Counts a check made by a layer's command (the sounds heard) as an expectation, failed unless
+    // `held`.
+    void RecordExpectation(bool held) {
+        ++expectations_;
+        if (!held) ++failed_;
+    }
 
    private:
     using Args = std::vector<std::string>;
