@@ -7,6 +7,7 @@
 #include "game/GameTypes.h"
 #include "game/controls/AttackJoystick.h"
 #include "game/enemies/Enemy.h"
+#include "game/player/Arrow.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDive.h"
 #include "game/player/PlayerMovement.h"
@@ -268,9 +269,38 @@ TEST_F(MainMapFight, PlayControlsSoundTheirAction) {
     EXPECT_TRUE(FromSoundPlayer().empty());
 }
 
-TEST_F(MainMapFight, AShotIsDrawnThenLoosedAndStrikesHome) {
+TEST_F(MainMapFight, AnArrowOnStoneThudsAndOnAnEnemyTheEnemyCriesOut) {
+    // The hero's arrow, loosed three units short of the north wall and flying at it.
+    GameObject* arrow = SceneLoader::LoadPrefab("prefabs/arrow_hero");
+    ASSERT_NE(arrow, nullptr);
+    auto* atWall = Instantiate(arrow, Vector3{0.0f, 0.75f, 17.0f}, Quaternion::identity())
+                       ->GetComponent<VelkorProject::Arrow>();
+    atWall->SetParameters(30.0f, 10, 15.0f);
+    std::vector<std::string> heard;
+    for (int i = 0; i < 10; ++i) {
+        rt.StepHeadless();
+        for (const std::string& clip : FromSoundPlayer()) heard.push_back(clip);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"bow_release", "arrow_hit"}));
+
+    // One loosed at an enemy from close by: the enemy's own cry, no thud.
+    std::vector<VelkorProject::Enemy*> enemies = FindObjectsOfType<VelkorProject::Enemy>();
+    ASSERT_FALSE(enemies.empty());
+    const Vector3 target = enemies.front()->transform()->position() + Vector3{0.0f, 1.0f, 0.0f};
+    auto* atEnemy = Instantiate(arrow, target - Vector3{0.0f, 0.0f, 3.0f}, Quaternion::identity())
+                        ->GetComponent<VelkorProject::Arrow>();
+    atEnemy->SetParameters(30.0f, 1, 15.0f);
+    heard.clear();
+    for (int i = 0; i < 10; ++i) {
+        rt.StepHeadless();
+        for (const std::string& clip : FromSoundPlayer()) heard.push_back(clip);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"bow_release", "enemy_hit"}));
+}
+
+TEST_F(MainMapFight, AShotIsDrawnThenLoosed) {
     // A tap on the normal stick fires at the nearest enemy: the draw at once, the release as the
-    // arrow leaves, and the hit where it lands.
+    // arrow leaves.
     std::vector<std::string> all;
     VelkorProject::AttackJoystick::attackEvent.Invoke(0.0f, 0.0f);
     for (int i = 0; i < 90; ++i) {
