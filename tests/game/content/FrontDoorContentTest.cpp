@@ -8,7 +8,9 @@
 #include "game/loading/LoadingSceneManager.h"
 #include "game/menu/MapInfo.h"
 #include "game/menu/MapsCanvas.h"
+#include "game/player/SoundManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/LayerMask.h"
@@ -55,14 +57,18 @@ class FrontDoorContent : public ::testing::Test {
         return s;
     }
 
-    // A scene still made of its placeholder: nothing in it but bare objects.
+    // A scene still made of its placeholder: nothing in it but bare objects, its music and its sound
+    // player.
     bool IsBuilt(int index) {
         Open(index);
         int components = 0;
         for (GameObject* go : rt.AllObjects(true))
             if (go->scene() && !go->scene()->isPersistent)
                 for (Component* c : go->GetComponents<Component>())
-                    components += dynamic_cast<Transform*>(c) ? 0 : 1;
+                    components += dynamic_cast<Transform*>(c) || dynamic_cast<AudioSource*>(c) ||
+                                          dynamic_cast<VelkorProject::SoundManager*>(c)
+                                      ? 0
+                                      : 1;
         return components > 0;
     }
 
