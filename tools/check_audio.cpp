@@ -1,7 +1,8 @@
 // check_audio: what a listener would have heard in raw sound written by SDL's disk audio driver
 // (SDL_AUDIODRIVER=disk), for the audio test and for people listening to the game by numbers.
 //
-//   check_audio FILE.raw [--window SECONDS] [--bursts N --loud RMS --quiet RMS] [--tail SECONDS --tail-rms RMS]
+//   check_audio FILE.raw [--window SECONDS] [--bursts N --loud RMS --quiet RMS] [--tail SECONDS --tail-rms
+//   RMS]
 //                        [--max-rms RMS]
 //
 // The file holds interleaved stereo 32-bit float samples at 44100 Hz (the format the game's mixer
@@ -28,10 +29,11 @@ namespace {
 constexpr int kRate = 44100;
 
 int Usage(const char* why) {
-    std::fprintf(stderr,
-                 "check_audio: %s\nusage: check_audio FILE.raw [--window S] [--bursts N --loud RMS --quiet RMS] "
-                 "[--tail S --tail-rms RMS] [--max-rms RMS]\n",
-                 why);
+    std::fprintf(
+        stderr,
+        "check_audio: %s\nusage: check_audio FILE.raw [--window S] [--bursts N --loud RMS --quiet RMS] "
+        "[--tail S --tail-rms RMS] [--max-rms RMS]\n",
+        why);
     return 2;
 }
 
@@ -45,7 +47,8 @@ bool Number(const std::string& text, double& out) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage("no file");
-    double window = 0.05, bursts = -1.0, loud = 0.02, quiet = 0.003, tail = -1.0, tailRms = 0.01, maxRms = -1.0;
+    double window = 0.05, bursts = -1.0, loud = 0.02, quiet = 0.003, tail = -1.0, tailRms = 0.01,
+           maxRms = -1.0;
     for (int i = 2; i < argc; ++i) {
         const std::string flag = argv[i];
         if (i + 1 >= argc) return Usage(("no value after " + flag).c_str());
@@ -110,8 +113,9 @@ int main(int argc, char** argv) {
     if (bursts >= 0.0 && found < static_cast<int>(bursts)) ok = false;
     if (tail > 0.0 && tailShare <= 2.0 / 3.0) ok = false;
     if (maxRms >= 0.0 && peak > maxRms) ok = false;
-    std::printf("{\"seconds\": %.3f, \"windows\": %zu, \"peakRms\": %.6f, \"bursts\": %d, \"tailShare\": %.3f, "
-                "\"ok\": %s}\n",
-                static_cast<double>(frames) / kRate, rms.size(), peak, found, tailShare, ok ? "true" : "false");
+    std::printf(
+        "{\"seconds\": %.3f, \"windows\": %zu, \"peakRms\": %.6f, \"bursts\": %d, \"tailShare\": %.3f, "
+        "\"ok\": %s}\n",
+        static_cast<double>(frames) / kRate, rms.size(), peak, found, tailShare, ok ? "true" : "false");
     return ok ? 0 : 1;
 }

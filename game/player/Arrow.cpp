@@ -70,8 +70,8 @@ void Arrow::OnHit(Collider* c, Vector3 point) {
     const Vector3 forward = transform()->forward();
     if (auto* target = c->GetComponent<IDamageable>())
         target->TakeHit(damage, point, forward * impactForce, "");
-    else if (ISoundManager::instance)
-        ISoundManager::instance->PlayArrowImpactSound();  // a wall or a pillar: the target's own cry is missing
+    else if (ISoundManager::instance)  // a wall or a pillar, which has no cry of its own
+        ISoundManager::instance->PlayArrowImpactSound();
     if (ImpactParticle) {
         GameObject* effect = Instantiate(ImpactParticle.get(), transform()->position() + forward * skinWidth,
                                          Quaternion::identity());

@@ -88,13 +88,16 @@ class Reader {
 // share of its steps a note sounds (the rest of its last step is silent), so repeated notes part.
 void ReadNotes(const Reader& r, const Json& j, const std::string& ptr, SynthLayer& l) {
     if (!j.contains("notes"))
-        r.Fail(ptr + (j.contains("step") ? "/step" : "/gate"), "\"step\" and \"gate\" belong to a layer with \"notes\"");
+        r.Fail(ptr + (j.contains("step") ? "/step" : "/gate"),
+               "\"step\" and \"gate\" belong to a layer with \"notes\"");
     const Json& notes = j["notes"];
     const std::string np = ptr + "/notes";
     if (!notes.is_array() || notes.empty()) r.Fail(np, "notes: expected a list of at least one note");
     if (!j.contains("step")) r.Fail(ptr, "a layer with \"notes\" needs \"step\"");
-    if (j.contains("frequencyEnd")) r.Fail(ptr + "/frequencyEnd", "frequencyEnd: a layer of notes does not sweep");
-    if (j.contains("duration")) r.Fail(ptr + "/duration", "duration: the notes and \"step\" time a layer of notes");
+    if (j.contains("frequencyEnd"))
+        r.Fail(ptr + "/frequencyEnd", "frequencyEnd: a layer of notes does not sweep");
+    if (j.contains("duration"))
+        r.Fail(ptr + "/duration", "duration: the notes and \"step\" time a layer of notes");
     const float step = r.Number(j, ptr, "step", 0.0f, 0.0f, SynthRecipe::kMaxDuration, true);
     const float gate = r.Number(j, ptr, "gate", 1.0f, 0.0f, 1.0f, true);
     constexpr float kTop = static_cast<float>(SynthRecipe::kSampleRate);
@@ -114,15 +117,17 @@ void ReadNotes(const Reader& r, const Json& j, const std::string& ptr, SynthLaye
         const std::string name = n.is_string() ? n.get<std::string>() : std::string();
         if (name == ".") continue;
         if (name == "-") {
-            if (l.notes.empty() || l.notes.back().start + static_cast<float>(steps.back()) * step < start - step * 0.5f)
+            if (l.notes.empty() ||
+                l.notes.back().start + static_cast<float>(steps.back()) * step < start - step * 0.5f)
                 r.Fail(at, "notes: \"-\" holds the note before it, and there is none");
             ++steps.back();
             continue;
         }
         const float f = SynthRecipe::NoteFrequency(name);
         if (f <= 0.0f)
-            r.Fail(at, "notes: unknown note " + ContentReader::Show(n) +
-                           " (a name such as A4, C#3 or Eb5, a frequency, \".\" for a rest or \"-\" to hold)");
+            r.Fail(at,
+                   "notes: unknown note " + ContentReader::Show(n) +
+                       " (a name such as A4, C#3 or Eb5, a frequency, \".\" for a rest or \"-\" to hold)");
         l.notes.push_back(SynthNote{start, 0.0f, f});
         steps.push_back(1);
     }
@@ -208,8 +213,8 @@ void RenderTone(const SynthLayer& l, float begin, float length, float startFrequ
     const float highAlpha =
         l.highpass > 0.0f ? 1.0f - std::exp(-2.0f * Mathf::PI * l.highpass / kRate) : 0.0f;
     const auto first = static_cast<size_t>(std::lround(begin * kRate));
-    const size_t count = std::min(static_cast<size_t>(std::lround(length * kRate)),
-                                  out.size() - std::min(first, out.size()));
+    const size_t count =
+        std::min(static_cast<size_t>(std::lround(length * kRate)), out.size() - std::min(first, out.size()));
     Noise noise{noiseSeed};
     double phase = 0.0;
     float held = noise.Next();

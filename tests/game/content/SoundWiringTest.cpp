@@ -69,13 +69,14 @@ class SoundWiring : public ::testing::Test {
 
 // Every clip the scene's sound player offers, by its field name.
 std::vector<std::pair<const char*, AudioClip*>> ClipsOf(const SoundManager& s) {
-    return {{"buttonClickAudioClip", s.buttonClickAudioClip}, {"healAudioClip", s.healAudioClip},
-            {"shieldAudioClip", s.shieldAudioClip},           {"brahmastraAudioClip", s.brahmastraAudioClip},
-            {"bowDrawAudioClip", s.bowDrawAudioClip},         {"arrowImpactAudioClip", s.arrowImpactAudioClip},
-            {"enemyHitAudioClip", s.enemyHitAudioClip},       {"enemyDeathAudioClip", s.enemyDeathAudioClip},
-            {"heroHurtAudioClip", s.heroHurtAudioClip},       {"gameOverAudioClip", s.gameOverAudioClip},
-            {"reviveAudioClip", s.reviveAudioClip},           {"diveAudioClip", s.diveAudioClip},
-            {"speedBoostAudioClip", s.speedBoostAudioClip}};
+    return {
+        {"buttonClickAudioClip", s.buttonClickAudioClip}, {"healAudioClip", s.healAudioClip},
+        {"shieldAudioClip", s.shieldAudioClip},           {"brahmastraAudioClip", s.brahmastraAudioClip},
+        {"bowDrawAudioClip", s.bowDrawAudioClip},         {"arrowImpactAudioClip", s.arrowImpactAudioClip},
+        {"enemyHitAudioClip", s.enemyHitAudioClip},       {"enemyDeathAudioClip", s.enemyDeathAudioClip},
+        {"heroHurtAudioClip", s.heroHurtAudioClip},       {"gameOverAudioClip", s.gameOverAudioClip},
+        {"reviveAudioClip", s.reviveAudioClip},           {"diveAudioClip", s.diveAudioClip},
+        {"speedBoostAudioClip", s.speedBoostAudioClip}};
 }
 
 // The scenes with a battle or screens, and the music each plays from its start (the chest has none:
@@ -118,17 +119,17 @@ TEST_P(EveryScene, HasOneSoundPlayerWithEveryClipAndPlaysItsMusic) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, EveryScene,
-                         ::testing::Values(SceneSound{"Loading Scene", "loading_loop"},
-                                           SceneSound{"Home", "menu_loop"}, SceneSound{"FirstRun", "menu_loop"},
-                                           SceneSound{"IntoTheDark", "arena_loop"},
-                                           SceneSound{"MayaMahal", "palace_loop"},
-                                           SceneSound{"IndraTower", "tower_loop"}, SceneSound{"Chest", nullptr}),
-                         [](const ::testing::TestParamInfo<SceneSound>& i) {
-                             std::string n = i.param.scene;
-                             std::erase(n, ' ');
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, EveryScene,
+    ::testing::Values(SceneSound{"Loading Scene", "loading_loop"}, SceneSound{"Home", "menu_loop"},
+                      SceneSound{"FirstRun", "menu_loop"}, SceneSound{"IntoTheDark", "arena_loop"},
+                      SceneSound{"MayaMahal", "palace_loop"}, SceneSound{"IndraTower", "tower_loop"},
+                      SceneSound{"Chest", nullptr}),
+    [](const ::testing::TestParamInfo<SceneSound>& i) {
+        std::string n = i.param.scene;
+        std::erase(n, ' ');
+        return n;
+    });
 
 // Every button and toggle of a scene's screens clicks when a player presses it (the map panel, the
 // settings, the shop and the achievements included), except the play controls, which sound their own
@@ -174,12 +175,18 @@ TEST_P(EveryWidget, ClicksWhenPressed) {
             auto* handler = dynamic_cast<IPointerClickHandler*>(c.get());
             if (handler && c->isActiveAndEnabled()) handler->OnPointerClick(click);
         }
-        EXPECT_TRUE(Has(Clips(Take()), "ui_click")) << path;
+        const std::vector<std::string> heard = Clips(Take());
+        EXPECT_TRUE(Has(heard, "ui_click")) << path << ::testing::PrintToString(heard);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, EveryWidget, ::testing::Values("Home", "FirstRun", "IntoTheDark"),
-                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryWidget,
+                         ::testing::Values("Loading Scene", "Home", "FirstRun", "IntoTheDark"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             std::string n = i.param;
+                             std::erase(n, ' ');
+                             return n;
+                         });
 
 // The chest opens over a map with its own sound player; when it closes the map's serves again.
 TEST_F(SoundWiring, TheMapsSoundPlayerServesAgainAfterTheChestScene) {

@@ -146,8 +146,9 @@ TEST(SynthRecipe, NoteNamesGiveEqualTemperedPitches) {
         const char* name;
         float hz;
     };
-    for (const Case& c : {Case{"A4", 440.0f}, Case{"C4", 261.626f}, Case{"C#3", 138.591f}, Case{"Eb5", 622.254f},
-                          Case{"B3", 246.942f}, Case{"A0", 27.5f}, Case{"G9", 12543.85f}})
+    for (const Case& c :
+         {Case{"A4", 440.0f}, Case{"C4", 261.626f}, Case{"C#3", 138.591f}, Case{"Eb5", 622.254f},
+          Case{"B3", 246.942f}, Case{"A0", 27.5f}, Case{"G9", 12543.85f}})
         EXPECT_NEAR(SynthRecipe::NoteFrequency(c.name), c.hz, c.hz * 1e-4f) << c.name;
     for (const char* bad : {"H2", "A", "a4", "A10", "Cx4", "C#", "", "Bb-1"})
         EXPECT_LT(SynthRecipe::NoteFrequency(bad), 0.0f) << bad;
@@ -251,10 +252,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenRecipe{"StepWithoutNotes",
                      "{ \"duration\": 1, \"layers\": [ { \"wave\": \"sine\",\n \"step\": 0.1 } ] }", 2,
                      "belong to a layer with \"notes\""},
-        BrokenRecipe{"NotesThatSweep",
-                     "{ \"duration\": 1, \"layers\": [ { \"wave\": \"sine\", \"step\": 0.1, \"notes\": [\"A4\"],\n"
-                     " \"frequencyEnd\": 300 } ] }",
-                     2, "does not sweep"}),
+        BrokenRecipe{
+            "NotesThatSweep",
+            "{ \"duration\": 1, \"layers\": [ { \"wave\": \"sine\", \"step\": 0.1, \"notes\": [\"A4\"],\n"
+            " \"frequencyEnd\": 300 } ] }",
+            2, "does not sweep"}),
     [](const ::testing::TestParamInfo<BrokenRecipe>& i) { return std::string(i.param.name); });
 
 }  // namespace
