@@ -57,6 +57,7 @@ class SoundWiring : public ::testing::Test {
     static std::vector<Playback> Take() { return AudioSystem::Current().TakePlaybacks(); }
     static std::vector<std::string> Clips(const std::vector<Playback>& playbacks) {
         std::vector<std::string> clips;
+        clips.reserve(playbacks.size());
         for (const Playback& p : playbacks) clips.push_back(p.clip);
         return clips;
     }
