@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the game's sounds in a window under a virtual X display with SDL's disk audio driver, which
 # writes what the device would play to a file, and listens to the file:
-#   at full volume: four separate sounds with silence between them, then music that goes on;
+#   at full volume: the four sounds the script plays, each on its own with silence around it, then
+#   music that goes on (five bursts in all: the music's start is the fifth);
 #   with the sound volume at 0: silence throughout.
 # Usage: audio_disk_test.sh VELKOR CHECK_AUDIO ASSETS OUT_DIR   (exit 77 = skipped: no xvfb-run)
 set -euo pipefail
@@ -30,7 +31,7 @@ status=0
 play loud "# full volume" || status=1
 play muted "prefs set SoundVolume float 0" || status=1
 if [ "$status" = 0 ]; then
-  "$check" "$out/loud.raw" --bursts 4 --loud 0.02 --quiet 0.002 --tail 2 --tail-rms 0.01 || status=1
+  "$check" "$out/loud.raw" --from 1 --bursts 5 --loud 0.02 --quiet 0.002 --tail 2 --tail-rms 0.01 || status=1
   "$check" "$out/muted.raw" --max-rms 0.0005 || status=1
 fi
 exit "$status"

@@ -6,7 +6,8 @@
 //                        [--max-rms RMS]
 //
 // The file holds interleaved stereo 32-bit float samples at 44100 Hz (the format the game's mixer
-// opens the device with). It is cut into windows (default 0.05 s) and each window's RMS is taken.
+// opens the device with). It is cut into windows (default 0.05 s) and each window's RMS is taken;
+// --from leaves out the first SECONDS (what sounded while the game was starting).
 // --bursts: at least N separate bursts: runs of windows louder than --loud, each parted from the
 //   next by at least one window quieter than --quiet (sounds played one after the other with
 //   silence between them).
@@ -29,11 +30,11 @@ namespace {
 constexpr int kRate = 44100;
 
 int Usage(const char* why) {
-    std::fprintf(
-        stderr,
-        "check_audio: %s\nusage: check_audio FILE.raw [--window S] [--bursts N --loud RMS --quiet RMS] "
-        "[--tail S --tail-rms RMS] [--max-rms RMS]\n",
-        why);
+    std::fprintf(stderr,
+                 "check_audio: %s\nusage: check_audio FILE.raw [--window S] [--from S] [--bursts N --loud "
+                 "RMS --quiet RMS] "
+                 "[--tail S --tail-rms RMS] [--max-rms RMS]\n",
+                 why);
     return 2;
 }
 
@@ -47,12 +48,13 @@ bool Number(const std::string& text, double& out) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage("no file");
-    double window = 0.05, bursts = -1.0, loud = 0.02, quiet = 0.003, tail = -1.0, tailRms = 0.01,
+    double window = 0.05, from = 0.0, bursts = -1.0, loud = 0.02, quiet = 0.003, tail = -1.0, tailRms = 0.01,
            maxRms = -1.0;
     for (int i = 2; i < argc; ++i) {
         const std::string flag = argv[i];
         if (i + 1 >= argc) return Usage(("no value after " + flag).c_str());
         double* target = flag == "--window"     ? &window
+                         : flag == "--from"     ? &from
                          : flag == "--bursts"   ? &bursts
                          : flag == "--loud"     ? &loud
                          : flag == "--quiet"    ? &quiet
@@ -77,7 +79,7 @@ int main(int argc, char** argv) {
     }
     const auto span = static_cast<size_t>(window * kRate);
     std::vector<double> rms;
-    for (size_t at = 0; at + span <= frames; at += span) {
+    for (auto at = static_cast<size_t>(from * kRate); at + span <= frames; at += span) {
         double sum = 0.0;
         for (size_t k = at; k < at + span; ++k) sum += static_cast<double>(mono[k]) * mono[k];
         rms.push_back(std::sqrt(sum / static_cast<double>(span)));
