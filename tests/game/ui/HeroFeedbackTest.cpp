@@ -24,6 +24,7 @@ class Feedback : public Hero {
         blow = Flash("BrahmastraFlash", 0.5f);
         effect = GameObject::Create("BrahmastraEffect")->AddComponent<velkor::ParticleSystem>();
         effect->playOnAwake = false;
+        effect->Stop(velkor::ParticleSystemStopBehavior::StopEmittingAndClear);  // it started at creation
         effect->main.loop = false;
         effect->main.duration = 1.0f;
         player->brahmastraEffect = effect;
