@@ -20,7 +20,7 @@ screenshot_play "$script"
 status=0
 # Boxes are fractions of the picture from its top-left corner (1920 x 1080 layout).
 "$check" "$play" --colour-present 56,217,77 --tolerance 30 \
-  --text-in 0.93,0.28,0.985,0.36 || status=1
+  --text-in 0.97,0.36,1.0,0.41 || status=1
 "$check" "$hurt" --colour-in 0.0,0.35,0.02,0.65,190,20,15 --tolerance 70 || status=1
 "$check" "$revive" --colour-present 255,179,51 --tolerance 30 \
   --text-in 0.46,0.3,0.54,0.48 || status=1
