@@ -43,13 +43,15 @@ void FlyToHero::LateUpdate() {
     if (arrived) return;
     age_ += Time::deltaTime;
     if (spin != 0.0f)
-        transform()->set_rotation(Quaternion::Euler(0.0f, spin * Time::deltaTime, 0.0f) * transform()->rotation());
+        transform()->set_rotation(Quaternion::Euler(0.0f, spin * Time::deltaTime, 0.0f) *
+                                  transform()->rotation());
     if (age_ < delay) return;
     const float s = duration > 0.0f ? std::min((age_ - delay) / duration, 1.0f) : 1.0f;
     // Eased in, so it leaves gently and snaps into the hero.
     const float e = s * s;
     const Vector3 to = Destination();
-    transform()->set_position(Vector3::Lerp(from_, to, e) + Vector3{0.0f, arcHeight * 4.0f * e * (1.0f - e), 0.0f});
+    transform()->set_position(Vector3::Lerp(from_, to, e) +
+                              Vector3{0.0f, arcHeight * 4.0f * e * (1.0f - e), 0.0f});
     transform()->set_localScale(scale_ * (1.0f + (shrinkTo - 1.0f) * e));
     if (s < 1.0f) return;
     arrived = true;

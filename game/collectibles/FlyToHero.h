@@ -30,8 +30,8 @@ class FlyToHero : public velkor::Component {
     float shrinkTo = 0.3f;
     float spin = 0.0f;  // degrees per second about y while it lasts
     float linger = 0.6f;
-    velkor::Ref<velkor::GameObject> body;          // hidden on arrival
-    velkor::Ref<velkor::ParticleSystem> burst;     // the sparkle played on arrival
+    velkor::Ref<velkor::GameObject> body;       // hidden on arrival
+    velkor::Ref<velkor::ParticleSystem> burst;  // the sparkle played on arrival
     bool arrived = false;
 
     // The point the flight ends at, now.

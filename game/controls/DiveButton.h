@@ -19,9 +19,9 @@ class DiveButton : public velkor::Component {
    public:
     static void Reflect(velkor::TypeBuilder<DiveButton>& t);
 
-    velkor::Ref<PlayerDive> dive;              // the hero's when empty
-    velkor::Ref<velkor::Image> cooldownFill;   // a Filled Radial360 image over the button
-    velkor::Ref<velkor::Button> button;        // the Button on this object when empty
+    velkor::Ref<PlayerDive> dive;             // the hero's when empty
+    velkor::Ref<velkor::Image> cooldownFill;  // a Filled Radial360 image over the button
+    velkor::Ref<velkor::Button> button;       // the Button on this object when empty
 
     void Awake() override;
     void LateUpdate() override;

@@ -26,9 +26,9 @@ class DamageNumbers : public velkor::Component {
     static void Reflect(velkor::TypeBuilder<DamageNumbers>& t);
 
     velkor::Ref<velkor::GameObject> numberTemplate;  // an object with a RectTransform and a Text
-    float rise = 90.0f;       // canvas units over a number's life
-    float lifetime = 0.8f;    // seconds
-    float headHeight = 2.2f;  // above the enemy's position when it has no bar anchor
+    float rise = 90.0f;                              // canvas units over a number's life
+    float lifetime = 0.8f;                           // seconds
+    float headHeight = 2.2f;                         // above the enemy's position when it has no bar anchor
     int maxNumbers = 12;
 
     // The numbers on screen now (scripts and tests read it).

@@ -113,8 +113,9 @@ TEST_F(PlayScreen, ButtonsShowIconsCountsAndTheDiveCooldown) {
         const char* path;
         const char* icon;
     };
-    for (Item item : {Item{"/Canvas/Play/HealthItem", "icon_health"}, Item{"/Canvas/Play/ShieldItem", "icon_shield"},
-                      Item{"/Canvas/Play/BrahmastraItem", "icon_brahmastra"}}) {
+    for (Item item :
+         {Item{"/Canvas/Play/HealthItem", "icon_health"}, Item{"/Canvas/Play/ShieldItem", "icon_shield"},
+          Item{"/Canvas/Play/BrahmastraItem", "icon_brahmastra"}}) {
         SCOPED_TRACE(item.path);
         EXPECT_EQ(Sprite((std::string(item.path) + "/Icon").c_str()), item.icon);
         EXPECT_NE(Find((std::string(item.path) + "/Count").c_str())->GetComponent<Text>(), nullptr);
@@ -160,7 +161,8 @@ TEST_F(PlayScreen, TheReviveCountdownIsARing) {
 }
 
 TEST_F(PlayScreen, EveryCollectibleFliesIntoTheHero) {
-    for (const char* prefab : {"prefabs/pickup_health", "prefabs/pickup_mana", "prefabs/relic", "prefabs/rune"}) {
+    for (const char* prefab :
+         {"prefabs/pickup_health", "prefabs/pickup_mana", "prefabs/relic", "prefabs/rune"}) {
         SCOPED_TRACE(prefab);
         GameObject* t = SceneLoader::LoadPrefab(prefab);
         ASSERT_NE(t, nullptr);

@@ -89,10 +89,9 @@ TEST_F(Numbers, ANumberStartsAtTheBarAnchorThenRisesAndFades) {
         if (t->gameObject() != numbers->numberTemplate.get()) text = t;
     ASSERT_NE(text, nullptr);
     auto* rect = text->GetComponent<RectTransform>();
-    const Vector3 anchor = Camera::main()->WorldToScreenPoint(enemy->hUD->HUD_Position
-                                                                  ? enemy->hUD->HUD_Position->position()
-                                                                  : enemy->transform()->position() +
-                                                                        Vector3{0, numbers->headHeight, 0});
+    const Vector3 anchor = Camera::main()->WorldToScreenPoint(
+        enemy->hUD->HUD_Position ? enemy->hUD->HUD_Position->position()
+                                 : enemy->transform()->position() + Vector3{0, numbers->headHeight, 0});
     EXPECT_NEAR(rect->GetScreenPivot().x, anchor.x, 1.0f);
     const float startY = rect->GetScreenPivot().y;
     EXPECT_NEAR(startY, anchor.y, numbers->rise * 0.1f);
