@@ -18,6 +18,7 @@
 #include "game/ui/ReviveSeconds.h"
 #include "game/ui/ReviveSkipTime.h"
 #include "game/ui/ScreenFlash.h"
+#include "platform/anim/Animation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Runtime.h"
@@ -77,6 +78,9 @@ TEST_F(PlayScreen, TheHeroCarriesHisBarsAndEffects) {
         auto* slider = fill->GetComponent<Slider>();
         ASSERT_NE(slider, nullptr);
         EXPECT_EQ(slider->maxValue, 100.0f) << "the eased bars count 0..100";
+        auto* highlight = fill->GetComponent<Animation>();
+        ASSERT_NE(highlight, nullptr);
+        EXPECT_TRUE(highlight->HasClip("Highlight"));
     }
     EXPECT_NE(hero->healthFill->blink.get(), nullptr);
     ASSERT_NE(hero->shield.get(), nullptr);
