@@ -91,6 +91,14 @@
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/SoundVolume.h"
 #include "game/ui/UIManager.h"
+// The play screen's feedback and controls look.
+#include "game/collectibles/FlyToHero.h"
+#include "game/collectibles/PickupFlight.h"
+#include "game/controls/DiveButton.h"
+#include "game/ui/DamageNumbers.h"
+#include "game/ui/HeroFeedback.h"
+#include "game/ui/ReviveSeconds.h"
+#include "game/ui/ScreenFlash.h"
 #include "platform/anim/StateMachineBehaviour.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
@@ -280,6 +288,15 @@ void RegisterGameTypes() {
     TypeRegistry::Register<SettingsMenu>("SettingsMenu");
     // The main map's traps, the trap banner and the intro cut-scene.
     RegisterTrapTypes();
+    // The play screen's feedback: flashes, damage numbers, the pickups' flight into the hero, the
+    // dive button's cool-down and the revive countdown's seconds.
+    TypeRegistry::Register<ScreenFlash>("ScreenFlash");
+    TypeRegistry::Register<HeroFeedback>("HeroFeedback");
+    TypeRegistry::Register<DamageNumbers>("DamageNumbers");
+    TypeRegistry::Register<FlyToHero>("FlyToHero");
+    TypeRegistry::Register<PickupFlight>("PickupFlight");
+    TypeRegistry::Register<DiveButton>("DiveButton");
+    TypeRegistry::Register<ReviveSeconds>("ReviveSeconds");
 }
 
 }  // namespace VelkorProject

@@ -2,7 +2,7 @@
 // people looking at `screenshot FILE.png` output from scripts.
 //
 //   check_screenshot FILE.png [--colour-near-centre R,G,B [--min-share F]] [--text-in X0,Y0,X1,Y1]
-//                    [--sky-above ROW_SHARE] [--colour-present R,G,B] [--tolerance N]
+//                    [--sky-above ROW_SHARE] [--colour-present R,G,B [--present-share F]] [--tolerance N]
 //                    [--colour-in X0,Y0,X1,Y1,R,G,B ...]
 //
 // Always: the picture is not blank (more than one flat colour; some spread of brightness).
@@ -19,7 +19,8 @@
 //   the height of ROW_SHARE. The outer tenth of each band next to the split is left out of the
 //   means, so a horizon a little off the given row still passes.
 // --colour-present: at least 0.2 % of all pixels are within 60 per channel of the colour (a hero
-//   somewhere in the view rather than at the centre).
+//   somewhere in the view rather than at the centre). --present-share F asks for that share instead
+//   (a small element such as a bar over a character's head).
 // --colour-in (may be given several times): at least half the pixels of the box (fractions 0..1 of
 //   the width and height, from the top-left) are within the tolerance of the colour: a flat panel or
 //   card drawn where the layout puts it.
@@ -68,7 +69,8 @@ bool ParseList(const std::string& text, std::vector<double>& out, size_t count) 
 int Usage(const char* why) {
     std::fprintf(stderr,
                  "check_screenshot: %s\nusage: check_screenshot FILE.png [--colour-near-centre R,G,B "
-                 "[--min-share F]] [--text-in X0,Y0,X1,Y1] [--sky-above ROW_SHARE] [--colour-present R,G,B] "
+                 "[--min-share F]] [--text-in X0,Y0,X1,Y1] [--sky-above ROW_SHARE] [--colour-present R,G,B "
+                 "[--present-share F]] "
                  "[--tolerance N] [--colour-in X0,Y0,X1,Y1,R,G,B]\n",
                  why);
     return 2;
@@ -168,6 +170,7 @@ int main(int argc, char** argv) {
     double skyShare = -1.0;
     int tolerance = 60;
     double minShare = 0.25;
+    double presentShare = 0.002;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 >= argc) return Usage((a + " needs a value").c_str());
@@ -192,6 +195,13 @@ int main(int argc, char** argv) {
             if (end == v.c_str() || *end != '\0' || t < 1 || t > 255)
                 return Usage("--tolerance expects a whole number from 1 to 255");
             tolerance = static_cast<int>(t);
+            continue;
+        }
+        if (a == "--present-share") {
+            char* end = nullptr;
+            presentShare = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || presentShare <= 0.0 || presentShare > 1.0)
+                return Usage("--present-share expects a number in (0, 1]");
             continue;
         }
         if (a == "--colour-present") {
@@ -304,7 +314,7 @@ int main(int argc, char** argv) {
                 std::abs(p[2] - present[2]) <= tolerance)
                 ++near;
         }
-        const bool found = static_cast<double>(near) >= 0.002 * static_cast<double>(n);
+        const bool found = static_cast<double>(near) >= presentShare * static_cast<double>(n);
         ok = ok && found;
         json << ",\"presentMatches\":" << near << ",\"colourPresent\":" << (found ? "true" : "false");
     }

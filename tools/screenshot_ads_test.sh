@@ -34,9 +34,10 @@ status=0
   --colour-in 0.4,0.47,0.7,0.49,240,180,58 \
   --colour-in 0.4,0.57,0.7,0.59,240,180,58 \
   --text-in 0.53,0.81,0.7,0.89 || status=1
-# The revive screen: the message, the countdown's gold, the two buttons' labels.
+# The revive screen: the message, the countdown's gold (the right side of its ring, full a second
+# in), the two buttons' labels.
 "$check" "$revive" --tolerance 24 \
-  --colour-in 0.51,0.33,0.55,0.52,255,179,51 \
+  --colour-in 0.55,0.405,0.557,0.445,255,179,51 \
   --text-in 0.35,0.56,0.65,0.65 --text-in 0.3,0.82,0.48,0.9 --text-in 0.55,0.82,0.68,0.9 || status=1
 # The revive advert: MayaMahal's purple sky and sandstone courtyard, and no close button yet (the
 # corner stays the overlay's near-black).

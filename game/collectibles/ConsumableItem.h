@@ -16,6 +16,7 @@
 #include "game/progression/SavedKeys.h"
 #include "game/run/GameManager.h"
 #include "platform/core/Reflection.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace VelkorProject {
@@ -42,10 +43,14 @@ class ConsumableItem : public velkor::Component, public SingleInstance<Item> {
         UpdateCount(-1);
     }
 
-    // Adds amount (negative to take) to the stock and shows the new value.
+    // Adds amount (negative to take) to the stock and shows the new value. The item's button (on
+    // the same object) takes its disabled look while the stock is empty; a press then does nothing,
+    // as Use would refuse it anyway.
     void UpdateCount(int amount) {
         set_ItemCount(ItemCount() + amount);
-        if (countText) countText->set_text(std::to_string(ItemCount()));
+        const int count = ItemCount();
+        if (countText) countText->set_text(std::to_string(count));
+        if (auto* button = this->template GetComponent<velkor::Button>()) button->interactable = count > 0;
     }
 
     void OnEnable() override {

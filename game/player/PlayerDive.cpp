@@ -7,6 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
 
 namespace VelkorProject {
 
@@ -18,7 +19,8 @@ void PlayerDive::Reflect(TypeBuilder<PlayerDive>& t) {
         .Field("diveDistance", &PlayerDive::diveDistance)
         .Field("diveTime", &PlayerDive::diveTime)
         .Field("isDiving", &PlayerDive::isDiving)
-        .Method("Dive", &PlayerDive::Dive);
+        .Method("Dive", &PlayerDive::Dive)
+        .Property("CooldownFraction", &PlayerDive::CooldownFraction);
 }
 
 void PlayerDive::Awake() {
@@ -40,6 +42,11 @@ void PlayerDive::Dive() {
     dash_ = StartCoroutine(DiveMovement(direction, diveDistance));
 }
 
+float PlayerDive::CooldownFraction() const {
+    if (!isDiving || diveTime <= 0.0f) return 0.0f;
+    return Mathf::Clamp01(1.0f - elapsed_ / diveTime);
+}
+
 void PlayerDive::OnDisable() {
     if (!isDiving) return;
     StopCoroutine(dash_);
@@ -52,9 +59,9 @@ void PlayerDive::EndDive() {
 }
 
 Routine PlayerDive::DiveMovement(Vector3 direction, float diveSpeed) {
-    float elapsed = 0.0f;
-    while (elapsed < diveTime) {
-        elapsed += Time::deltaTime;
+    elapsed_ = 0.0f;
+    while (elapsed_ < diveTime) {
+        elapsed_ += Time::deltaTime;
         // Stopped by a wall like the walk, or the dash would carry him through it.
         transform()->set_position(
             transform()->position() +

@@ -27,6 +27,9 @@ class PlayerDive : public velkor::Component {
 
     // Bound to the dive button of the play screen.
     void Dive();
+    // What is left of the dive under way as a share of diveTime: 1 as it starts, 0 when the hero
+    // can dive again. The dive button draws its cool-down from it.
+    [[nodiscard]] float CooldownFraction() const;
 
     void Awake() override;
     void OnDisable() override;
@@ -36,6 +39,7 @@ class PlayerDive : public velkor::Component {
     void EndDive();
 
     velkor::RoutineHandle dash_;
+    float elapsed_ = 0.0f;  // of the dive under way
 };
 
 }  // namespace VelkorProject

@@ -1,5 +1,7 @@
 #include "game/player/SliderSmoothFill.h"
 
+#include <cmath>
+
 #include "platform/anim/Animation.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
@@ -28,7 +30,11 @@ void SliderSmoothFill::HighlightHandle() {
 
 void SliderSmoothFill::Update() {
     if (!slider) return;
-    slider->set_value(Mathf::Lerp(slider->value(), fillValue, 2.0f * Time::deltaTime));
+    float value = Mathf::Lerp(slider->value(), fillValue, 2.0f * Time::deltaTime);
+    // The ease only nears its target; the last hundredth of a point is taken in one step, so a
+    // bar comes to rest exactly on its value.
+    if (std::fabs(value - fillValue) < kSnap) value = fillValue;
+    slider->set_value(value);
     if (blink) blink->SetActive(slider->value() <= kBlinkThreshold);
 }
 

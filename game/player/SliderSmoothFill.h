@@ -1,7 +1,8 @@
 #pragma once
 // The eased health or mana bar of the play screen: every frame the slider on this object moves
 // towards fillValue by the factor 2 x the frame's duration, and the optional blink object shows
-// exactly while the value is at most 25. The slider's range is expected to be 0..100.
+// exactly while the value is at most 25. The slider's range is expected to be 0..100. Within kSnap
+// of the target the bar takes the target, so it comes to rest on it.
 
 #include "platform/core/Reflection.h"
 
@@ -18,6 +19,7 @@ class SliderSmoothFill : public velkor::Component {
     static void Reflect(velkor::TypeBuilder<SliderSmoothFill>& t);
 
     static constexpr float kBlinkThreshold = 25.0f;
+    static constexpr float kSnap = 0.01f;  // nearer than this to fillValue, the bar takes it
 
     velkor::Ref<velkor::Slider> slider;  // found on this object at creation
     float fillValue = 100.0f;            // the value the bar eases towards

@@ -9,21 +9,25 @@ namespace velkor {
 
 void DynamicJoystick::Start() {
     Joystick::Start();
-    if (RectTransform* b = background.get()) b->gameObject()->SetActive(false);
+    RememberRestPlace();
+    ParkBase();
 }
 
 void DynamicJoystick::OnPointerDown(PointerEventData& eventData) {
-    if (RectTransform* b = background.get()) {
-        b->SetScreenPivot(eventData.position);
-        b->gameObject()->SetActive(true);
-    }
+    ShowBaseAt(eventData.position);
     Joystick::OnPointerDown(eventData);
 }
 
 void DynamicJoystick::OnPointerUp(PointerEventData& eventData) {
     if (eventData.pointerId != pointerId()) return;
-    if (RectTransform* b = background.get()) b->gameObject()->SetActive(false);
+    ParkBase();
     Joystick::OnPointerUp(eventData);
+}
+
+void DynamicJoystick::OnDisable() {
+    Joystick::OnDisable();
+    // A stick switched off while held lets go; one shown at rest goes back to its place.
+    if (visibleAtRest && restKnown_) ParkBase();
 }
 
 void DynamicJoystick::HandleInput(float magnitude, Vector2 normalised, Vector2 radius) {

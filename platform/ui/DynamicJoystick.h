@@ -16,6 +16,7 @@ class DynamicJoystick : public Joystick {
     void Start() override;
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
+    void OnDisable() override;
 
     static void Reflect(TypeBuilder<DynamicJoystick>& t);
 

@@ -7,21 +7,25 @@ namespace velkor {
 
 void FloatingJoystick::Start() {
     Joystick::Start();
-    if (RectTransform* b = background.get()) b->gameObject()->SetActive(false);
+    RememberRestPlace();
+    ParkBase();
 }
 
 void FloatingJoystick::OnPointerDown(PointerEventData& eventData) {
-    if (RectTransform* b = background.get()) {
-        b->SetScreenPivot(eventData.position);
-        b->gameObject()->SetActive(true);
-    }
+    ShowBaseAt(eventData.position);
     Joystick::OnPointerDown(eventData);
 }
 
 void FloatingJoystick::OnPointerUp(PointerEventData& eventData) {
     if (eventData.pointerId != pointerId()) return;
-    if (RectTransform* b = background.get()) b->gameObject()->SetActive(false);
+    ParkBase();
     Joystick::OnPointerUp(eventData);
+}
+
+void FloatingJoystick::OnDisable() {
+    Joystick::OnDisable();
+    // A stick switched off while held lets go; one shown at rest goes back to its place.
+    if (visibleAtRest && restKnown_) ParkBase();
 }
 
 Vector2 FloatingJoystick::PressPoint() const {

@@ -1,5 +1,6 @@
 #pragma once
-// A stick whose base appears where the finger lands inside the area and hides again on release.
+// A stick whose base appears where the finger lands inside the area and hides again on release
+// (or, with visibleAtRest, goes back to its laid-out place).
 
 #include "platform/core/Reflection.h"
 #include "platform/ui/Joystick.h"
@@ -8,12 +9,14 @@ namespace velkor {
 
 class FloatingJoystick : public Joystick {
    public:
-    // Hides the base, after the base set-up.
+    // Parks the base (hidden, or at its place with visibleAtRest), after the base set-up.
     void Start() override;
     // Moves the base under the finger and shows it, then the stick's press handling.
     void OnPointerDown(PointerEventData& eventData) override;
-    // Hides the base, then the stick's release handling.
+    // Parks the base, then the stick's release handling.
     void OnPointerUp(PointerEventData& eventData) override;
+    // Lets go; with visibleAtRest the base goes back to its place.
+    void OnDisable() override;
 
     static void Reflect(TypeBuilder<FloatingJoystick>& /*t*/) {}
 

@@ -100,6 +100,31 @@ void Joystick::OnDisable() {
     ResetInput();
 }
 
+void Joystick::RememberRestPlace() {
+    if (RectTransform* b = background.get()) {
+        restPosition_ = b->anchoredPosition;
+        restKnown_ = true;
+    }
+}
+
+void Joystick::ShowBaseAt(Vector2 screenPoint) {
+    if (RectTransform* b = background.get()) {
+        b->SetScreenPivot(screenPoint);
+        b->gameObject()->SetActive(true);
+    }
+}
+
+void Joystick::ParkBase() {
+    RectTransform* b = background.get();
+    if (!b) return;
+    if (!visibleAtRest) {
+        b->gameObject()->SetActive(false);
+        return;
+    }
+    if (restKnown_) b->anchoredPosition = restPosition_;
+    b->gameObject()->SetActive(true);
+}
+
 Vector2 Joystick::PressPoint() const {
     if (RectTransform* b = background.get()) return b->GetScreenPivot();
     auto* area = GetComponent<RectTransform>();
@@ -118,6 +143,7 @@ void Joystick::Reflect(TypeBuilder<Joystick>& t) {
         .Field("axisOptions", &Joystick::axisOptions)
         .Field("snapX", &Joystick::snapX)
         .Field("snapY", &Joystick::snapY)
+        .Field("visibleAtRest", &Joystick::visibleAtRest)
         .Field("background", &Joystick::background)
         .Field("handle", &Joystick::handle)
         .Property("Horizontal", &Joystick::Horizontal)

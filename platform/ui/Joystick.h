@@ -21,6 +21,10 @@
 //                  it to follow the finger.
 //   Start          puts the base and handle pivots and the handle's anchors at their centres.
 //   OnDisable      lets go silently (no release notification): a disabled stick cannot fire.
+//
+// Floating and dynamic sticks move their base under the finger at the press. With visibleAtRest
+// the base stays shown at its laid-out place while nobody holds the stick and goes back there at
+// the release (and when the stick is switched off); without it the base hides at rest.
 // `pressed` is raised at the end of the base press handling, `released` at the start of the base
 // release handling.
 
@@ -52,6 +56,7 @@ class Joystick : public Component,
     AxisOptions axisOptions = AxisOptions::Both;
     bool snapX = false;
     bool snapY = false;
+    bool visibleAtRest = false;  // floating and dynamic sticks only
     Ref<RectTransform> background;
     Ref<RectTransform> handle;
 
@@ -89,8 +94,15 @@ class Joystick : public Component,
     // The base radius in screen pixels (0 without a base).
     [[nodiscard]] Vector2 ScreenRadius() const;
     void ResetInput();
+    // Floating and dynamic sticks: remember the base's laid-out place (after Start's set-up), show
+    // the base under a finger, and put it back at rest (hidden unless visibleAtRest).
+    void RememberRestPlace();
+    void ShowBaseAt(Vector2 screenPoint);
+    void ParkBase();
 
     Vector2 input_;
+    Vector2 restPosition_;
+    bool restKnown_ = false;
     int pointerId_ = -1;
 };
 

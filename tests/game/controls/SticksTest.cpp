@@ -166,6 +166,37 @@ TYPED_TEST(ManaSticks, SwitchedOffWhileHeldItLetsGoWithoutFiring) {
     EXPECT_EQ(releases, 0);
 }
 
+// Shown at rest, the base stays drawn, fainter than while held; switched off, base and knob are
+// greyed (and back in their own colours when switched on again).
+TYPED_TEST(ManaSticks, ShownAtRestTheBaseIsFainterAndTheOffStickGreyed) {
+    auto* stick = this->sticks.template Make<TypeParam>("Stick", {800, 0});
+    stick->visibleAtRest = true;
+    const Color base = stick->backgroundImage->color;
+    this->Frames(1);
+    ASSERT_TRUE(stick->backgroundImage->enabled());
+    ASSERT_TRUE(stick->background->gameObject()->activeSelf());
+    EXPECT_NEAR(stick->backgroundImage->color.a, base.a * TypeParam::kRestAlpha, 1e-5f);
+
+    Finger f;
+    f.Press(stick);
+    this->Frames(1);
+    ExpectColour(stick->backgroundImage->color, base);
+    f.Lift();
+    this->Frames(1);
+    EXPECT_NEAR(stick->backgroundImage->color.a, base.a * TypeParam::kRestAlpha, 1e-5f);
+
+    stick->set_enabled(false);
+    const Color knob = stick->handleImage->color;
+    EXPECT_FLOAT_EQ(knob.r, knob.g);
+    EXPECT_FLOAT_EQ(knob.g, knob.b);
+    EXPECT_LT(knob.r, kHandleColour.r);
+    EXPECT_FLOAT_EQ(knob.a, kHandleColour.a);
+    EXPECT_TRUE(stick->backgroundImage->enabled()) << "still shown, greyed";
+    stick->set_enabled(true);
+    ExpectColour(stick->handleImage->color, kHandleColour);
+    EXPECT_NEAR(stick->backgroundImage->color.r, base.r, 1e-5f);
+}
+
 TEST_F(Sticks, RegisteredUnderThePackageStickClasses) {
     using velkor::TypeRegistry;
     const velkor::TypeInfo* floating = TypeRegistry::FindByCpp(typeid(velkor::FloatingJoystick));

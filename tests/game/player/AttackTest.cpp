@@ -101,6 +101,11 @@ class Archer : public GameFixture {
         Run(1);
     }
     int Shoot() const { return animator->GetInteger("Shoot"); }
+    template <typename Stick>
+    static bool Greyed(const Stick* stick) {
+        const velkor::Color c = stick->handleImage->color;
+        return c.r == c.g && c.g == c.b;
+    }
     Vector3 Facing() const { return player->character->forward(); }
 
     controlstest::StickBuilder sticks;
@@ -266,6 +271,12 @@ TEST_F(Archer, SticksFollowTheManaAgainstTheBowsCosts) {
         EXPECT_EQ(triple->enabled(), c.tripleOn);
         EXPECT_EQ(power->enabled(), c.powerOn);
         EXPECT_FLOAT_EQ(power->canvasGroup->alpha, c.powerOn ? 1.0f : 0.5f);
+        // Greyed exactly while off: the knob loses its hue, and has it back once the mana pays.
+        EXPECT_EQ(Greyed(triple), !c.tripleOn);
+        EXPECT_EQ(Greyed(power), !c.powerOn);
+        if (c.powerOn) {
+            EXPECT_EQ(power->handleImage->color, velkor::testing::kHandleColour);
+        }
     }
 }
 

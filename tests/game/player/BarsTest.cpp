@@ -55,6 +55,21 @@ TEST_F(EasedBar, EasesTowardsTheTargetAndWarnsFromAQuarterDown) {
     EXPECT_FALSE(warning->activeSelf());
 }
 
+// The ease alone would only near its target; the bar must come to rest exactly on it, going down
+// and going up, and stay there.
+TEST_F(EasedBar, ComesToRestExactlyOnItsTarget) {
+    for (float target : {20.0f, 100.0f, 0.0f, 63.5f, 64.0f}) {
+        SCOPED_TRACE(target);
+        fill->fillValue = target;
+        Frames(1);
+        EXPECT_NE(slider->value(), target) << "eased, not jumped";
+        Seconds(6.0f);
+        EXPECT_EQ(slider->value(), target);
+        Frames(3);
+        EXPECT_EQ(slider->value(), target);
+    }
+}
+
 TEST_F(EasedBar, WithoutABlinkObjectOnlyTheBarMoves) {
     fill->blink = nullptr;
     fill->fillValue = 0.0f;

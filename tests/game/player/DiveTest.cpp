@@ -6,12 +6,15 @@
 #include <cmath>
 #include <string>
 
+#include "game/controls/DiveButton.h"
 #include "game/player/PlayerDive.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "tests/game/player/HeroFixture.h"
 
@@ -192,6 +195,50 @@ TEST_F(Diving, AWallStopsTheDash) {
     EXPECT_LT(HeroPosition().z, 3.0f - 0.3f) << "in or through the wall";
     // A dash step that would reach into the wall is not taken: it ends within one step (0.27).
     EXPECT_GT(HeroPosition().z, 3.0f - 0.35f - 8.0f / 30.0f - 1e-3f) << "stopped short of it";
+}
+
+// The dive button: its cool-down fill is what is left of the dive under way, frame by frame, and
+// the button is disabled exactly while a press would be refused.
+TEST_F(Diving, TheButtonsCooldownTracksTheDive) {
+    GameObject* go = GameObject::Create("DiveButton");
+    auto* button = go->AddComponent<velkor::Button>();
+    auto* look = go->AddComponent<DiveButton>();
+    auto* fill = GameObject::Create("Cooldown")->AddComponent<velkor::Image>();
+    fill->type = velkor::ImageType::Filled;
+    fill->fillMethod = velkor::FillMethod::Radial360;
+    look->cooldownFill = fill;
+    Frames(1);
+    EXPECT_EQ(look->dive.get(), dive) << "the hero's, found without being set";
+    EXPECT_EQ(look->button.get(), button);
+    EXPECT_EQ(fill->fillAmount(), 0.0f);
+    EXPECT_TRUE(button->interactable);
+
+    dive->Dive();
+    const float step = (1.0f / 30.0f) / dive->diveTime;
+    float last = 1.0f;
+    int frames = 0;
+    for (; dive->isDiving && frames < 60; ++frames) {
+        Frames(1);
+        if (!dive->isDiving) break;
+        SCOPED_TRACE(frames);
+        EXPECT_NEAR(fill->fillAmount(), 1.0f - (frames + 2) * step, 1e-4f);
+        EXPECT_LT(fill->fillAmount(), last);
+        last = fill->fillAmount();
+        EXPECT_FALSE(button->interactable);
+    }
+    EXPECT_FALSE(dive->isDiving);
+    EXPECT_EQ(fill->fillAmount(), 0.0f);
+    EXPECT_TRUE(button->interactable) << "ready in the frame the dive ends";
+
+    manager->bossEntry = true;
+    Frames(1);
+    EXPECT_FALSE(button->interactable);
+    manager->bossEntry = false;
+    Frames(1);
+    EXPECT_TRUE(button->interactable);
+    player->UpdateHealth(-player->health, "");
+    Frames(1);
+    EXPECT_FALSE(button->interactable);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/player/Player.h"
 #include "game/progression/SavedKeys.h"
 #include "game/run/GameManager.h"
+#include "game/ui/ReviveSeconds.h"
 #include "game/ui/ReviveSkipTime.h"
 #include "game/ui/ReviveText.h"
 #include "game/ui/UIManager.h"
@@ -291,6 +292,28 @@ TEST_F(Screens, TheReviveCountdownRunsFiveSecondsOfGameTimeThenScores) {
     EXPECT_EQ(manager->get_GameState(), GameState::GameOver);
     EXPECT_EQ(Showing(), "score");
     EXPECT_FALSE(GameManager::isAlreadyRevived);
+}
+
+// The seconds written in the ring: whole seconds left, rounded up, in step with the ring.
+TEST_F(Screens, TheCountdownsSecondsFollowTheRing) {
+    auto* label = GameObject::Create("Seconds")->AddComponent<Text>();
+    label->transform()->SetParent(fill->transform(), false);
+    auto* seconds = label->gameObject()->AddComponent<ReviveSeconds>();
+    seconds->countdown = countdown;
+    Frames(1);
+    manager->StartGame();
+    manager->ReviveScreen();
+    Frames(1);
+    EXPECT_EQ(seconds->text.get(), label) << "found on its object";
+    EXPECT_EQ(label->text(), "5");
+    struct Step {
+        float after;  // seconds more
+        const char* shown;
+    };
+    for (Step step : {Step{0.9f, "5"}, Step{0.2f, "4"}, Step{2.0f, "2"}, Step{0.9f, "1"}}) {
+        Seconds(step.after);
+        EXPECT_EQ(label->text(), step.shown) << "ring at " << fill->fillAmount();
+    }
 }
 
 TEST_F(Screens, AReviveStopsTheCountdown) {
