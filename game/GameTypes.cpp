@@ -44,6 +44,7 @@
 #include "game/menu/MapInfo.h"
 #include "game/menu/MapsCanvas.h"
 #include "game/menu/SceneButton.h"
+#include "game/palace/PalaceTypes.h"
 #include "game/player/AimLine.h"
 #include "game/player/Arrow.h"
 #include "game/player/Bow.h"
@@ -280,6 +281,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<SettingsMenu>("SettingsMenu");
     // The main map's traps, the trap banner and the intro cut-scene.
     RegisterTrapTypes();
+    // The boss palace: its controller, the portal, the arena boss's mark and the spinning parts.
+    RegisterPalaceTypes();
 }
 
 }  // namespace VelkorProject
