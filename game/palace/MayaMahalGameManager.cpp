@@ -1,11 +1,11 @@
 #include "game/palace/MayaMahalGameManager.h"
 
+#include "game/loading/FadeManager.h"
 #include "game/palace/MayaMahalBoss.h"
 #include "game/palace/Rotation.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
 #include "game/traps/IntroScene.h"
-#include "game/loading/FadeManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"

@@ -48,7 +48,7 @@ class MayaMahalGameManager : public velkor::Component, public SingleInstance<May
     velkor::Ref<velkor::Transform> playerSpawnPoint;
     velkor::Ref<velkor::Transform> playerReturnPoint;
     std::vector<velkor::Ref<Rotation>> portalPartsRotation;  // enabled only while a portal is open
-    velkor::Ref<velkor::GameObject> portalParticles;          // shown only while a portal is open
+    velkor::Ref<velkor::GameObject> portalParticles;         // shown only while a portal is open
     bool isPortalActive = false;  // set by BossPortal, cleared when the arena boss is created
     velkor::Ref<velkor::ParticleSystem> vanishParticle;  // the puff where the hero goes and comes back
     int round = 1;                                       // every portal that opens adds 1

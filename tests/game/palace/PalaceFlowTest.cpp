@@ -134,7 +134,9 @@ class Palace : public ::testing::Test {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt.StepHeadless();
     }
-    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * static_cast<float>(Application::targetFrameRate)))); }
+    void Seconds(float s) {
+        Frames(static_cast<int>(std::lround(s * static_cast<float>(Application::targetFrameRate))));
+    }
     // Runs frames until `done` holds or `limit` seconds of frames have run (a paused game counts
     // too); answers the seconds of game time it took.
     template <typename F>
