@@ -44,6 +44,7 @@
 #include "game/menu/MapInfo.h"
 #include "game/menu/MapsCanvas.h"
 #include "game/menu/SceneButton.h"
+#include "game/palace/PalaceTypes.h"
 #include "game/player/AimLine.h"
 #include "game/player/Arrow.h"
 #include "game/player/Bow.h"
@@ -297,6 +298,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<PickupFlight>("PickupFlight");
     TypeRegistry::Register<DiveButton>("DiveButton");
     TypeRegistry::Register<ReviveSeconds>("ReviveSeconds");
+    // The boss palace: its controller, the portal, the arena boss's mark and the spinning parts.
+    RegisterPalaceTypes();
 }
 
 }  // namespace VelkorProject

@@ -17,6 +17,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/Enemy_Melee.h"
 #include "game/enemies/Projectile.h"
+#include "game/palace/BossPortal.h"
 #include "game/player/Bow.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDive.h"
@@ -55,6 +56,7 @@ constexpr float kShotRange = 15.0f;  // the bow's default range
 constexpr float kApproachDistance = 13.0f;
 constexpr float kWallLook = 2.5f;
 constexpr float kHomeLeash = 9.0f;        // beyond this from where the run started, drift back
+constexpr float kSetDownJump = 20.0f;     // a hero seen this much further on was carried: home moves
 constexpr float kSafeFromEnemies = 6.0f;  // collect only with no enemy nearer than this
 constexpr double kClickEvery = 0.5;
 constexpr float kDiveRoom = 7.5f;        // a dash covers 6.4 units
@@ -118,6 +120,8 @@ void AutoplayBot::ResetRun() {
     aiming_ = nullptr;
     aimFrames_ = 0;
     homeKnown_ = false;
+    lastSeenKnown_ = false;
+    portals_.clear();
     reviveTried_ = false;
     enemies_.clear();
     collectibles_.clear();
@@ -321,6 +325,9 @@ AutoplayBot::Sight AutoplayBot::Perceive() {
         home_ = p;
         homeKnown_ = true;
     }
+    if (lastSeenKnown_ && Flat(p - lastSeen_).magnitude() > kSetDownJump) home_ = p;
+    lastSeen_ = p;
+    lastSeenKnown_ = true;
 
     // What the hero sees.
     const GameObject* bossObject = gm->bossGameObject.get();
@@ -336,6 +343,9 @@ AutoplayBot::Sight AutoplayBot::Perceive() {
         for (Projectile* pr : velkor::Runtime::Current().FindObjectsOfType<Projectile>())
             projectiles_.emplace_back(pr);
         traps_.Scan();
+        portals_.clear();
+        for (BossPortal* portal : velkor::Runtime::Current().FindObjectsOfType<BossPortal>())
+            portals_.emplace_back(portal);
         nextScan_ = Time::frameCount + 3;
     }
     for (const Ref<Enemy>& ref : enemies_) {
@@ -357,6 +367,13 @@ AutoplayBot::Sight AutoplayBot::Perceive() {
         }
     }
     s.anyEnemy = !s.threats.empty();
+    for (const Ref<BossPortal>& ref : portals_) {
+        const BossPortal* portal = ref.get();
+        if (!portal || !portal->gameObject()->activeInHierarchy()) continue;
+        s.portalOpen = true;
+        s.portal = portal->transform()->position();
+        break;
+    }
     // A thrown body flies level-straight towards where the hero stood at the throw: one whose line
     // passes near him and that gets there soon is stepped out of, sideways.
     for (const Ref<Projectile>& ref : projectiles_) {
@@ -470,7 +487,9 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
     if (s.incoming) walk += s.dodge * (bossBusy ? 1.0f : 3.0f);
     if (s.now < wanderUntil_) walk += wander_ * 3.0f;
     const Vector2 toHome = Flat(home_ - p);
-    if (toHome.magnitude() > kHomeLeash)
+    if (s.portalOpen)
+        walk += Flat(s.portal - p).normalized() * 2.5f;  // the way on is through it, whatever is about
+    else if (toHome.magnitude() > kHomeLeash)
         walk += toHome.normalized() * ((toHome.magnitude() - kHomeLeash) / kHomeLeash);
 
     bool collecting = false;

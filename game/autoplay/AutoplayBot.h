@@ -53,6 +53,7 @@ namespace VelkorProject {
 
 class Collectible;
 class Enemy;
+class BossPortal;
 class Projectile;
 class Player;
 
@@ -115,6 +116,9 @@ class AutoplayBot {
         AutoplayBossTactics::Sight boss;
         velkor::Vector3 aimAt;
         float aimDistance = std::numeric_limits<float>::max();
+        // An open portal of the boss palace, which the hero walks into.
+        bool portalOpen = false;
+        velkor::Vector3 portal;
     };
     // Where the feet go: the movement stick held at `value` (or let go), and a dive wanted.
     struct Movement {
@@ -166,6 +170,10 @@ class AutoplayBot {
     // The run under way (game times).
     bool homeKnown_ = false;
     velkor::Vector3 home_;
+    // Where the hero was last seen: the palace sets him down in another area, which becomes home.
+    bool lastSeenKnown_ = false;
+    velkor::Vector3 lastSeen_;
+    std::vector<velkor::Ref<BossPortal>> portals_;
     double nextShot_ = 0;
     double nextDive_ = 0;
     double nextItem_ = 0;
