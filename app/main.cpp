@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
         std::string error;
         WindowSettings settings;
         if (remembersWindow)
-            if (auto remembered = VelkorProject::WindowPrefs::Load()) settings.placement = *remembered;
+            if (auto remembered = VelkorProject::WindowPrefs::Load()) settings.set_placement(*remembered);
         window = Window::Open(settings, &error);
         if (!window) Fail("cannot open the window: " + error + " (use --headless without a display)");
     }

@@ -260,7 +260,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     State& s = *w->s_;
-    const WindowPlacement place = settings.placement.FitTo(Displays());
+    const WindowPlacement place = settings.placement().FitTo(Displays());
     // Opened windowed at the remembered size, then made fullscreen, so leaving fullscreen returns to it.
     s.window =
         SDL_CreateWindow(settings.title.c_str(), place.x ? *place.x : SDL_WINDOWPOS_CENTERED,

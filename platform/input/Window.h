@@ -14,13 +14,14 @@
 //   - closing the window or Ctrl+C calls onQuit and makes PumpEvents return false.
 //
 // The window can fill the screen (desktop fullscreen: the desktop's resolution, no mode change) and
-// come back; placement() is what to remember of it between runs, and WindowSettings::placement what
-// it opens with (fitted to the displays there are, see WindowPlacement::FitTo).
+// come back; placement() is what to remember of it between runs, and the placement fields of
+// WindowSettings what it opens with (fitted to the displays there are, see WindowPlacement::FitTo).
 //
 // SDL and GL stay behind this header. One window per process.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +32,23 @@ namespace velkor {
 
 struct WindowSettings {
     std::string title = "Velkor";
-    WindowPlacement placement;  // 1280x720 points, centred, windowed
+    int width = 1280;  // window points
+    int height = 720;
+    std::optional<int> x;  // no position: centred
+    std::optional<int> y;
+    bool fullscreen = false;  // desktop fullscreen
     bool resizable = true;
     bool highDpi = true;
     bool hidden = false;  // not shown on screen (it still needs a display)
+
+    [[nodiscard]] WindowPlacement placement() const { return {width, height, x, y, fullscreen}; }
+    void set_placement(const WindowPlacement& p) {
+        width = p.width;
+        height = p.height;
+        x = p.x;
+        y = p.y;
+        fullscreen = p.fullscreen;
+    }
 };
 
 class Window {
