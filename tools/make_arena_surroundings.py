@@ -18,7 +18,7 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "prefabs", "arena_
 
 ARENA = 20.0      # half the floor's side
 WALL = 21.0       # outer face of the walls
-MARGIN = 12.0     # keep equal to the PlayView's boundsMargin in scenes/into_the_dark.json
+MARGIN = 16.0     # keep equal to the PlayView's boundsMargin in scenes/into_the_dark.json
 GROUND_OUT = MARGIN + 4.0  # the ground reaches this far past the floor
 GROUND_TOP = -0.03         # just under the floor's top, hidden by the walls where they meet
 SHRUBS_SOUTH_OF = -12.0    # trees this far south are shrubs
@@ -99,7 +99,7 @@ def trees(rng):
     outer = ARENA + MARGIN - 4.0
     n = 0
     tries = 0
-    while n < 56 and tries < 5000:
+    while n < 80 and tries < 5000:
         tries += 1
         x = rng.uniform(-outer, outer)
         z = rng.uniform(-outer, outer)

@@ -88,7 +88,7 @@ TEST_F(Following, WithoutATargetTheRigStaysPut) {
 }
 
 // The arena of IntoTheDark in small: a 40 x 40 floor whose top is at y = 0, land built 12 units
-// around it, and the play view's rig 11.5 up and 9 back from the hero, looking down at 55 degrees.
+// around it, and the play view's rig 11.5 up and 6.5 back from the hero, looking down at 55 degrees.
 class BoundedFollowing : public GameFixture {
    protected:
     static constexpr float kHalfFloor = 20.0f;
@@ -104,7 +104,7 @@ class BoundedFollowing : public GameFixture {
         hero = GameObject::Create("Hero")->transform();
         hero->set_position({0, 0, -4});
         GameObject* rig = GameObject::Create("PlayView");
-        rig->transform()->set_position({0, 11.5f, -13});
+        rig->transform()->set_position({0, 11.5f, -10.5f});
         rig->transform()->set_rotation(Quaternion::Euler({55, 0, 0}));
         rig->AddComponent<velkor::CameraRig>()->fieldOfView = 50.0f;
         follow = rig->AddComponent<CameraFollow>();

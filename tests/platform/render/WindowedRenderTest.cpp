@@ -374,11 +374,12 @@ TEST_F(WindowedFrame, FullscreenKeysFillTheDisplayAndComeBack) {
         EXPECT_TRUE(full.fullscreen);
         EXPECT_EQ(full.width, 640) << "the remembered size is the windowed one";
 
+        // Alt held while Enter goes down and up.
         Keyboard::Press("left alt");
         Keyboard::Press("return");
         Keyboard::Release("return");
-        Keyboard::Release("left alt");
         frames(30);
+        Keyboard::Release("left alt");
         EXPECT_FALSE(window->fullscreen());
         EXPECT_EQ(Screen::width, 640);
         EXPECT_EQ(Screen::height, 360);
