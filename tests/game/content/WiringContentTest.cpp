@@ -133,9 +133,10 @@ bool Matches(std::string_view pattern, std::string_view member) {
 }
 
 std::string PathOf(const GameObject* go) {
+    std::vector<const GameObject*> chain;
+    for (const Transform* t = go->transform(); t; t = t->parent()) chain.push_back(t->gameObject());
     std::string path;
-    for (const Transform* t = go->transform(); t; t = t->parent())
-        path = "/" + t->gameObject()->name() + path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (path += '/') += (*it)->name();
     return path;
 }
 
