@@ -16,6 +16,7 @@
 
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplaySession.h"
+#include "game/ui/WindowPrefs.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlMixer.h"
@@ -294,9 +295,14 @@ int main(int argc, char** argv) {
     std::unique_ptr<Window> window;
     // Only a windowed game opens links (the store page); headless runs record them.
     ExternalLink::spawnEnabled = !o.headless;
+    // The game played in a window comes back at the size, place and mode it was left in; windowed
+    // scripts (screenshots) always open at the default 1280x720 and leave the remembered one alone.
+    const bool remembersWindow = !o.headless && !o.script;
     if (!o.headless) {
         std::string error;
         WindowSettings settings;
+        if (remembersWindow)
+            if (auto remembered = VelkorProject::WindowPrefs::Load()) settings.set_placement(*remembered);
         window = Window::Open(settings, &error);
         if (!window) Fail("cannot open the window: " + error + " (use --headless without a display)");
     }
@@ -319,7 +325,8 @@ int main(int argc, char** argv) {
                 Debug::LogWarning("no sound device (" + error + "): the game plays silent");
             }
             // Leaving the window saves the progress file and silences the game until it returns.
-            window->onFocusChanged = [&store, device](bool focused) {
+            window->onFocusChanged = [&store, device, &window, remembersWindow](bool focused) {
+                if (!focused && remembersWindow) VelkorProject::WindowPrefs::Save(window->placement());
                 if (!focused) store.Checkpoint();
                 if (device) device->SetDeviceMuted(!focused);
             };
@@ -358,6 +365,7 @@ int main(int argc, char** argv) {
         }
         SceneManager::Reset();
         if (window) window->onFocusChanged = nullptr;
+        if (window && remembersWindow) VelkorProject::WindowPrefs::Save(window->placement());
     }
     PlayerPrefs::Install(nullptr);
     store.Checkpoint();

@@ -50,6 +50,7 @@
 #include "game/player/Bow.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/JoystickInputDisplay.h"
+#include "game/player/KnockBack.h"
 #include "game/player/LookAtCamera.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAttack.h"
@@ -235,6 +236,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<PlayerMovement>("PlayerMovement");
     TypeRegistry::Register<PlayerDive>("PlayerDive");
     TypeRegistry::Register<CameraFollow>("CameraFollow");
+    TypeRegistry::Register<KnockBack>("KnockBack");
     TypeRegistry::Register<JoystickInputDisplay>("JoystickInputDisplay");
     TypeRegistry::Register<UIManager>("UIManager");
     TypeRegistry::Register<ReviveSkipTime>("ReviveSkipTime");

@@ -3,7 +3,7 @@
 //
 //   check_screenshot FILE.png [--colour-near-centre R,G,B [--min-share F]] [--text-in X0,Y0,X1,Y1]
 //                    [--sky-above ROW_SHARE] [--colour-present R,G,B [--present-share F]] [--tolerance N]
-//                    [--colour-in X0,Y0,X1,Y1,R,G,B ...]
+//                    [--colour-in X0,Y0,X1,Y1,R,G,B ...] [--colour-absent R,G,B]
 //
 // Always: the picture is not blank (more than one flat colour; some spread of brightness).
 // --colour-near-centre: at least a share F (default 0.25) of the pixels in the middle tenth of the picture
@@ -24,6 +24,8 @@
 // --colour-in (may be given several times): at least half the pixels of the box (fractions 0..1 of
 //   the width and height, from the top-left) are within the tolerance of the colour: a flat panel or
 //   card drawn where the layout puts it.
+// --colour-absent: fewer than 0.05 % of all pixels are within the tolerance of the colour (the
+//   camera's clear colour, so no empty world shows anywhere in the view).
 // --tolerance: the per-channel distance the two colour checks accept instead of 60 (dark night
 //   scenes need a tighter one, or the sky matches a dark blue too).
 // Prints one JSON line with what was found; exit code 0 when every check holds, 1 when one fails, 2
@@ -71,7 +73,7 @@ int Usage(const char* why) {
                  "check_screenshot: %s\nusage: check_screenshot FILE.png [--colour-near-centre R,G,B "
                  "[--min-share F]] [--text-in X0,Y0,X1,Y1] [--sky-above ROW_SHARE] [--colour-present R,G,B "
                  "[--present-share F]] "
-                 "[--tolerance N] [--colour-in X0,Y0,X1,Y1,R,G,B]\n",
+                 "[--tolerance N] [--colour-in X0,Y0,X1,Y1,R,G,B] [--colour-absent R,G,B]\n",
                  why);
     return 2;
 }
@@ -164,7 +166,7 @@ SkyResult CheckSky(const Picture& pic, double share) {
 int main(int argc, char** argv) {
     if (argc < 2) return Usage("no file given");
     const std::string file = argv[1];
-    std::vector<double> colour, present;
+    std::vector<double> colour, present, absent;
     std::vector<std::vector<double>> textBoxes;
     std::vector<std::vector<double>> boxes;
     double skyShare = -1.0;
@@ -206,6 +208,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--colour-present") {
             if (!ParseList(v, present, 3)) return Usage("--colour-present expects R,G,B");
+            continue;
+        }
+        if (a == "--colour-absent") {
+            if (!ParseList(v, absent, 3)) return Usage("--colour-absent expects R,G,B");
             continue;
         }
         if (a == "--colour-in") {
@@ -317,6 +323,18 @@ int main(int argc, char** argv) {
         const bool found = static_cast<double>(near) >= presentShare * static_cast<double>(n);
         ok = ok && found;
         json << ",\"presentMatches\":" << near << ",\"colourPresent\":" << (found ? "true" : "false");
+    }
+    if (!absent.empty()) {
+        size_t near = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned char* p = &pic.rgb[i * 3];
+            if (std::abs(p[0] - absent[0]) <= tolerance && std::abs(p[1] - absent[1]) <= tolerance &&
+                std::abs(p[2] - absent[2]) <= tolerance)
+                ++near;
+        }
+        const bool missing = static_cast<double>(near) < 0.0005 * static_cast<double>(n);
+        ok = ok && missing;
+        json << ",\"absentMatches\":" << near << ",\"colourAbsent\":" << (missing ? "true" : "false");
     }
     if (!boxes.empty()) {
         json << ",\"boxes\":[";

@@ -7,10 +7,16 @@
 // Runtime::Step(seconds), whose PresentStep has the RenderSystem draw. A caller wanting
 // reproducible game time (a windowed automation script) may ignore the measure and step by a fixed
 // amount; the pacing stays the same. The first frame reports one frame period.
+//
+// Between the events and the step, a press of one of fullscreenKeys (F11 and Alt+Enter unless
+// changed) switches the window in or out of desktop fullscreen.
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/input/FramePacer.h"
+#include "platform/input/KeyChord.h"
 
 namespace velkor {
 
@@ -29,6 +35,9 @@ class FrameLoop {
     // Seconds the last frame's work took (events, step and swap, without the sleep).
     [[nodiscard]] double lastWorkSeconds() const { return lastWork_; }
 
+    // The chords that toggle fullscreen.
+    std::vector<KeyChord> fullscreenKeys;
+
    private:
     Window& window_;
     StepFunction step_;
@@ -36,6 +45,7 @@ class FrameLoop {
     double last_ = -1.0;
     double lastWork_ = 0.0;
     long long frames_ = 0;
+    std::vector<std::uint64_t> fullscreenPresses_;
 };
 
 // Runs frames until the window is closed; returns the process exit code (0).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Application.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/Keyboard.h"
@@ -112,6 +113,22 @@ struct Window::State {
     // Every controller plugged in, in the order they came; the first one is reported to Gamepad.
     std::vector<SDL_GameController*> controllers;
     int drawableWidth = 0, drawableHeight = 0;
+    bool fullscreen = false;
+    WindowPlacement windowed;  // kept up to date while the window is not fullscreen
+
+    // Reads the windowed size and position, unless fullscreen or maximised (neither is a size
+    // to come back to).
+    void RememberWindowed() {
+        if (fullscreen || (SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
+            return;
+        int w = 0, h = 0, x = 0, y = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GetWindowPosition(window, &x, &y);
+        windowed.width = w;
+        windowed.height = h;
+        windowed.x = x;
+        windowed.y = y;
+    }
 
     void UpdateSizes() {
         int w = 0, h = 0, dw = 0, dh = 0;
@@ -243,9 +260,14 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     State& s = *w->s_;
-    s.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(settings.width, 1), std::max(settings.height, 1), flags);
+    const WindowPlacement place = settings.placement().FitTo(Displays());
+    // Opened windowed at the remembered size, then made fullscreen, so leaving fullscreen returns to it.
+    s.window =
+        SDL_CreateWindow(settings.title.c_str(), place.x ? *place.x : SDL_WINDOWPOS_CENTERED,
+                         place.y ? *place.y : SDL_WINDOWPOS_CENTERED, place.width, place.height, flags);
     if (!s.window) return fail("cannot open a window");
+    s.windowed = place;
+    s.RememberWindowed();
     s.context = SDL_GL_CreateContext(s.window);
     if (!s.context) {
         SDL_DestroyWindow(s.window);
@@ -255,6 +277,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SDL_GL_MakeCurrent(s.window, s.context);
     // Frames are paced by the loop; waiting for the display would tie the game to its refresh rate.
     SDL_GL_SetSwapInterval(0);
+    if (place.fullscreen) w->SetFullscreen(true);
     s.UpdateSizes();
     // A new window counts as focused until the system says otherwise. Controllers already plugged
     // in arrive as added events with the first PumpEvents.
@@ -283,9 +306,13 @@ bool Window::PumpEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MOVED:
+                        s.RememberWindowed();
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED: {
                         const int oldW = s.drawableWidth, oldH = s.drawableHeight;
+                        s.RememberWindowed();
                         s.UpdateSizes();
                         if ((oldW != s.drawableWidth || oldH != s.drawableHeight) && onResized)
                             onResized(s.drawableWidth, s.drawableHeight);
@@ -431,6 +458,45 @@ void Window::SetSize(int width, int height) {
     s_->UpdateSizes();
     if ((oldW != s_->drawableWidth || oldH != s_->drawableHeight) && onResized)
         onResized(s_->drawableWidth, s_->drawableHeight);
+}
+
+void Window::SetFullscreen(bool on) {
+    State& s = *s_;
+    if (on == s.fullscreen) return;
+    if (on) s.RememberWindowed();
+    if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Debug::LogWarning(std::string("window: cannot ") + (on ? "enter" : "leave") +
+                          " fullscreen: " + SDL_GetError());
+        return;
+    }
+    s.fullscreen = on;
+    if (!on) {
+        SDL_SetWindowSize(s.window, s.windowed.width, s.windowed.height);
+        if (s.windowed.x && s.windowed.y) SDL_SetWindowPosition(s.window, *s.windowed.x, *s.windowed.y);
+    }
+    const int oldW = s.drawableWidth, oldH = s.drawableHeight;
+    s.UpdateSizes();
+    if ((oldW != s.drawableWidth || oldH != s.drawableHeight) && onResized)
+        onResized(s.drawableWidth, s.drawableHeight);
+}
+
+bool Window::fullscreen() const {
+    return s_->fullscreen;
+}
+
+WindowPlacement Window::placement() const {
+    WindowPlacement p = s_->windowed;
+    p.fullscreen = s_->fullscreen;
+    return p;
+}
+
+std::vector<DisplayArea> Window::Displays() {
+    std::vector<DisplayArea> out;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
 }
 
 void* Window::GetProcAddress(const char* name) {

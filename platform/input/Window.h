@@ -13,12 +13,20 @@
 //     releases would otherwise never arrive), and on regaining it the controller is read afresh;
 //   - closing the window or Ctrl+C calls onQuit and makes PumpEvents return false.
 //
+// The window can fill the screen (desktop fullscreen: the desktop's resolution, no mode change) and
+// come back; placement() is what to remember of it between runs, and the placement fields of
+// WindowSettings what it opens with (fitted to the displays there are, see WindowPlacement::FitTo).
+//
 // SDL and GL stay behind this header. One window per process.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/input/WindowPlacement.h"
 
 namespace velkor {
 
@@ -26,9 +34,21 @@ struct WindowSettings {
     std::string title = "Velkor";
     int width = 1280;  // window points
     int height = 720;
+    std::optional<int> x;  // no position: centred
+    std::optional<int> y;
+    bool fullscreen = false;  // desktop fullscreen
     bool resizable = true;
     bool highDpi = true;
     bool hidden = false;  // not shown on screen (it still needs a display)
+
+    [[nodiscard]] WindowPlacement placement() const { return {width, height, x, y, fullscreen}; }
+    void set_placement(const WindowPlacement& p) {
+        width = p.width;
+        height = p.height;
+        x = p.x;
+        y = p.y;
+        fullscreen = p.fullscreen;
+    }
 };
 
 class Window {
@@ -54,6 +74,13 @@ class Window {
     void SetTitle(std::string_view title);
     // Changes the window's size in points (tests and tools; players resize with the mouse).
     void SetSize(int width, int height);
+    // Desktop fullscreen on or off; the windowed size and position come back when it goes off.
+    void SetFullscreen(bool on);
+    [[nodiscard]] bool fullscreen() const;
+    // The windowed size and position (the last ones it had while not fullscreen) and the mode.
+    [[nodiscard]] WindowPlacement placement() const;
+    // The usable areas of the displays attached now, in window points.
+    [[nodiscard]] static std::vector<DisplayArea> Displays();
 
     // A GL entry point of this window's context (for the renderer's loader).
     [[nodiscard]] static void* GetProcAddress(const char* name);

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -9,11 +10,19 @@
 
 namespace velkor {
 
-float Canvas::ScaleFactorFor(Vector2 screen, Vector2 reference, float match) {
+float Canvas::ScaleFactorFor(Vector2 screen, Vector2 reference, float match, ScreenMatchMode mode) {
     if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
-    const float logWidth = std::log2(screen.x / reference.x);
-    const float logHeight = std::log2(screen.y / reference.y);
-    return std::exp2(Mathf::Lerp(logWidth, logHeight, Mathf::Clamp01(match)));
+    const float byWidth = screen.x / reference.x;
+    const float byHeight = screen.y / reference.y;
+    switch (mode) {
+        case ScreenMatchMode::Expand:
+            return std::min(byWidth, byHeight);
+        case ScreenMatchMode::Shrink:
+            return std::max(byWidth, byHeight);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
+    return std::exp2(Mathf::Lerp(std::log2(byWidth), std::log2(byHeight), Mathf::Clamp01(match)));
 }
 
 Canvas* Canvas::rootCanvas() const {
@@ -27,7 +36,7 @@ Canvas* Canvas::rootCanvas() const {
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
     return ScaleFactorFor({static_cast<float>(Screen::width), static_cast<float>(Screen::height)},
-                          root->referenceResolution, root->matchWidthOrHeight);
+                          root->referenceResolution, root->matchWidthOrHeight, root->screenMatchMode);
 }
 
 Rect Canvas::canvasRect() const {
@@ -51,6 +60,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
     t.Field("sortingOrder", &Canvas::sortingOrder)
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("overrideSorting", &Canvas::overrideSorting)
         .Property("scaleFactor", &Canvas::scaleFactor);
 }

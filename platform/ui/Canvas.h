@@ -2,10 +2,12 @@
 // A screen-space overlay canvas: the root of a UI tree. A canvas with no canvas above it covers the
 // whole screen; its scale factor maps the 1920x1080 reference layout onto the real screen size.
 //
-// Scale factor: the width ratio and the height ratio are blended in log space by matchWidthOrHeight
-// (0 = follow the width, 1 = follow the height, the default; 0.5 = the geometric mean), so at
-// 1280x720 every canvas unit is 2/3 of a pixel and at 2560x1440 it is 4/3 of a pixel. On screens
-// wider than 16:9 the default keeps heights and gives the extra room to the sides.
+// Scale factor (screenMatchMode): Expand, the default, scales by the smaller of the width ratio and
+// the height ratio, so the whole 1920x1080 reference layout fits on any window shape: at 1280x720
+// every canvas unit is 2/3 of a pixel, at 2560x1440 4/3; a window wider than 16:9 keeps the height and
+// gives the extra room to the sides, a narrower one keeps the width and gives it above and below.
+// MatchWidthOrHeight blends the two ratios in log space by matchWidthOrHeight (0 = follow the width,
+// 1 = the height, 0.5 = the geometric mean); Shrink takes the larger ratio (fills, may crop).
 //
 // A canvas inside another canvas is laid out like any child element; it draws on its own layer with
 // its own sortingOrder only when overrideSorting is set, otherwise as part of its parent canvas.
@@ -17,14 +19,19 @@
 
 namespace velkor {
 
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
 class Canvas : public Component {
    public:
     // Higher orders draw on top and receive the pointer first.
     int sortingOrder = 0;
     // The resolution the layout is authored for.
     Vector2 referenceResolution{1920.0f, 1080.0f};
-    // 0 = scale with the screen width, 1 = with the height; values between blend in log space.
+    // MatchWidthOrHeight only: 0 = scale with the screen width, 1 = with the height; values between
+    // blend in log space.
     float matchWidthOrHeight = 1.0f;
+    // How the screen's width and height ratios make the scale factor.
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
     // Nested canvases only: draw and hit-test on a layer of their own with their own sortingOrder.
     bool overrideSorting = false;
 
@@ -39,9 +46,12 @@ class Canvas : public Component {
     [[nodiscard]] int renderOrder() const;
 
     // The scale factor a canvas with these settings has on a screen of this size.
-    [[nodiscard]] static float ScaleFactorFor(Vector2 screen, Vector2 reference, float match);
+    [[nodiscard]] static float ScaleFactorFor(Vector2 screen, Vector2 reference, float match,
+                                              ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight);
 
     static void Reflect(TypeBuilder<Canvas>& t);
 };
 
 }  // namespace velkor
+
+VELKOR_ENUM_NAMES(velkor::ScreenMatchMode, "MatchWidthOrHeight", "Expand", "Shrink");

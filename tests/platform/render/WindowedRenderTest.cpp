@@ -15,6 +15,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
+#include "platform/input/FrameLoop.h"
+#include "platform/input/Keyboard.h"
 #include "platform/input/Window.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageFile.h"
@@ -323,6 +325,68 @@ TEST_F(WindowedFrame, TheSunsShadowFallsBehindACube) {
         EXPECT_GT(top, 90) << "top of the cube " << top;
     }
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+}
+
+// F11 fills the display (the virtual one is 1280x720) and the picture follows: the screen size the
+// canvases and cameras read, the canvas scale, the camera's aspect. Alt+Enter brings the window back
+// at the size and place it had, and that is what it would remember.
+TEST_F(WindowedFrame, FullscreenKeysFillTheDisplayAndComeBack) {
+    if (!HasDisplay()) {
+        std::string reason;
+        if (!RunUnderXvfb(&reason)) GTEST_SKIP() << reason;
+        return;
+    }
+    Keyboard::Reset();
+    WindowSettings settings;
+    settings.title = "velkor fullscreen test";
+    settings.width = 640;
+    settings.height = 360;
+    settings.highDpi = false;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(settings, &error);
+    ASSERT_TRUE(window) << error;
+    {
+        Runtime rt;
+        ASSERT_TRUE(RenderSystem::Install(rt, *window, &error)) << error;
+        BuildScene();
+        Camera* camera = Camera::main();
+        Canvas* canvas = GameObject::Find("Canvas")->GetComponent<Canvas>();
+        FrameLoop loop(*window, [&rt](float dt) { rt.Step(dt); });
+        // A size change reaches the window as an event a little later: a few frames for it.
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) ASSERT_TRUE(loop.RunFrame());
+        };
+        frames(3);
+        ASSERT_EQ(Screen::width, 640);
+        const WindowPlacement windowed = window->placement();
+        EXPECT_FALSE(windowed.fullscreen);
+        EXPECT_EQ(windowed.width, 640);
+
+        Keyboard::Press("f11");
+        Keyboard::Release("f11");
+        frames(30);
+        EXPECT_TRUE(window->fullscreen());
+        EXPECT_EQ(Screen::width, 1280);
+        EXPECT_EQ(Screen::height, 720);
+        EXPECT_NEAR(canvas->scaleFactor(), 720.0f / 1080.0f, 1e-4f);
+        EXPECT_NEAR(camera->aspect(), 1280.0f / 720.0f, 1e-4f);
+        const WindowPlacement full = window->placement();
+        EXPECT_TRUE(full.fullscreen);
+        EXPECT_EQ(full.width, 640) << "the remembered size is the windowed one";
+
+        // Alt held while Enter goes down and up.
+        Keyboard::Press("left alt");
+        Keyboard::Press("return");
+        Keyboard::Release("return");
+        frames(30);
+        Keyboard::Release("left alt");
+        EXPECT_FALSE(window->fullscreen());
+        EXPECT_EQ(Screen::width, 640);
+        EXPECT_EQ(Screen::height, 360);
+        EXPECT_NEAR(canvas->scaleFactor(), 640.0f / 1920.0f, 1e-4f);
+        EXPECT_EQ(window->placement(), windowed);
+    }
+    Keyboard::Reset();
 }
 
 }  // namespace

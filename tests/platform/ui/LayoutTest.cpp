@@ -14,7 +14,7 @@ void ExpectRect(const Rect& r, float x, float y, float w, float h) {
 
 class Layout : public UiFixture {};
 
-TEST_F(Layout, ScaleFactorFollowsTheHeightByDefaultAndTheWidthWhenMatchIsZero) {
+TEST_F(Layout, MatchModeFollowsTheHeightByDefaultAndTheWidthWhenMatchIsZero) {
     struct Case {
         int w, h;
         float match;
@@ -31,6 +31,7 @@ TEST_F(Layout, ScaleFactorFollowsTheHeightByDefaultAndTheWidthWhenMatchIsZero) {
     };
     GameObject* canvasObject = MakeCanvas();
     Canvas* canvas = canvasObject->GetComponent<Canvas>();
+    canvas->screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     for (const Case& c : cases) {
         Screen::SetResolution(c.w, c.h);
         canvas->matchWidthOrHeight = c.match;
@@ -38,6 +39,43 @@ TEST_F(Layout, ScaleFactorFollowsTheHeightByDefaultAndTheWidthWhenMatchIsZero) {
         // The root canvas covers the screen whatever the scale.
         ExpectRect(canvasObject->GetComponent<RectTransform>()->GetScreenRect(), 0, 0,
                    static_cast<float>(c.w), static_cast<float>(c.h));
+    }
+}
+
+// Expand fits the whole 1920x1080 layout on any window: a narrow window keeps the width and gets
+// room above and below, a wide one keeps the height; Shrink fills the window and crops instead.
+TEST_F(Layout, ExpandFitsTheWholeReferenceOnEveryWindowShape) {
+    struct Case {
+        int w, h;
+        ScreenMatchMode mode;
+        float scale;
+    };
+    const Case cases[] = {
+        {1920, 1080, ScreenMatchMode::Expand, 1.0f},
+        {1280, 720, ScreenMatchMode::Expand, 2.0f / 3.0f},
+        {1024, 768, ScreenMatchMode::Expand, 0.5333333f},
+        {2560, 1080, ScreenMatchMode::Expand, 1.0f},
+        {800, 1280, ScreenMatchMode::Expand, 800.0f / 1920.0f},
+        {1024, 768, ScreenMatchMode::Shrink, 768.0f / 1080.0f},
+        {2560, 1080, ScreenMatchMode::Shrink, 2560.0f / 1920.0f},
+    };
+    GameObject* canvasObject = MakeCanvas();
+    Canvas* canvas = canvasObject->GetComponent<Canvas>();
+    // Set on purpose to the width: Expand and Shrink do not read it.
+    canvas->matchWidthOrHeight = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Screen::SetResolution(c.w, c.h);
+        canvas->screenMatchMode = c.mode;
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
+        const Rect r = canvas->canvasRect();
+        if (c.mode == ScreenMatchMode::Expand) {
+            EXPECT_GE(r.width, 1920.0f - 1e-2f);
+            EXPECT_GE(r.height, 1080.0f - 1e-2f);
+        } else {
+            EXPECT_LE(r.width, 1920.0f + 1e-2f);
+            EXPECT_LE(r.height, 1080.0f + 1e-2f);
+        }
     }
 }
 

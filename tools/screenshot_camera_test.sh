@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Renders the camera's views of IntoTheDark in a virtual X display and checks what a person would see:
+#   home: not blank, the enlarged hero's blue filling a good part of the middle of the picture;
+#   the hero at the north-east and at the south-west corner: not blank, the hero's blue in the view,
+#     and nowhere the clear colour, which the script paints magenta for these two (the empty world
+#     beyond the land around the arena);
+#   boss entry: not blank, the boss's bronze and the boss platform's glowing ring in the view.
+# Usage: screenshot_camera_test.sh VELKOR CHECK_SCREENSHOT ASSETS OUT_DIR   (exit 77 = skipped)
+set -euo pipefail
+source "$(dirname "$0")/screenshot_common.sh"
+screenshot_begin "$@"
+home="$out/camera_home.png"
+ne="$out/camera_corner_ne.png"
+sw="$out/camera_corner_sw.png"
+boss="$out/camera_boss_entry.png"
+script="$out/screenshot_camera.vks"
+sed -e "s|\"HOME_FILE\"|\"$home\"|" -e "s|\"CORNER_NE_FILE\"|\"$ne\"|" -e "s|\"CORNER_SW_FILE\"|\"$sw\"|" \
+  -e "s|\"BOSS_ENTRY_FILE\"|\"$boss\"|" "$(dirname "$0")/screenshot_camera.vks" > "$script"
+rm -f "$home" "$ne" "$sw" "$boss"
+screenshot_play "$script"
+status=0
+void=255,0,255
+# At home the hero stands left of the middle, backlit by the moon: his body fills that box.
+"$check" "$home" --colour-in 0.36,0.38,0.42,0.62,8,24,55 --tolerance 10 || status=1
+for corner in "$ne" "$sw"; do
+  "$check" "$corner" --colour-present 30,100,210 || status=1
+  "$check" "$corner" --colour-absent "$void" --tolerance 40 || status=1
+done
+"$check" "$boss" --colour-present 89,68,45 --tolerance 15 || status=1
+exit "$status"
