@@ -81,6 +81,7 @@
 #include "game/run/GameManager.h"
 #include "game/run/RelicManager.h"
 #include "game/traps/TrapTypes.h"
+#include "game/tutorial/TutorialTypes.h"
 #include "game/ui/ButtonClickSound.h"
 #include "game/ui/MusicVolume.h"
 #include "game/ui/QualityController.h"
@@ -280,6 +281,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<SettingsMenu>("SettingsMenu");
     // The main map's traps, the trap banner and the intro cut-scene.
     RegisterTrapTypes();
+    // The task panel, the training target and the training run.
+    RegisterTutorialTypes();
 }
 
 }  // namespace VelkorProject
