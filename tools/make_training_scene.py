@@ -23,7 +23,7 @@ OUT = os.path.join(ASSETS, "scenes", "training.json")
 TASK_PANEL = "prefabs/task_panel"
 HOME_INDEX = 2  # IntoTheDark: the training comes back to its home screen
 HERO_START = [0, 0, -6]
-TARGETS = [[-3.5, 0, 4], [0, 0, 5.5], [3.5, 0, 4]]
+TARGETS = [[-4, 0, 3.5], [0, 0, 4], [4, 0, 3.5]]
 GREEN = [0.45, 0.9, 0.5, 1]
 
 
@@ -137,11 +137,11 @@ def click_sound():
 
 def training_overlay():
     """The drill card, the opening and closing cards, "well done" and the Skip button."""
-    prompt = obj("Prompt", [rt([0.5, 1], [0, -24], [1160, 200], [0.5, 1]), image(PANEL)], [
-        label("StepText", "Drill 1 of 6", 30, [0, 1], [28, -12], [400, 44], AMBER, "MiddleLeft", [0, 1]),
-        label("ProgressText", "", 30, [1, 1], [-28, -12], [400, 44], GOLD, "MiddleRight", [1, 1]),
-        label("PromptText", "", 48, [0.5, 1], [0, -58], [1120, 66], WHITE, "MiddleCenter", [0.5, 1]),
-        label("ControlText", "", 32, [0.5, 0], [0, 14], [1120, 50], MUTED, "MiddleCenter", [0.5, 0]),
+    prompt = obj("Prompt", [rt([0.5, 1], [0, -20], [1160, 164], [0.5, 1]), image(PANEL)], [
+        label("StepText", "Drill 1 of 6", 28, [0, 1], [28, -8], [400, 40], AMBER, "MiddleLeft", [0, 1]),
+        label("ProgressText", "", 30, [1, 1], [-28, -8], [400, 40], GOLD, "MiddleRight", [1, 1]),
+        label("PromptText", "", 46, [0.5, 1], [0, -44], [1120, 62], WHITE, "MiddleCenter", [0.5, 1]),
+        label("ControlText", "", 30, [0.5, 0], [0, 10], [1120, 46], MUTED, "MiddleCenter", [0.5, 0]),
     ], active=False)
     briefing = obj("Briefing", [rt([0.5, 0.5], [0, 120], [1100, 260], [0.5, 0.5]), image(PANEL)], [
         label("Title", "Training Ground", 72, [0.5, 1], [0, -24], [1000, 100], TITLE, "MiddleCenter", [0.5, 1]),

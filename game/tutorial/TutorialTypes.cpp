@@ -2,6 +2,7 @@
 
 #include "game/enemies/Enemy.h"
 #include "game/tutorial/PanelSlide.h"
+#include "game/tutorial/TargetReaction.h"
 #include "game/tutorial/TaskManager.h"
 #include "game/tutorial/TrainingCourse.h"
 #include "game/tutorial/TutorialEnemy.h"
@@ -16,6 +17,7 @@ void RegisterTutorialTypes() {
     TypeRegistry::Register<PanelSlide>("PanelSlide");
     TypeRegistry::Register<TutorialEnemy, Enemy>("TutorialEnemy");
     TypeRegistry::Register<TutorialManager>("TutorialManager");
+    TypeRegistry::Register<TargetReaction>("TargetReaction");
     TypeRegistry::Register<TrainingCourse>("TrainingCourse");
 }
 
