@@ -164,6 +164,8 @@ def training_overlay():
 def pause_screen():
     leave = obj("LeaveButton", [rt([0.5, 0.5], [0, -90], [360, 110], [0.5, 0.5]), image(BUTTON, raycast=True),
                                 {"type": "Button", "colors": BUTTON_COLOURS, "onClick": [
+                                    # The game runs again first: the loading screen waits in game time.
+                                    {"target": "/UIManager:UIManager", "method": "Resume"},
                                     {"target": "/Canvas/Pause/LeaveButton:SceneButton", "method": "Open"}]},
                                 {"type": "SceneButton", "sceneIndex": HOME_INDEX}],
                 [obj("Label", [fill(), text("Leave training", 34)])])

@@ -8,7 +8,9 @@ namespace VelkorProject {
 using namespace velkor;
 
 void TargetReaction::Reflect(TypeBuilder<TargetReaction>& t) {
-    t.Field("knock", &TargetReaction::knock).Field("burst", &TargetReaction::burst).Method("Knock", &TargetReaction::Knock);
+    t.Field("knock", &TargetReaction::knock)
+        .Field("burst", &TargetReaction::burst)
+        .Method("Knock", &TargetReaction::Knock);
 }
 
 void TargetReaction::Awake() {

@@ -16,7 +16,7 @@ class TargetReaction : public velkor::Component {
    public:
     static void Reflect(velkor::TypeBuilder<TargetReaction>& t);
 
-    velkor::Ref<velkor::AudioSource> knock;      // empty: the AudioSource on this object
+    velkor::Ref<velkor::AudioSource> knock;     // empty: the AudioSource on this object
     velkor::Ref<velkor::ParticleSystem> burst;  // optional
 
     void Knock();

@@ -35,8 +35,6 @@ bool RunIsOn() {
 
 }  // namespace
 
-void TaskManager::Awake() {}
-
 void TaskManager::Start() {
     achievements.clear();
     if (taskListView) {

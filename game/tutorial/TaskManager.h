@@ -38,10 +38,10 @@ class TaskManager : public velkor::Component {
    public:
     static void Reflect(velkor::TypeBuilder<TaskManager>& t);
 
-    static constexpr float kOpenSeconds = 7.0f;        // the panel closes this long after it opens
-    static constexpr float kMessageDelay = 1.25f;      // fulfilled: open, then the message after this
-    static constexpr float kMessageSeconds = 2.0f;     // the message holds this long before moving on
-    static constexpr float kNextTaskDelay = 1.0f;      // closed this long between two tasks
+    static constexpr float kOpenSeconds = 7.0f;     // the panel closes this long after it opens
+    static constexpr float kMessageDelay = 1.25f;   // fulfilled: open, then the message after this
+    static constexpr float kMessageSeconds = 2.0f;  // the message holds this long before moving on
+    static constexpr float kNextTaskDelay = 1.0f;   // closed this long between two tasks
     static constexpr const char* kTitleChild = "Achievement_Title";
 
     velkor::Ref<velkor::Animator> animator;        // bool "Open"
@@ -60,7 +60,6 @@ class TaskManager : public velkor::Component {
     // Completion watches still running (each ends after its one completion sequence).
     [[nodiscard]] int activeWatches() const { return watches_; }
 
-    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;

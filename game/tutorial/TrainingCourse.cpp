@@ -99,7 +99,9 @@ void TrainingCourse::Start() {
 }
 
 Routine TrainingCourse::Run() {
-    // The run starts as Play starts one: the play screen comes two seconds later.
+    // A frame first, so that the screens have shown their opening view before the run starts
+    // whatever order the scene's first-active steps ran in. The play screen comes two seconds later.
+    co_await NextFrame();
     if (GameManager::instance) GameManager::instance->StartGame();
     co_await WaitForSeconds(briefingSeconds);
     Show(briefingPanel, false);
@@ -232,7 +234,9 @@ void TrainingCourse::KeepManaFor(int kind) {
     Player* hero = Hero();
     const Bow* bow = hero ? hero->bow.get() : nullptr;
     if (!hero || !bow) return;
-    const int cost = kind == 2 ? bow->tripleArrowManaCost : kind == 3 ? bow->powerArrowManaCost : bow->normalArrowManaCost;
+    const int cost = kind == 2   ? bow->tripleArrowManaCost
+                     : kind == 3 ? bow->powerArrowManaCost
+                                 : bow->normalArrowManaCost;
     // Only when no shot is under way: the shot has paid already and the next one needs the mana.
     const Animator* animator = hero->animator.get();
     if (animator && animator->GetInteger("Shoot") != 0) return;
@@ -268,6 +272,8 @@ void TrainingCourse::Skip() {
 void TrainingCourse::LeaveForHome() {
     if (leaving_) return;
     leaving_ = true;
+    // The loading screen waits in game time: a skip from a stopped game must not leave it waiting.
+    Time::timeScale = 1.0f;
     ReturnLentShield();
     StopAllCoroutines();
     LoadingSceneManager::Load(homeSceneIndex);

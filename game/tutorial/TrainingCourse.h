@@ -61,7 +61,7 @@ class TrainingCourse : public velkor::Component {
     velkor::Ref<velkor::GameObject> briefingPanel;  // the opening card, while the play screen comes
     velkor::Ref<velkor::GameObject> completePanel;  // the closing card
     std::vector<velkor::Ref<TutorialEnemy>> targets;
-    float moveDistance = 6.0f;   // metres of walking in the first drill
+    float moveDistance = 6.0f;  // metres of walking in the first drill
     float briefingSeconds = 2.5f;
     float stepPause = 1.2f;
     float endSeconds = 3.0f;

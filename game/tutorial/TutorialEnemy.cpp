@@ -35,7 +35,8 @@ void TutorialEnemy::Start() {
 
 void TutorialEnemy::Update() {}
 
-void TutorialEnemy::TakeHit(int damage, Vector3 /*hitPoint*/, Vector3 /*hitDirection*/, std::string /*attacker*/) {
+void TutorialEnemy::TakeHit(int damage, Vector3 /*hitPoint*/, Vector3 /*hitDirection*/,
+                            std::string /*attacker*/) {
     if (isDead || !canBeDamaged) return;
     // In 64 bits, as Enemy does: a huge negative damage must heal, not wrap around.
     const std::int64_t next = static_cast<std::int64_t>(health) - static_cast<std::int64_t>(damage);

@@ -26,7 +26,7 @@ class TutorialEnemy : public Enemy {
     // The event sent on every accepted hit.
     static constexpr const char* kHitEvent = "Hit";
 
-    velkor::Ref<velkor::GameObject> _huDCanvas;       // the parent of hUD's object, found at creation
+    velkor::Ref<velkor::GameObject> _huDCanvas;        // the parent of hUD's object, found at creation
     velkor::Ref<velkor::Animator> visualStateMachine;  // on this object, found at creation; may be empty
     // Accepted hits since creation; the training reads it to see what landed.
     int hitsTaken = 0;

@@ -65,7 +65,8 @@ TEST(TrainingContent, TheTrainingPlaysWithTheMainMapsPlayScreen) {
     const Json main = PlayScreenOf(ReadAsset("scenes/into_the_dark.json"), true);
     const Json training = PlayScreenOf(ReadAsset("scenes/training.json"), false);
     ASSERT_FALSE(main.is_null());
-    EXPECT_EQ(training, main) << "the training's play screen is not IntoTheDark's: run tools/make_training_scene.py";
+    EXPECT_EQ(training, main)
+        << "the training's play screen is not IntoTheDark's: run tools/make_training_scene.py";
 }
 
 TEST(TrainingContent, TheTasksAreTheAchievementsInTheirOrder) {
@@ -75,8 +76,9 @@ TEST(TrainingContent, TheTasksAreTheAchievementsInTheirOrder) {
     const Json* rows = Named(screen.at("children"), "Rows");
     ASSERT_TRUE(list && rows);
     ASSERT_EQ(list->at("children").size(), rows->at("children").size());
-    const char* goalFields[] = {"neededCount", "perMatch", "killCount", "bossKillCount", "runeCollectCount",
-                                "completeAchievementCount", "playTime", "garudaKill"};
+    const char* goalFields[] = {"neededCount",   "perMatch",         "killCount",
+                                "bossKillCount", "runeCollectCount", "completeAchievementCount",
+                                "playTime",      "garudaKill"};
     for (size_t i = 0; i < rows->at("children").size(); ++i) {
         const Json& row = rows->at("children")[i];
         const Json& task = list->at("children")[i];
