@@ -166,7 +166,7 @@ def pause_screen():
                                 {"type": "Button", "colors": BUTTON_COLOURS, "onClick": [
                                     # The game runs again first: the loading screen waits in game time.
                                     {"target": "/UIManager:UIManager", "method": "Resume"},
-                                    {"target": "/Canvas/Pause/LeaveButton:SceneButton", "method": "Open"}]},
+                                    {"target": "/TrainingCanvas/Pause/LeaveButton:SceneButton", "method": "Open"}]},
                                 {"type": "SceneButton", "sceneIndex": HOME_INDEX}],
                 [obj("Label", [fill(), text("Leave training", 34)])])
     return obj("Pause", [fill(), image([0.02, 0.03, 0.05, 0.6], raycast=True)], [
@@ -212,20 +212,23 @@ def scene(main):
         yard(),
         {"name": "UIManager", "components": [
             {"type": "UIManager", "virtualCameras": ["/CameraRigs/YardView", "/CameraRigs/PlayView"],
-             "pauseCanvas": "/Canvas/Pause", "gamePlayCanvas": "/Canvas/Play"}]},
+             "pauseCanvas": "/TrainingCanvas/Pause", "gamePlayCanvas": "/Canvas/Play"}]},
         {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
-         "children": [play_screen(main), training_overlay(), pause_screen()]},
+         "children": [play_screen(main)]},
+        # Over the targets' health bars (their canvases sort at 1); the pause screen covers it all.
+        {"name": "TrainingCanvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 2}],
+         "children": [training_overlay(), pause_screen()]},
         {"name": "TrainingGround", "components": [
             {"type": "TutorialManager"},
             {"type": "TrainingCourse",
-             "promptPanel": "/Canvas/Training/Prompt",
-             "stepText": "/Canvas/Training/Prompt/StepText:Text",
-             "promptText": "/Canvas/Training/Prompt/PromptText:Text",
-             "controlText": "/Canvas/Training/Prompt/ControlText:Text",
-             "progressText": "/Canvas/Training/Prompt/ProgressText:Text",
-             "wellDone": "/Canvas/Training/WellDone",
-             "briefingPanel": "/Canvas/Training/Briefing",
-             "completePanel": "/Canvas/Training/Complete",
+             "promptPanel": "/TrainingCanvas/Training/Prompt",
+             "stepText": "/TrainingCanvas/Training/Prompt/StepText:Text",
+             "promptText": "/TrainingCanvas/Training/Prompt/PromptText:Text",
+             "controlText": "/TrainingCanvas/Training/Prompt/ControlText:Text",
+             "progressText": "/TrainingCanvas/Training/Prompt/ProgressText:Text",
+             "wellDone": "/TrainingCanvas/Training/WellDone",
+             "briefingPanel": "/TrainingCanvas/Training/Briefing",
+             "completePanel": "/TrainingCanvas/Training/Complete",
              "targets": ["/Targets/Target%d:TutorialEnemy" % i for i in range(len(TARGETS))],
              "moveDistance": 6,
              "homeSceneIndex": HOME_INDEX}]},

@@ -158,7 +158,7 @@ TEST_F(TrainingScenes, TheTrainingYardIsWiredForItsDrills) {
         EXPECT_NE(target->GetComponent<Collider>(), nullptr);
         EXPECT_EQ(target->gameObject()->layer(), LayerMask::NameToLayer("Enemy"));
     }
-    GameObject* skip = GameObject::Find("/Canvas/Training/SkipButton");
+    GameObject* skip = GameObject::Find("/TrainingCanvas/Training/SkipButton");
     ASSERT_NE(skip, nullptr);
     EXPECT_TRUE(skip->activeInHierarchy());
 }

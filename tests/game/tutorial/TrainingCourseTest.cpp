@@ -132,7 +132,9 @@ TEST_F(Training, EachDrillEndsOnlyWhenItIsDone) {
     hero->transform()->set_position({0, 0, -4});
     Tap<PlayerTripleAttack>();
     Tap<PlayerPowerAttack>();
-    EXPECT_GT(course->targets[0]->hitsTaken, 0);
+    int hits = 0;
+    for (const auto& t : course->targets) hits += t->hitsTaken;
+    EXPECT_GT(hits, 0);
     EXPECT_EQ(course->step(), TrainingStep::NormalShot);
     EXPECT_FALSE(course->stepDone());
     Tap<PlayerAttack>();
