@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,7 @@ class TaskPanel : public ::testing::Test {
     }
 
     void Seconds(float s) {
-        const int frames = static_cast<int>(s * kFps + 0.5f);
+        const int frames = static_cast<int>(std::lround(s * kFps));
         for (int i = 0; i < frames; ++i) rt.StepHeadless();
     }
     void Press() {

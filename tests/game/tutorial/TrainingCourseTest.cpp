@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/GameTypes.h"
@@ -66,7 +67,7 @@ class Training : public ::testing::Test {
     }
 
     void Seconds(float s) {
-        const int frames = static_cast<int>(s * kFps + 0.5f);
+        const int frames = static_cast<int>(std::lround(s * kFps));
         for (int i = 0; i < frames; ++i) rt.StepHeadless();
     }
     // Runs until the drill is `s` and it waits to be done (at most `limit` seconds).
