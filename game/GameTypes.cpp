@@ -83,6 +83,7 @@
 #include "game/run/GameManager.h"
 #include "game/run/RelicManager.h"
 #include "game/traps/TrapTypes.h"
+#include "game/tutorial/TutorialTypes.h"
 #include "game/ui/ButtonClickSound.h"
 #include "game/ui/MusicVolume.h"
 #include "game/ui/QualityController.h"
@@ -302,6 +303,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<ReviveSeconds>("ReviveSeconds");
     // The boss palace: its controller, the portal, the arena boss's mark and the spinning parts.
     RegisterPalaceTypes();
+    // The task panel, the training target and the training run.
+    RegisterTutorialTypes();
 }
 
 }  // namespace VelkorProject

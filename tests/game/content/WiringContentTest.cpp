@@ -98,18 +98,6 @@ const Binder kBoundByCode[] = {
     {"QualityController", "toggles", nullptr},
 };
 
-// Findings another piece of work is to clear (the sound manager's clips of the home and first-run
-// scenes); listed, not failed, so that everything else stays held to the table. Remove a line once
-// that content is in.
-const char* const kOwnedElsewhere[] = {
-    "scenes/home.json: /SoundManager: SoundManager.healAudioClip is empty",
-    "scenes/home.json: /SoundManager: SoundManager.shieldAudioClip is empty",
-    "scenes/home.json: /SoundManager: SoundManager.brahmastraAudioClip is empty",
-    "scenes/first_run.json: /SoundManager: SoundManager.healAudioClip is empty",
-    "scenes/first_run.json: /SoundManager: SoundManager.shieldAudioClip is empty",
-    "scenes/first_run.json: /SoundManager: SoundManager.brahmastraAudioClip is empty",
-};
-
 bool IsEmpty(const Json& v) {
     if (v.is_null()) return true;
     if (v.is_string()) return v.get<std::string>().empty();
@@ -343,14 +331,6 @@ TEST_F(Wiring, EveryBuildSceneIsWired) {
         const std::vector<std::string> found = Findings(entry.file + ".json", roots, true);
         all.insert(all.end(), found.begin(), found.end());
     }
-    std::vector<std::string> pending;
-    std::erase_if(all, [&](const std::string& f) {
-        const bool elsewhere =
-            std::find(std::begin(kOwnedElsewhere), std::end(kOwnedElsewhere), f) != std::end(kOwnedElsewhere);
-        if (elsewhere) pending.push_back(f);
-        return elsewhere;
-    });
-    if (!pending.empty()) std::printf("still to be wired by other work:%s\n", Lines(pending).c_str());
     EXPECT_TRUE(all.empty()) << all.size() << " components are missing what they need:" << Lines(all);
 }
 

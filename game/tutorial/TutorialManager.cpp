@@ -1,0 +1,7 @@
+#include "game/tutorial/TutorialManager.h"
+
+namespace VelkorProject {
+
+void TutorialManager::Reflect(velkor::TypeBuilder<TutorialManager>& /*t*/) {}
+
+}  // namespace VelkorProject
