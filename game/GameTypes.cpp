@@ -37,6 +37,7 @@
 #include "game/enemies/Projectile.h"
 #include "game/enemies/Sword.h"
 #include "game/enemies/Tackle.h"
+#include "game/flying/FlyingTypes.h"
 #include "game/loading/FadeManager.h"
 #include "game/loading/LoadingSceneManager.h"
 #include "game/menu/DisplayMaps.h"
@@ -280,6 +281,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<SettingsMenu>("SettingsMenu");
     // The main map's traps, the trap banner and the intro cut-scene.
     RegisterTrapTypes();
+    // The flying machine over the main map and its bombs' landing marks.
+    RegisterFlyingTypes();
 }
 
 }  // namespace VelkorProject
