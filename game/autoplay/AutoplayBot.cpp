@@ -336,6 +336,7 @@ AutoplayBot::Sight AutoplayBot::Perceive() {
         for (Projectile* pr : velkor::Runtime::Current().FindObjectsOfType<Projectile>())
             projectiles_.emplace_back(pr);
         traps_.Scan();
+        bombs_.Scan();
         nextScan_ = Time::frameCount + 3;
     }
     for (const Ref<Enemy>& ref : enemies_) {
@@ -465,6 +466,8 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
     }
     // A trap hurts more than anything else on the field: its push outweighs the rest.
     walk += traps_.Push(p) * 3.0f;
+    // So does a bomb coming down where he stands: its mark shows where.
+    walk += bombs_.Push(p) * 3.0f;
     // A bolt is stepped out of, but not into the boss's fist, hammer or charge.
     const bool bossBusy = s.boss.punching || s.boss.hammering || s.boss.charging;
     if (s.incoming) walk += s.dodge * (bossBusy ? 1.0f : 3.0f);
