@@ -91,6 +91,8 @@ void FlyingMachine::Appear() {
         if (firstPoint) model->transform()->set_position(firstPoint->position());
         model->SetActive(true);
     }
+    // It comes in with the nose up from its last way out, braking, and levels as it settles.
+    if (animator) animator->SetBool("Return", false);
 }
 
 void FlyingMachine::Disappear() {
