@@ -37,6 +37,7 @@
 #include "game/enemies/Projectile.h"
 #include "game/enemies/Sword.h"
 #include "game/enemies/Tackle.h"
+#include "game/flying/FlyingTypes.h"
 #include "game/loading/FadeManager.h"
 #include "game/loading/LoadingSceneManager.h"
 #include "game/menu/DisplayMaps.h"
@@ -305,6 +306,8 @@ void RegisterGameTypes() {
     RegisterPalaceTypes();
     // The task panel, the training target and the training run.
     RegisterTutorialTypes();
+    // The flying machine over the main map and its bombs' landing marks.
+    RegisterFlyingTypes();
 }
 
 }  // namespace VelkorProject

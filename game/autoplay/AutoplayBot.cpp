@@ -346,6 +346,7 @@ AutoplayBot::Sight AutoplayBot::Perceive() {
         portals_.clear();
         for (BossPortal* portal : velkor::Runtime::Current().FindObjectsOfType<BossPortal>())
             portals_.emplace_back(portal);
+        bombs_.Scan();
         nextScan_ = Time::frameCount + 3;
     }
     for (const Ref<Enemy>& ref : enemies_) {
@@ -482,6 +483,8 @@ AutoplayBot::Movement AutoplayBot::ChooseMovement(const Sight& s) const {
     }
     // A trap hurts more than anything else on the field: its push outweighs the rest.
     walk += traps_.Push(p) * 3.0f;
+    // So does a bomb coming down where he stands: its mark shows where.
+    walk += bombs_.Push(p) * 3.0f;
     // A bolt is stepped out of, but not into the boss's fist, hammer or charge.
     const bool bossBusy = s.boss.punching || s.boss.hammering || s.boss.charging;
     if (s.incoming) walk += s.dodge * (bossBusy ? 1.0f : 3.0f);

@@ -7,7 +7,8 @@
 // What it does:
 //   home screen   clicks Play;
 //   in a run      walks with the movement stick away from nearby enemies, walls and live traps
-//                 (TrapAvoidance, stronger than any other pull), sideways out of the line of a
+//                 (TrapAvoidance, stronger than any other pull) and off the landing marks of the
+//                 flying machine's bombs (BombAvoidance, as strong), sideways out of the line of a
 //                 thrown bolt, onto pickups, runes and relics when no enemy is close, towards the
 //                 enemies when all are out of range, off a random way when stuck; taps the normal
 //                 stick, now and then drags it at the nearest enemy and releases, but draws no shot
@@ -38,6 +39,7 @@
 
 #include "game/autoplay/AutoplayBossTactics.h"
 #include "game/autoplay/AutoplayInput.h"
+#include "game/autoplay/BombAvoidance.h"
 #include "game/autoplay/TrapAvoidance.h"
 #include "game/run/GameState.h"
 #include "platform/core/Object.h"
@@ -184,6 +186,7 @@ class AutoplayBot {
     std::vector<velkor::Ref<Collectible>> collectibles_;
     std::vector<velkor::Ref<Projectile>> projectiles_;
     TrapAvoidance traps_;     // the live traps, scanned with the enemies
+    BombAvoidance bombs_;     // the flying machine's landing marks, scanned with them
     long long nextScan_ = 0;  // frame of the next scan for enemies and collectibles
     float bossSide_ = 1.0f;   // the way the hero circles the boss
     double bossSideUntil_ = 0;
