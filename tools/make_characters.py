@@ -402,7 +402,7 @@ def hero_model(old):
         hero_arm("R", SAFFRON),
     ])
     hood = part("Hood", "sphere", HERO_HOOD, (0.55, 0.55, 0.55), WHITE, children=[
-        part("Face", "sphere", (0, -0.06, 0.16), (0.8, 0.8, 0.76), SKIN, children=[
+        part("Face", "sphere", (0, -0.08, 0.25), (0.74, 0.74, 0.7), SKIN, children=[
             part("Topknot", "sphere", (0, 0.62, -0.3), (0.42, 0.42, 0.42), SAFFRON_DARK),
             part("Brow", "cube", (0, 0.18, 0.42), (0.7, 0.1, 0.2), SAFFRON_DARK),
         ]),
