@@ -369,8 +369,7 @@ def hero_arm(side, colour):
     return pivot("Arm" + side, shoulder, [
         limb("UpperArm" + side, HERO_UPPER, 0.15, colour),
         pivot("ForeArm" + side, (0, -HERO_UPPER, 0), [
-            limb("Fore" + side, HERO_FORE - 0.05, 0.12, SKIN),
-            part("Hand" + side, "sphere", (0, -HERO_FORE + 0.02, 0), (0.13, 0.13, 0.13), SKIN),
+            limb("Fore" + side, HERO_FORE, 0.13, SKIN),
         ]),
     ])
 
@@ -404,7 +403,6 @@ def hero_model(old):
     hood = part("Hood", "sphere", HERO_HOOD, (0.55, 0.55, 0.55), WHITE, children=[
         part("Face", "sphere", (0, -0.08, 0.25), (0.74, 0.74, 0.7), SKIN, children=[
             part("Topknot", "sphere", (0, 0.62, -0.3), (0.42, 0.42, 0.42), SAFFRON_DARK),
-            part("Brow", "cube", (0, 0.18, 0.42), (0.7, 0.1, 0.2), SAFFRON_DARK),
         ]),
     ])
     return [body, hood, hero_leg("L"), hero_leg("R"), holder]
@@ -640,7 +638,6 @@ def melee_model(old):
         blade,
         part("Fist", "sphere", (0, 0, -0.02), (0.26, 0.26, 0.26), MELEE_DARK),
         part("Guard", "cube", (0, 0, 0.12), (0.42, 0.09, 0.09), GOLD),
-        part("Grip", "cylinder", (0, 0, -0.12), (0.07, 0.1, 0.07), LEATHER, rotation=(90, 0, 0)),
     ]
     body = pivot("Body", (0, MELEE_HIP, 0), [
         part("Torso", "capsule", (0, 0.55, 0), (0.95, 0.55, 0.7), MELEE_RED),
@@ -652,8 +649,7 @@ def melee_model(old):
             part("Visor", "cube", (0, 0.02, 0.44), (0.8, 0.14, 0.2), (0.08, 0.06, 0.05)),
         ]),
         pivot("ArmL", (-0.55, 0.92, 0), [
-            limb("UpperArmL", 0.72, 0.28, MELEE_RED),
-            part("FistL", "sphere", (0, -0.8, 0), (0.26, 0.26, 0.26), MELEE_DARK),
+            limb("UpperArmL", 0.8, 0.28, MELEE_RED),
         ], rotation=(0, 0, -8)),
         pivot("ShoulderR", MELEE_SHOULDER_R, [
             limb("UpperArmR", length(reach), 0.28, MELEE_RED),
@@ -712,7 +708,7 @@ ARCHER_ELBOW = (-0.3, -1.0, -0.6)  # where the drawing elbow points
 def archer_bow():
     """A bow in the arm's y-z plane: the grip ahead of the hand, the limbs bending back to the tips."""
     parts = [part("Grip", "cylinder", (0, 0, 0.3), (0.07, 0.1, 0.07), LEATHER)]
-    pts = [(0.3, 0.0), (0.25, 0.28), (0.13, 0.52), (0.05, 0.62)]
+    pts = [(0.3, 0.0), (0.22, 0.38), (0.05, 0.62)]
     for sign, label in ((1, "Upper"), (-1, "Lower")):
         for i in range(len(pts) - 1):
             (z0, y0), (z1, y1) = pts[i], pts[i + 1]
@@ -737,11 +733,9 @@ def archer_model(old):
     spawn = find_named(arm["children"], "ArrowSpawn")
     to_shoulder = sub(add(ARCHER_SHOULDER_R, (0, ARCHER_HIP, 0)), ARCHER_BOW_HAND)
     arm["children"] = [spawn,
-                       part("BowHand", "sphere", (0, 0, 0.3), (0.12, 0.12, 0.12), (0.7, 0.52, 0.36)),
                        limb_to("ForeArmR", to_shoulder, length(to_shoulder), 0.13, ARCHER_GREEN)] + archer_bow()
     body = pivot("Body", (0, ARCHER_HIP, 0), [
         part("Torso", "capsule", (0, 0.45, 0), (0.5, 0.45, 0.36), ARCHER_GREEN),
-        part("Belt", "cylinder", (0, 0.08, 0), (0.48, 0.05, 0.36), LEATHER),
         part("Quiver", "cylinder", (-0.08, 0.55, -0.22), (0.13, 0.28, 0.13), LEATHER, rotation=(0, 0, 20)),
         part("Head", "sphere", (0, 1.05, 0), (0.42, 0.44, 0.42), ARCHER_DARK, children=[
             part("Face", "sphere", (0, -0.05, 0.2), (0.72, 0.72, 0.7), (0.7, 0.52, 0.36)),
