@@ -1,5 +1,6 @@
 #include "game/common/HitFlash.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -29,6 +30,10 @@ Transform* HitFlash::Model() const {
 }
 
 void HitFlash::Flash() {
+    // A model whose animator knows "Hit" flinches too (a layer of its own: the gait and the attacks
+    // go on underneath).
+    if (Animator* animator = Model()->GetComponent<Animator>(); animator && animator->HasParameter("Hit"))
+        animator->SetTrigger("Hit");
     left_ = duration;
     if (!saved_.empty()) return;  // already lit: only the time starts again
     for (MeshRenderer* renderer : Model()->gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {

@@ -11,6 +11,9 @@
 #include "game/common/HitFlash.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/Player.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/anim/AnimationLoader.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Application.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
@@ -32,6 +35,7 @@ class HitFlashTest : public ::testing::Test {
     static constexpr int kFps = 50;  // 0.02 s a frame: the 0.12 s flash is six frames
 
     void SetUp() override {
+        RegisterAnimTypes();
         RegisterGameTypes();
         Application::targetFrameRate = kFps;
     }
@@ -80,7 +84,8 @@ TEST_F(HitFlashTest, AHitLightsEveryPartThenGivesTheColoursBack) {
     enemy->TakeHit(10, {}, {}, "");
     ASSERT_TRUE(flash->isFlashing());
     // Every part moved towards the flash colour, the switched-off one too; alpha is kept.
-    for (MeshRenderer* r : {body, glass, eyes}) EXPECT_GT(r->material().color.r, 0.6f) << r->gameObject()->name();
+    for (MeshRenderer* r : {body, glass, eyes})
+        EXPECT_GT(r->material().color.r, 0.6f) << r->gameObject()->name();
     EXPECT_GT(body->material().color.b, kBody.b + 0.3f);
     EXPECT_FLOAT_EQ(glass->material().color.a, kGlass.a);
     EXPECT_GT(body->material().emissionColor.r, 0.2f);
@@ -128,9 +133,9 @@ TEST_P(RefusedHit, LightsNothing) {
     EXPECT_TRUE(AllAtRest());
 }
 
-INSTANTIATE_TEST_SUITE_P(Enemy, RefusedHit,
-                         ::testing::Values(Refusal{"Dead", true, true}, Refusal{"NotDamageable", false, false}),
-                         [](const ::testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Enemy, RefusedHit, ::testing::Values(Refusal{"Dead", true, true}, Refusal{"NotDamageable", false, false}),
+    [](const ::testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
 
 TEST_F(HitFlashTest, TheHeroFlashesForDamageOnly) {
     Player* hero = Character<Player>("Hero");
@@ -148,6 +153,34 @@ TEST_F(HitFlashTest, TheHeroFlashesForDamageOnly) {
     EXPECT_EQ(hero->health, 50);
     Frames(7);
     EXPECT_TRUE(AllAtRest());
+}
+
+// A model whose animator has "Hit" flinches with every accepted hit, and a refused one leaves it be.
+TEST_F(HitFlashTest, TheModelFlinchesWhenItsAnimatorKnowsHit) {
+    auto parsed = anim::AnimationLoader::ParseController(R"({
+      "parameters": [{"name": "Hit", "type": "trigger"}],
+      "layers": [{"name": "Base Layer", "states": [
+        {"name": "Steady", "clip": {"length": 1, "loop": true}},
+        {"name": "Flinch", "clip": {"length": 0.3},
+         "transitions": [{"destination": "Steady", "hasExitTime": true, "exitTime": 1}]}],
+        "anyState": [{"destination": "Flinch", "canTransitionToSelf": true,
+                      "conditions": [{"parameter": "Hit", "mode": "If"}]}]}]})",
+                                                         "flinch.json");
+    ASSERT_TRUE(parsed.ok()) << parsed.Message();
+    Enemy* enemy = Character<Enemy>("Foe");
+    auto* animator = enemy->transform()->Find("Model")->gameObject()->AddComponent<Animator>();
+    animator->controller = AnimatorControllerAsset::FromController(parsed.controller, "flinch.json");
+    Frames(1);
+    enemy->canBeDamaged = false;
+    enemy->TakeHit(5, {}, {}, "");
+    Frames(1);
+    EXPECT_EQ(animator->currentState(), "Steady");
+    enemy->canBeDamaged = true;
+    enemy->TakeHit(5, {}, {}, "");
+    Frames(1);
+    EXPECT_EQ(animator->currentState(), "Flinch");
+    Frames(20);
+    EXPECT_EQ(animator->currentState(), "Steady");
 }
 
 // The killing blow leaves the effect at the body's middle (the object's scale counts), which goes

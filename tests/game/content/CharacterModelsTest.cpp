@@ -82,7 +82,9 @@ TEST_P(CharacterModels, EveryClipTrackMovesAPartOfTheModel) {
     // Every state that plays for a while moves something: no stiff walk, swing or cast.
     for (const anim::AnimatorLayer& layer : c.layers) {
         for (const anim::AnimatorState& s : layer.states) {
-            if (s.name == "Still" || s.name == "Calm" || s.name == "Spent") continue;  // rests by design
+            const bool rest =
+                s.name == "Still" || s.name == "Steady" || s.name == "Calm" || s.name == "Spent";
+            if (rest) continue;  // rests by design
             EXPECT_FALSE(s.clip.tracks.empty()) << layer.name << "." << s.name;
         }
     }
