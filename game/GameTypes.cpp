@@ -11,6 +11,7 @@
 #include "game/collectibles/Rune.h"
 #include "game/collectibles/ShieldItem.h"
 #include "game/common/HUD.h"
+#include "game/common/HitFlash.h"
 #include "game/controls/AttackJoystick.h"
 #include "game/controls/DesktopControls.h"
 #include "game/controls/Handheld.h"
@@ -205,6 +206,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Enemy_Melee, Enemy>("Enemy_Melee");
     TypeRegistry::Register<Projectile>("Projectile");
     TypeRegistry::Register<Sword>("Sword");
+    TypeRegistry::Register<HitFlash>("HitFlash");
     TypeRegistry::Register<EnemyAnimationEvents>("EnemyAnimationEvents");
     // The boss, its weapons and markers, and the behaviours on the states of its animator.
     TypeRegistry::Register<Boss, Enemy>("Boss");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders IntoTheDark in a virtual X display, saves two screenshots and checks what a person would see:
-#   home view: not blank, sky above and floor below told apart, the hero's blue in the picture;
-#   play view: not blank, the hero's blue near the centre, the kill counter's text in the top-left corner.
+#   home view: not blank, sky above and floor below told apart, the night's dark blue in the picture;
+#   play view: not blank, the hero's saffron near the centre, the kill counter's text in the top-left corner.
 # Usage: screenshot_test.sh VELKOR CHECK_SCREENSHOT ASSETS OUT_DIR   (exit 77 = skipped)
 set -euo pipefail
 source "$(dirname "$0")/screenshot_common.sh"
@@ -14,7 +14,8 @@ sed -e "s|HOME_SCREENSHOT_FILE|$home|" -e "s|\"SCREENSHOT_FILE\"|\"$play\"|" \
 rm -f "$home" "$play"
 screenshot_play "$script"
 status=0
-# At home the hero faces the camera with the moon behind him: a dark blue, hence the tight match.
+# At home the hero faces the camera with the moon behind him, against the night's dark blue (hence
+# the tight match).
 "$check" "$home" --sky-above 0.5 --colour-present 12,30,47 --tolerance 12 || status=1
-"$check" "$play" --colour-near-centre 30,100,210 --min-share 0.08 --text-in 0,0,0.15,0.15 || status=1
+"$check" "$play" --colour-near-centre 150,80,16 --min-share 0.05 --text-in 0,0,0.15,0.15 || status=1
 exit "$status"

@@ -6,6 +6,7 @@
 
 #include "game/common/HUD.h"
 #include "game/common/HeroBase.h"
+#include "game/common/HitFlash.h"
 #include "game/common/ISoundManager.h"
 #include "game/enemies/EnemyAnimationEvents.h"
 #include "game/progression/AchievementData.h"
@@ -144,6 +145,7 @@ void Enemy::TakeHit(int damage, Vector3 /*hitPoint*/, Vector3 hitDirection, std:
     const std::int64_t next = static_cast<std::int64_t>(health) - static_cast<std::int64_t>(damage);
     health = static_cast<int>(std::clamp<std::int64_t>(next, 0, std::max(0, maxHealth)));
     RefreshBar();
+    if (HitFlash* flash = GetComponent<HitFlash>()) flash->Flash();
     if (rigidbody) rigidbody->AddForce(hitDirection, ForceMode::Impulse);
     if (health != 0) {
         if (ISoundManager::instance) ISoundManager::instance->PlayEnemyHitSound();
@@ -175,6 +177,7 @@ void Enemy::Die() {
         }
         manager->SpawnEnemies();
     }
+    if (HitFlash* flash = GetComponent<HitFlash>()) flash->SpawnDeathEffect();
     Destroy(gameObject());
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/common/HUD.h"
+#include "game/common/HitFlash.h"
 #include "game/common/ISoundManager.h"
 #include "game/common/Opponent.h"
 #include "game/controls/AttackJoystick.h"
@@ -138,6 +139,8 @@ void Player::TakeHit(int damage, Vector3 /*hitPoint*/, Vector3 hitDirection, std
 
 void Player::UpdateHealth(int amount, std::string attacker) {
     if (isDead || (amount < 0 && isShielded)) return;
+    HitFlash* flash = amount < 0 ? GetComponent<HitFlash>() : nullptr;
+    if (flash) flash->Flash();
     health = ClampedSum(health, amount, maxHealth);
     ShowBar(hUD ? hUD->healthSlider.get() : nullptr, healthFill.get(), Fraction(health, maxHealth),
             amount != 0);
@@ -147,6 +150,7 @@ void Player::UpdateHealth(int amount, std::string attacker) {
     }
     isDead = true;
     if (ISoundManager::instance) ISoundManager::instance->PlayGameOverSound();
+    if (flash) flash->SpawnDeathEffect();
     if (attacker == kGarudaAttacker) AchievementData::set_GarudaKill(true);
     if (animator) animator->SetTrigger("Dead");
     if (GameManager::instance) GameManager::instance->GameOver();
