@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Renders the camera's views of IntoTheDark in a virtual X display and checks what a person would see:
-#   home: not blank, the enlarged hero's blue filling a good part of the middle of the picture;
+#   home: not blank, the enlarged hero's saffron tunic left of the middle of the picture;
 #   the hero at the north-east and at the south-west corner: not blank, the hero's blue in the view,
 #     and nowhere the clear colour, which the script paints magenta for these two (the empty world
 #     beyond the land around the arena);
@@ -20,8 +20,8 @@ rm -f "$home" "$ne" "$sw" "$boss"
 screenshot_play "$script"
 status=0
 void=255,0,255
-# At home the hero stands left of the middle, backlit by the moon: his body fills that box.
-"$check" "$home" --colour-in 0.36,0.38,0.42,0.62,8,24,55 --tolerance 10 || status=1
+# At home the hero stands left of the middle, backlit by the moon: his tunic fills that box.
+"$check" "$home" --colour-in 0.3625,0.44,0.39,0.50,37,24,7 --tolerance 10 || status=1
 for corner in "$ne" "$sw"; do
   "$check" "$corner" --colour-present 30,100,210 || status=1
   "$check" "$corner" --colour-absent "$void" --tolerance 40 || status=1

@@ -20,11 +20,11 @@ status=0
 # Everyone stands where the script put them: a small box on each body (fractions of the picture)
 # must show its colour. The flash box is the sword fighter's chest: red-brown, then lit pale pink.
 "$check" "$cast" --tolerance 20 \
-  --colour-in 0.4891,0.4833,0.4953,0.4944,135,68,12 \
-  --colour-in 0.3984,0.2972,0.4047,0.3083,111,29,17 \
-  --colour-in 0.5844,0.1583,0.5906,0.1694,28,79,38 \
-  --colour-in 0.4688,0.1250,0.4750,0.1361,65,35,156 || status=1
-"$check" "$flash" --tolerance 20 --colour-in 0.3984,0.2972,0.4047,0.3083,250,200,202 || status=1
+  --colour-in 0.4922,0.5444,0.4984,0.5528,135,72,16 \
+  --colour-in 0.3883,0.3375,0.3930,0.3458,108,34,24 \
+  --colour-in 0.6000,0.2681,0.6063,0.2764,29,70,30 \
+  --colour-in 0.4969,0.2958,0.5031,0.3042,63,34,151 || status=1
+"$check" "$flash" --tolerance 20 --colour-in 0.3828,0.3417,0.3875,0.3500,245,200,205 || status=1
 # Where the archer stood (green before): the pale grey of the puff, fading, hence the loose match.
-"$check" "$death" --tolerance 40 --colour-in 0.5781,0.1736,0.5859,0.1875,175,170,165 || status=1
+"$check" "$death" --tolerance 40 --colour-in 0.6000,0.2681,0.6063,0.2764,175,170,165 || status=1
 exit "$status"

@@ -96,6 +96,7 @@ const Binder kBoundByCode[] = {
     {"AbilityLevelManager", "tripleShotBtn", nullptr},
     {"AbilityLevelManager", "powerShotBtn", nullptr},
     {"QualityController", "toggles", nullptr},
+    {"TaskManager", "taskButton", nullptr},
 };
 
 bool IsEmpty(const Json& v) {
