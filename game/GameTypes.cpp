@@ -80,6 +80,7 @@
 #include "game/rewards/ShopRudraCount.h"
 #include "game/run/GameManager.h"
 #include "game/run/RelicManager.h"
+#include "game/tower/TowerTypes.h"
 #include "game/traps/TrapTypes.h"
 #include "game/ui/ButtonClickSound.h"
 #include "game/ui/MusicVolume.h"
@@ -280,6 +281,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<SettingsMenu>("SettingsMenu");
     // The main map's traps, the trap banner and the intro cut-scene.
     RegisterTrapTypes();
+    // The tower mode.
+    ::RegisterTowerTypes();
 }
 
 }  // namespace VelkorProject

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/LineRenderer.h"
+#include "tests/game/tower/TowerFixture.h"
+
+using namespace velkor;
+using tower_testing::TowerLevel;
+
+namespace {
+
+class TowerArcher : public TowerLevel {
+   protected:
+    void SetUp() override {
+        TowerLevel::SetUp();
+        Load(1);
+        manager->GetComponent<Spawner>()->startWait = 1000.0f;
+        Frames(1);
+        archer = manager->playerArcher->GetComponent<PlayerArcher>();
+        ASSERT_NE(archer, nullptr);
+        (void)AudioSystem::Current().TakePlaybacks();
+    }
+    static int Arrows() { return static_cast<int>(FindObjectsOfType<::Arrow>().size()); }
+    PlayerArcher* archer = nullptr;
+};
+
+TEST_F(TowerArcher, DraggingUpAimsHigherUpToTheBound) {
+    EventSystem& ev = EventSystem::Current();
+    ev.PointerDown(1, {1300, 400});
+    Frames(2);
+    EXPECT_FLOAT_EQ(archer->zRotation, 0.0f);
+    const Vector3 flat = archer->LaunchVelocity();
+    ev.PointerMove(1, {1300, 500});
+    Frames(1);
+    EXPECT_FLOAT_EQ(archer->zRotation, 100.0f * data->sensitivity / 10.0f);
+    EXPECT_GT(archer->LaunchVelocity().y, flat.y + 1.0f) << "dragging up did not raise the aim";
+    ev.PointerMove(1, {1300, 2000});
+    Frames(1);
+    EXPECT_FLOAT_EQ(archer->zRotation, static_cast<float>(data->maxAimRotation));
+    ev.PointerMove(1, {1300, -2000});
+    Frames(1);
+    EXPECT_FLOAT_EQ(archer->zRotation, -static_cast<float>(data->maxAimRotation));
+    EXPECT_GT(archer->lineRenderer->positionCount(), 0) << "no aim curve while held";
+    ev.PointerUp(1, {1300, -2000});
+    Frames(1);
+    EXPECT_EQ(archer->lineRenderer->positionCount(), 0);
+    // After the release the aim creeps back by one a frame.
+    const float after = archer->zRotation;
+    Frames(1);
+    EXPECT_FLOAT_EQ(archer->zRotation, after + 1.0f);
+}
+
+TEST_F(TowerArcher, AReleaseFiresOnceWithTheCharactersForceThenWaits) {
+    Drag(60);
+    ASSERT_EQ(Arrows(), 1);
+    auto* shot = FindObjectOfType<::Arrow>();
+    EXPECT_NEAR(shot->rigidbodyComponent->velocity().magnitude(), archer->shootingForce, 1.0f);
+    EXPECT_EQ(Played("bow_release"), 1);
+    // Within half a second of the last shot a release fires nothing.
+    Drag(10, 2);
+    EXPECT_EQ(Arrows(), 1);
+    Seconds(1.0f);
+    Drag(10, 2);
+    EXPECT_EQ(Arrows(), 2);
+}
+
+TEST_F(TowerArcher, TheDrawSoundPlaysOncePerShot) {
+    EventSystem& ev = EventSystem::Current();
+    ev.PointerDown(1, {1300, 400});
+    Frames(10);
+    EXPECT_EQ(Played("bow_draw"), 1);
+    ev.PointerUp(1, {1300, 400});
+    Frames(1);
+    Seconds(1.0f);
+    // A press on the pause button aims at nothing and leaves the bow drawn state alone.
+    ev.PointerDown(1, {1840, 1010});
+    Frames(3);
+    ev.PointerUp(1, {1840, 1010});
+    Frames(1);
+    EXPECT_EQ(Arrows(), 1);
+    EXPECT_EQ(Played("bow_draw"), 1);
+    manager->pauseGame();  // the press paused the game; resume
+    Frames(1);
+    Drag(20);
+    EXPECT_EQ(Played("bow_draw"), 1);
+    EXPECT_EQ(Arrows(), 2);
+}
+
+TEST_F(TowerArcher, APressWhileTimeIsStoppedNeverAims) {
+    manager->pauseGame();
+    Drag(50);
+    EXPECT_EQ(Arrows(), 0);
+    EXPECT_EQ(Played("bow_draw"), 0);
+    manager->pauseGame();
+    Drag(50);
+    EXPECT_EQ(Arrows(), 1);
+}
+
+TEST_F(TowerArcher, ASpecialShotRestartsItsRechargeAndBringsBackTheNormalArrow) {
+    Seconds(data->specialArrows[0].delay + 0.5f);
+    manager->changeArrow(0);
+    manager->buttonsTime[1] = 3.0f;
+    Drag(30);
+    ASSERT_EQ(Arrows(), 1);
+    EXPECT_EQ(FindObjectOfType<::Arrow>()->arrowType, arrowTypes::Freeze);
+    EXPECT_EQ(manager->selectedArrow, -1);
+    EXPECT_LT(manager->buttonsTime[0], 0.2f);
+    EXPECT_GT(manager->buttonsTime[1], 3.0f) << "the other arrow's timer was touched";
+    EXPECT_EQ(archer->arrow.get(), data->defaultArrow.get());
+    EXPECT_EQ(archer->lineRenderer->material().color, archer->defaultLineColor);
+}
+
+class TowerCurve : public TowerArcher {};
+
+TEST_F(TowerCurve, TheCurveStopsAtTheFirstColliderAndHoldsAtMostTheStepBound) {
+    const Vector3 start{0, 40, 0};
+    // Free flight: as many points as allowed, each about a unit apart.
+    archer->ShowArrowPrediction(start, {30, 0, 0}, {0, -9.81f, 0});
+    EXPECT_EQ(archer->predictionLineSteps, data->maxPredictionLineSteps);
+    EXPECT_EQ(archer->lineRenderer->positionCount(), data->maxPredictionLineSteps);
+    EXPECT_EQ(archer->lineRenderer->GetPosition(0), start);
+    EXPECT_NEAR(Vector3::Distance(archer->lineRenderer->GetPosition(0), archer->lineRenderer->GetPosition(1)), 1.0f, 0.01f);
+    // A wall 10 units out ends the curve at it.
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->set_position({10, 40, 0});
+    wall->transform()->set_localScale({1, 10, 10});
+    wall->AddComponent<BoxCollider>();
+    archer->ShowArrowPrediction(start, {30, 0, 0}, {0, -9.81f, 0});
+    const int n = archer->predictionLineSteps;
+    EXPECT_GE(n, 9);
+    EXPECT_LE(n, 11);
+    EXPECT_GT(archer->lineRenderer->GetPosition(n - 1).x, 9.3f);
+    // Starting inside it: a single point.
+    archer->ShowArrowPrediction({10, 40, 0}, {30, 0, 0}, {0, -9.81f, 0});
+    EXPECT_EQ(archer->lineRenderer->positionCount(), 1);
+    // No steps allowed: no curve, but shots still fire.
+    data->maxPredictionLineSteps = 0;
+    archer->ShowArrowPrediction(start, {30, 0, 0}, {0, -9.81f, 0});
+    EXPECT_EQ(archer->lineRenderer->positionCount(), 0);
+    Destroy(wall);
+    Frames(1);
+    Drag(20);
+    EXPECT_EQ(Arrows(), 1);
+}
+
+}  // namespace
