@@ -271,7 +271,7 @@ def archer_prefab(i, name, robe, trim, force):
              "bowShootAudio": "/Archer%s/ReleaseSound:AudioSource" % name,
              "animator": "/Archer%s:Animator" % name},
             {"type": "Animator", "controller": "animators/tower_archer"},
-            {"type": "LineRenderer", "startWidth": 0.09, "endWidth": 0.03, "material": {"color": rgba(1, 1, 1, 0.85)}},
+            {"type": "LineRenderer", "startWidth": 0.16, "endWidth": 0.07, "material": {"color": rgba(1.0, 0.85, 0.2, 1)}},
         ],
         "children": [
             archer_model(robe, trim),
@@ -484,7 +484,7 @@ def main_game_data():
         "type": "MainGameData",
         "defaultArrow": "prefabs/tower/arrow_normal",
         "iceColor": rgba(0.62, 0.86, 1.0),
-        "camRotationSpeed": 1.6,
+        "camRotationSpeed": 3.5,
         "sensitivity": 2.0,
         "maxAimRotation": 60,
         "maxPredictionLineSteps": 90,
@@ -534,7 +534,7 @@ def level_scene():
     ground = rgba(0.36, 0.52, 0.26)
     objs = []
     objs.append(node("Sky", components=[{"type": "SceneLighting", "fog": True, "fogColor": rgba(0.72, 0.8, 0.9),
-                                         "fogMode": "Linear", "fogStartDistance": 40, "fogEndDistance": 170,
+                                         "fogMode": "Linear", "fogStartDistance": 60, "fogEndDistance": 420,
                                          "ambientLight": rgba(0.55, 0.58, 0.65), "ambientIntensity": 1}]))
     objs.append(node("Sun", rotation=[40, 60, 0], components=[
         {"type": "Light", "lightType": "Directional", "color": rgba(1.0, 0.93, 0.8), "intensity": 1.1,
@@ -556,13 +556,13 @@ def level_scene():
         world.append(mesh("Lane%d" % i, "cube", rgba(0.58, 0.47, 0.32), position=mid, rotation=[0, h, 0],
                           scale=[3.2, 0.02, LANE_LENGTH + 2], shadows=False))
     for side, z in (("North", 26), ("South", -26)):
-        world.append(node("Water" + side, position=[34, -0.3, z], children=[
-            mesh("Surface", "cube", rgba(0.2, 0.45, 0.7, 0.9), scale=[50, 0.2, 14], layer="Ground",
+        world.append(node("Water" + side, position=[34, 0.03, z], children=[
+            mesh("Surface", "cube", rgba(0.2, 0.45, 0.7, 0.9), scale=[50, 0.06, 14], layer="Ground",
                  emission=rgba(0.02, 0.06, 0.12, 1), collider={"type": "BoxCollider"},
                  extra=[{"type": "WaterSplash", "splashEffect": "prefabs/tower/splash"},
                         {"type": "WaterEffect", "water": "/World/Water%s/Surface:MeshRenderer" % side}])]))
-        world.append(mesh("Bank" + side, "cube", rgba(0.45, 0.4, 0.3), position=[34, -0.2, z - 7.5 * (1 if z > 0 else -1)],
-                          scale=[52, 0.4, 1.2]))
+        world.append(mesh("Bank" + side, "cube", rgba(0.45, 0.4, 0.3), position=[34, 0.08, z - 7.5 * (1 if z > 0 else -1)],
+                          scale=[52, 0.16, 1.2]))
     # Hills closing the valley, and a few trees.
     hills = [(70, 58, 22), (90, -60, 26), (118, 0, 30), (105, 42, 20), (100, -40, 18), (60, -70, 24), (55, 75, 20)]
     for i, (x, z, r) in enumerate(hills):
@@ -588,7 +588,7 @@ def level_scene():
     objs.append(node("Tower", children=tower))
     # Manager and spawner, turning towards the lane of the target; the archer's place and the camera
     # turn with them.
-    spawn_points = [{"spawnPoint": "/Spawner/Lanes/SpawnPoint%d" % i, "warning": "/Spawner/Lanes/Warning%d" % i}
+    spawn_points = [{"spawnPoint": "/Lanes/SpawnPoint%d" % i, "warning": "/Lanes/Warning%d" % i}
                     for i in range(len(LANE_HEADINGS))]
     lanes = []
     for i, h in enumerate(LANE_HEADINGS):
@@ -598,6 +598,8 @@ def level_scene():
         lanes.append(node("Warning%d" % i, position=w, rotation=[0, h, 0], children=[
             mesh("Mark", "cube", rgba(1.0, 0.3, 0.1, 0.8), scale=[3.0, 0.03, 0.4], emission=rgba(0.6, 0.12, 0.0),
                  shadows=False)]))
+    # The lanes stay where they are while the spawner turns.
+    objs.append(node("Lanes", children=lanes))
     entries = [{"spawnPointIndex": lane, "enemyPrefab": "prefabs/tower/" + p, "delay": d} for lane, p, d in SPAWN_LIST]
     objs.append(node("Spawner", components=[
         {"type": "Manager", "data": "prefabs/tower/main_game_data:MainGameData", "tower": "/Tower",
@@ -607,12 +609,11 @@ def level_scene():
         {"type": "Spawner", "spawnpoints": spawn_points, "enemies": entries, "towerPosition": [0, 0, 0],
          "startWait": 2.0, "showRangeWarning": True}],
         children=[
-            node("Character position", position=[1.6, 12.45, 0]),
+            node("Character position", position=[1.6, 12.45, -0.22]),
             node("Main Camera", position=[-2.6, 15.6, -1.6], rotation=[13, 90, 0], components=[
                 {"type": "Camera", "fieldOfView": 55, "farClipPlane": 400, "backgroundColor": rgba(0.2, 0.33, 0.7)},
                 {"type": "AudioListener"},
                 {"type": "FollowArrow", "distance": 3.0, "height": 0.8, "heightDamping": 3.0, "rotationDamping": 4.0}]),
-            node("Lanes", children=lanes),
         ]))
     objs[-1]["children"][1]["tag"] = "MainCamera"
     objs.append(node("SoundEffects", components=[{"type": "AudioSource", "playOnAwake": False}]))

@@ -62,10 +62,13 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
         .Field("lives", &Enemy::lives)
         .Field("showingKillCam", &Enemy::showingKillCam)
         .Property("isDead", &Enemy::isDead)
+        .Property("distanceToTower", &Enemy::distanceToTower)
         .Method("hit", &Enemy::hit)
         .Method("die", &Enemy::die)
         .Method("unfreeze", &Enemy::unfreeze);
 }
+
+float Enemy::distanceToTower() const { return Vector3::Distance(transform()->position(), towerPosition); }
 
 Manager* Enemy::manager() const { return manager_.get(); }
 Spawner* Enemy::spawner() const { return spawner_.get(); }
@@ -104,7 +107,7 @@ void Enemy::Update() {
         }
     } else {
         if (animator) animator->set_speed(1.0f);
-        if (Vector3::Distance(transform()->position(), towerPosition) > attackingDistance) {
+        if (distanceToTower() > attackingDistance) {
             transform()->Translate(Vector3::forward() * (currentSpeed * Time::deltaTime), Space::Self);
         } else if (!InState("Idle")) {
             if (animator) animator->SetBool("Idle", true);

@@ -71,6 +71,8 @@ class Enemy : public velkor::Component {
 
     // die() has run: the enemy goes at the end of the frame and counts as dead already.
     [[nodiscard]] bool isDead() const { return dead_; }
+    // How far it still is from towerPosition.
+    [[nodiscard]] float distanceToTower() const;
 
     void Start() override;
     void Update() override;

@@ -26,8 +26,13 @@ void Spawner::Reflect(TypeBuilder<Spawner>& t) {
         .Field("targetRotation", &Spawner::targetRotation)
         .Property("sentCount", &Spawner::sentCount)
         .Property("everyEntrySent", &Spawner::everyEntrySent)
+        .Property("targetDistance", &Spawner::targetDistance)
         .Method("Spawn", &Spawner::Spawn)
         .Method("updateRangeWarning", &Spawner::updateRangeWarning);
+}
+
+float Spawner::targetDistance() const {
+    return targetEnemy ? Vector3::Distance(targetEnemy->transform()->position(), towerPosition) : -1.0f;
 }
 
 void Spawner::Start() {

@@ -32,6 +32,8 @@ class Spawner : public velkor::Component {
     // Every entry has been spawned at least once.
     [[nodiscard]] bool everyEntrySent() const { return sentCount_ >= static_cast<int>(enemies.size()); }
     [[nodiscard]] int sentCount() const { return sentCount_; }
+    // How far the target enemy is from towerPosition; -1 without one.
+    [[nodiscard]] float targetDistance() const;
 
     void Start() override;
     void Update() override;

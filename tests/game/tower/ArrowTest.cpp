@@ -39,7 +39,8 @@ class TowerArrows : public TowerLevel {
         return go->GetComponent<::Arrow>();
     }
     void FlyUntilStuck(::Arrow* a, int limit = 90) {
-        for (int i = 0; i < limit && a && a->flying; ++i) Frames(1);
+        Ref<::Arrow> shot(a);
+        for (int i = 0; i < limit && shot && shot->flying; ++i) Frames(1);
     }
 };
 
@@ -125,11 +126,15 @@ TEST_F(TowerArrows, AFreezeArrowInTheGroundFreezesThoseWhoWalkIn) {
 
 TEST_F(TowerArrows, AnArrowOnAFrozenEnemyRingsOfIceAndDrawsNoBlood) {
     ::Enemy* e = Walker({30, 0, 0});
+    Ref<::Enemy> alive(e);
     e->freeze = true;
+    e->freezeDamage = 0.0f;  // frost alone would leave it less than a chest hit needs
     (void)AudioSystem::Current().TakePlaybacks();
     ::Arrow* a = Shoot("prefabs/tower/arrow_normal", {22, 1.25f, 0}, {30, 1.25f, 0});
     FlyUntilStuck(a);
     ASSERT_FALSE(a->flying);
+    EXPECT_EQ(a->hitClass(), "chest");
+    ASSERT_TRUE(alive);
     EXPECT_EQ(a->transform()->Find("Blood"), nullptr);
     bool ice = false;
     for (const Playback& p : AudioSystem::Current().TakePlaybacks())

@@ -110,8 +110,10 @@ TEST_F(TowerManager, CoinsAreBankedOnceTheDefeatPanelHasFadedInAndTimeStaysStopp
     manager->coins = 40;
     manager->endGame(false);
     EXPECT_TRUE(manager->gameEnded);
+    Frames(1);
     EXPECT_EQ(GameObject::Find("Tower"), nullptr) << "the tower still stands";
-    EXPECT_NE(GameObject::Find("TowerFractured"), nullptr);
+    EXPECT_NE(GameObject::Find("TowerFractured(Clone)"), nullptr);
+    EXPECT_EQ(manager->playerArcher.get(), nullptr) << "the archer stayed up";
     // The panel waits fadeDelay, then fades in at fadeSpeed; nothing is banked meanwhile.
     Seconds(data->fadeDelay + 0.5f / data->fadeSpeed);
     EXPECT_TRUE(manager->defeatPanel->activeSelf());

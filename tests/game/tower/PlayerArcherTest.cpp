@@ -69,22 +69,28 @@ TEST_F(TowerArcher, TheDrawSoundPlaysOncePerShot) {
     EventSystem& ev = EventSystem::Current();
     ev.PointerDown(1, {1300, 400});
     Frames(10);
-    EXPECT_EQ(Played("bow_draw"), 1);
     ev.PointerUp(1, {1300, 400});
     Frames(1);
+    EXPECT_EQ(Arrows(), 1);
+    EXPECT_EQ(Played("bow_draw"), 1) << "not once for a held aim";
+    // Drawn again at once: the bow is drawn for the next shot, but the release is too early to fire.
+    Drag(20, 3);
+    EXPECT_EQ(Arrows(), 1);
+    EXPECT_EQ(Played("bow_draw"), 1);
+    // That aim ended without a shot, so the next one does not draw again; it fires.
     Seconds(1.0f);
-    // A press on the pause button aims at nothing and leaves the bow drawn state alone.
+    Drag(20, 3);
+    EXPECT_EQ(Arrows(), 2);
+    EXPECT_EQ(Played("bow_draw"), 0);
+    // A press on the pause button aims at nothing.
+    Seconds(1.0f);
     ev.PointerDown(1, {1840, 1010});
     Frames(3);
     ev.PointerUp(1, {1840, 1010});
     Frames(1);
-    EXPECT_EQ(Arrows(), 1);
-    EXPECT_EQ(Played("bow_draw"), 1);
-    manager->pauseGame();  // the press paused the game; resume
-    Frames(1);
-    Drag(20);
-    EXPECT_EQ(Played("bow_draw"), 1);
     EXPECT_EQ(Arrows(), 2);
+    EXPECT_EQ(Played("bow_draw"), 0);
+    EXPECT_EQ(Time::timeScale, 0.0f) << "the press did not reach the pause button";
 }
 
 TEST_F(TowerArcher, APressWhileTimeIsStoppedNeverAims) {
@@ -114,7 +120,7 @@ TEST_F(TowerArcher, ASpecialShotRestartsItsRechargeAndBringsBackTheNormalArrow) 
 class TowerCurve : public TowerArcher {};
 
 TEST_F(TowerCurve, TheCurveStopsAtTheFirstColliderAndHoldsAtMostTheStepBound) {
-    const Vector3 start{0, 40, 0};
+    const Vector3 start{0, 100, 0};
     // Free flight: as many points as allowed, each about a unit apart.
     archer->ShowArrowPrediction(start, {30, 0, 0}, {0, -9.81f, 0});
     EXPECT_EQ(archer->predictionLineSteps, data->maxPredictionLineSteps);
@@ -123,7 +129,7 @@ TEST_F(TowerCurve, TheCurveStopsAtTheFirstColliderAndHoldsAtMostTheStepBound) {
     EXPECT_NEAR(Vector3::Distance(archer->lineRenderer->GetPosition(0), archer->lineRenderer->GetPosition(1)), 1.0f, 0.01f);
     // A wall 10 units out ends the curve at it.
     GameObject* wall = GameObject::Create("Wall");
-    wall->transform()->set_position({10, 40, 0});
+    wall->transform()->set_position({10, 100, 0});
     wall->transform()->set_localScale({1, 10, 10});
     wall->AddComponent<BoxCollider>();
     archer->ShowArrowPrediction(start, {30, 0, 0}, {0, -9.81f, 0});
@@ -132,7 +138,7 @@ TEST_F(TowerCurve, TheCurveStopsAtTheFirstColliderAndHoldsAtMostTheStepBound) {
     EXPECT_LE(n, 11);
     EXPECT_GT(archer->lineRenderer->GetPosition(n - 1).x, 9.3f);
     // Starting inside it: a single point.
-    archer->ShowArrowPrediction({10, 40, 0}, {30, 0, 0}, {0, -9.81f, 0});
+    archer->ShowArrowPrediction({10, 100, 0}, {30, 0, 0}, {0, -9.81f, 0});
     EXPECT_EQ(archer->lineRenderer->positionCount(), 1);
     // No steps allowed: no curve, but shots still fire.
     data->maxPredictionLineSteps = 0;
