@@ -395,7 +395,7 @@ def enemy_model(skin, cloth, collide):
 ENEMIES = {
     # file: (name, skin, cloth, runSpeed, walkSpeed, lives, head, chest, leg, coins)
     "enemy_raider": ("Raider", rgba(0.55, 0.3, 0.2), rgba(0.65, 0.12, 0.1), 3.2, 1.6, 3, 3, 2, 1, 10),
-    "enemy_brute": ("Brute", rgba(0.45, 0.25, 0.18), rgba(0.3, 0.3, 0.35), 2.2, 1.2, 6, 4, 2, 1, 25),
+    "enemy_brute": ("Brute", rgba(0.45, 0.25, 0.18), rgba(0.3, 0.3, 0.35), 2.2, 1.2, 5, 5, 2, 1, 25),
 }
 
 
