@@ -52,7 +52,7 @@ TEST_F(ShippedContent, EveryPrefabLoads) {
 }
 
 TEST_F(ShippedContent, EveryBuildSceneLoadsAndRunsAFrame) {
-    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 7);
+    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 8);
     for (const BuildEntry& entry : SceneManager::BuildList()) {
         try {
             Scene* s = SceneManager::LoadSceneNow(entry);
