@@ -540,15 +540,16 @@ def level_scene():
         {"type": "Light", "lightType": "Directional", "color": rgba(1.0, 0.93, 0.8), "intensity": 1.1,
          "shadows": True}]))
     # The sky: bands from a pale horizon to deep blue, far beyond the valley's end.
-    bands = [(rgba(0.85, 0.88, 0.92), 0, 14), (rgba(0.7, 0.8, 0.92), 14, 30), (rgba(0.5, 0.66, 0.88), 30, 50),
-             (rgba(0.33, 0.5, 0.82), 50, 78), (rgba(0.22, 0.36, 0.72), 78, 130)]
+    bands = [(rgba(0.93, 0.86, 0.72), 0, 10), (rgba(0.78, 0.83, 0.88), 10, 22), (rgba(0.58, 0.7, 0.88), 22, 38),
+             (rgba(0.42, 0.58, 0.85), 38, 58), (rgba(0.3, 0.46, 0.8), 58, 85), (rgba(0.22, 0.36, 0.72), 85, 140)]
     sky = []
     for i, (c, lo, hi) in enumerate(bands):
-        sky.append(mesh("Band%d" % i, "cube", c, position=[0, (lo + hi) / 2.0, 0], scale=[1, hi - lo, 420],
+        # Unlit: the band's colour is all emission, so the sun does not wash it out.
+        sky.append(mesh("Band%d" % i, "cube", rgba(0, 0, 0), position=[0, (lo + hi) / 2.0, 0], scale=[1, hi - lo, 560],
                         emission=c, shadows=False))
-    objs.append(node("SkyBands", position=[150, -2, 0], children=sky))
+    objs.append(node("SkyBands", position=[205, -2, 0], children=sky))
     # Ground, lanes and water.
-    world = [mesh("Ground", "cube", ground, position=[20, -0.5, 0], scale=[200, 1, 200], layer="Ground",
+    world = [mesh("Ground", "cube", ground, position=[40, -0.5, 0], scale=[340, 1, 300], layer="Ground",
                   collider={"type": "BoxCollider"})]
     for i, h in enumerate(LANE_HEADINGS):
         mid = lane_point(h, LANE_LENGTH / 2 + 3)
@@ -580,11 +581,9 @@ def level_scene():
              mesh("Top", "cylinder", rgba(0.66, 0.6, 0.52), position=[0, 12.3, 0], scale=[7, 0.3, 7])]
     for i in range(10):
         a = i * 36
-        tower.append(mesh("Merlon%d" % i, "cube", stone, position=[3.2 * math.cos(math.radians(a)), 12.9,
-                                                                  3.2 * math.sin(math.radians(a))],
-                          rotation=[0, -a, 0], scale=[0.6, 0.9, 0.9]))
-    tower.append(mesh("Banner", "cube", rgba(0.95, 0.6, 0.1), position=[-1.5, 15, 0], scale=[0.05, 1.2, 1.6],
-                      children=[mesh("Pole", "cube", rgba(0.3, 0.2, 0.1), position=[0, -0.8, 0], scale=[1, 3, 0.05])]))
+        tower.append(mesh("Merlon%d" % i, "cube", stone, position=[3.3 * math.cos(math.radians(a)), 12.75,
+                                                                  3.3 * math.sin(math.radians(a))],
+                          rotation=[0, -a, 0], scale=[0.45, 0.6, 0.7]))
     objs.append(node("Tower", children=tower))
     # Manager and spawner, turning towards the lane of the target; the archer's place and the camera
     # turn with them.
@@ -610,7 +609,7 @@ def level_scene():
          "startWait": 2.0, "showRangeWarning": True}],
         children=[
             node("Character position", position=[1.6, 12.45, -0.22]),
-            node("Main Camera", position=[-2.6, 15.6, -1.6], rotation=[13, 90, 0], components=[
+            node("Main Camera", position=[-6.0, 18.0, -2.6], rotation=[19, 90, 0], components=[
                 {"type": "Camera", "fieldOfView": 55, "farClipPlane": 400, "backgroundColor": rgba(0.2, 0.33, 0.7)},
                 {"type": "AudioListener"},
                 {"type": "FollowArrow", "distance": 3.0, "height": 0.8, "heightDamping": 3.0, "rotationDamping": 4.0}]),
