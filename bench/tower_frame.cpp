@@ -56,7 +56,8 @@ void TowerFrame(benchmark::State& state) {
         // Walkers spread along the lanes, far enough out that none reaches the tower in the run.
         GameObject* raider = SceneLoader::LoadPrefab("prefabs/tower/enemy_raider");
         for (int i = 0; i < walkers; ++i) {
-            const spawnpoint& lane = spawner->spawnpoints[static_cast<size_t>(i) % spawner->spawnpoints.size()];
+            const spawnpoint& lane =
+                spawner->spawnpoints[static_cast<size_t>(i) % spawner->spawnpoints.size()];
             const Vector3 from = lane.spawnPoint->position();
             const Vector3 along = from * (1.0f + 0.02f * static_cast<float>(i / 4));
             auto* e = Instantiate(raider, along, lane.spawnPoint->rotation())->GetComponent<::Enemy>();
@@ -83,7 +84,8 @@ void TowerFrame(benchmark::State& state) {
         for (int i = 0; i < warmup; ++i) frame();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < frames; ++i) frame();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds / frames);
         liveWalkers = FindObjectsOfType<::Enemy>().size();
         Application::targetFrameRate = -1;

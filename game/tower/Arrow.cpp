@@ -116,7 +116,8 @@ void Arrow::OnTriggerEnter(Collider* other) {
     Enemy* enemy = target->GetComponent<Enemy>();
     if (enemy && enemy->isDead()) enemy = nullptr;
     const Vector3 at = transform()->position();
-    if (arrowType == arrowTypes::Freeze && freezeArea) Instantiate(freezeArea.get(), at, Quaternion::identity());
+    if (arrowType == arrowTypes::Freeze && freezeArea)
+        Instantiate(freezeArea.get(), at, Quaternion::identity());
 
     if (enemy && !enemy->freeze) {
         const Vector3 forward = transform()->forward();
@@ -125,7 +126,8 @@ void Arrow::OnTriggerEnter(Collider* other) {
                              Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide)) {
             Enemy* struck = h.collider()->transform()->root()->gameObject()->GetComponent<Enemy>();
             if (struck && struck->bloodEffect) {
-                GameObject* blood = Instantiate(struck->bloodEffect.get(), h.point(), transform()->rotation(), transform());
+                GameObject* blood =
+                    Instantiate(struck->bloodEffect.get(), h.point(), transform()->rotation(), transform());
                 if (blood) blood->transform()->Rotate(Vector3{0.0f, 180.0f, 0.0f}, Space::Self);
             }
         }

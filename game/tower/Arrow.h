@@ -65,7 +65,7 @@ class Arrow : public velkor::Component {
     void Sweep();
 
     velkor::Vector3 lastPosition_;
-    bool swept_ = false;  // lastPosition_ holds a pose of an earlier step
+    bool swept_ = false;           // lastPosition_ holds a pose of an earlier step
     velkor::Ref<Enemy> legEnemy_;  // the enemy whose leg it rides, while stuck in a leg
     std::string hitClass_;
 };

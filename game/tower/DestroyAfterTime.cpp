@@ -4,6 +4,10 @@
 
 using namespace velkor;
 
-void DestroyAfterTime::Reflect(TypeBuilder<DestroyAfterTime>& t) { t.Field("lifetime", &DestroyAfterTime::lifetime); }
+void DestroyAfterTime::Reflect(TypeBuilder<DestroyAfterTime>& t) {
+    t.Field("lifetime", &DestroyAfterTime::lifetime);
+}
 
-void DestroyAfterTime::Start() { Destroy(gameObject(), lifetime); }
+void DestroyAfterTime::Start() {
+    Destroy(gameObject(), lifetime);
+}

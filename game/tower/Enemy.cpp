@@ -68,10 +68,16 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
         .Method("unfreeze", &Enemy::unfreeze);
 }
 
-float Enemy::distanceToTower() const { return Vector3::Distance(transform()->position(), towerPosition); }
+float Enemy::distanceToTower() const {
+    return Vector3::Distance(transform()->position(), towerPosition);
+}
 
-Manager* Enemy::manager() const { return manager_.get(); }
-Spawner* Enemy::spawner() const { return spawner_.get(); }
+Manager* Enemy::manager() const {
+    return manager_.get();
+}
+Spawner* Enemy::spawner() const {
+    return spawner_.get();
+}
 
 void Enemy::Start() {
     currentSpeed = runSpeed;
@@ -125,7 +131,8 @@ void Enemy::Update() {
         const colorRenderer* last = nullptr;
         for (const colorRenderer& cr : renderers)
             if (cr.renderer && !cr.originalColors.empty()) last = &cr;
-        if (!last || SameColor(last->renderer->material().color, last->originalColors.back())) unfreezing = false;
+        if (!last || SameColor(last->renderer->material().color, last->originalColors.back()))
+            unfreezing = false;
     }
 }
 
@@ -218,7 +225,8 @@ void Enemy::die() {
         }
     } else if (freeze) {
         if (iceFractured) {
-            GameObject* ice = Instantiate(iceFractured.get(), transform()->position(), transform()->rotation());
+            GameObject* ice =
+                Instantiate(iceFractured.get(), transform()->position(), transform()->rotation());
             const Color iceColor = m && m->data ? m->data->iceColor : Color::white();
             if (ice)
                 for (Transform* c : ice->transform()->children())

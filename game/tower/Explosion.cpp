@@ -25,5 +25,6 @@ Routine Explosion::CloseCollider() {
 }
 
 void Explosion::Update() {
-    if (sphereCollider && sphereCollider->enabled()) sphereCollider->radius += Time::deltaTime * killRange * 3.0f;
+    if (sphereCollider && sphereCollider->enabled())
+        sphereCollider->radius += Time::deltaTime * killRange * 3.0f;
 }

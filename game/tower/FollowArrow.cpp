@@ -19,7 +19,8 @@ void FollowArrow::LateUpdate() {
     const float wantedYaw = camTarget->eulerAngles().y;
     const float wantedHeight = target.y + height;
     Vector3 me = transform()->position();
-    const float yaw = Mathf::LerpAngle(transform()->eulerAngles().y, wantedYaw, rotationDamping * Time::deltaTime);
+    const float yaw =
+        Mathf::LerpAngle(transform()->eulerAngles().y, wantedYaw, rotationDamping * Time::deltaTime);
     const float h = Mathf::Lerp(me.y, wantedHeight, heightDamping * Time::deltaTime);
     me = target - Quaternion::Euler(0.0f, yaw, 0.0f) * Vector3::forward() * distance;
     me.y = h;

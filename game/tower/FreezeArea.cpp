@@ -24,7 +24,9 @@ void FreezeArea::Reflect(TypeBuilder<FreezeArea>& t) {
         .Field("freezingEnemy", &FreezeArea::freezingEnemy);
 }
 
-void FreezeArea::Start() { StartCoroutine(Lifetime()); }
+void FreezeArea::Start() {
+    StartCoroutine(Lifetime());
+}
 
 Routine FreezeArea::Lifetime() {
     co_await WaitForSeconds(lifetime * 0.8f);

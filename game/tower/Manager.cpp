@@ -91,7 +91,9 @@ void Manager::Reflect(TypeBuilder<Manager>& t) {
         .Method("loadScene", &Manager::loadScene);
 }
 
-Spawner* Manager::spawner() const { return GetComponent<Spawner>(); }
+Spawner* Manager::spawner() const {
+    return GetComponent<Spawner>();
+}
 
 int Manager::CurrentBuildIndex() {
     Scene* s = SceneManager::GetActiveScene();
@@ -100,7 +102,8 @@ int Manager::CurrentBuildIndex() {
 
 void Manager::Start() {
     if (!tutorial) {
-        if (GameObject* label = GameObject::Find("spawned enemies label")) spawnedLabel = label->GetComponent<Text>();
+        if (GameObject* label = GameObject::Find("spawned enemies label"))
+            spawnedLabel = label->GetComponent<Text>();
         if (defeatPanel) defeatPanelGroup = defeatPanel->GetComponent<CanvasGroup>();
         if (victoryPanel) victoryPanelGroup = victoryPanel->GetComponent<CanvasGroup>();
         if (defeatPanelGroup) defeatPanelGroup->alpha = 0.0f;
@@ -186,7 +189,8 @@ void Manager::Update() {
         if (spawnedLabel) spawnedLabel->set_text(std::to_string(enemyDeathCount));
         if (fade && panelToFade) {
             if (panelToFade->alpha < 1.0f) {
-                panelToFade->alpha = std::min(1.0f, panelToFade->alpha + Time::deltaTime * (data ? data->fadeSpeed : 1.0f));
+                panelToFade->alpha =
+                    std::min(1.0f, panelToFade->alpha + Time::deltaTime * (data ? data->fadeSpeed : 1.0f));
             } else {
                 fade = false;
                 Time::timeScale = 0.0f;
@@ -271,8 +275,8 @@ Routine Manager::EndGameRoutine(bool victory) {
             if (data && number >= 0 && number < static_cast<int>(data->characters.size()) &&
                 data->characters[static_cast<size_t>(number)].characterRagdoll) {
                 Transform* t = playerArcher->transform();
-                Instantiate(data->characters[static_cast<size_t>(number)].characterRagdoll.get(), t->position(),
-                            t->rotation());
+                Instantiate(data->characters[static_cast<size_t>(number)].characterRagdoll.get(),
+                            t->position(), t->rotation());
             }
             Destroy(playerArcher.get());
         }
@@ -317,8 +321,12 @@ void Manager::pauseGame() {
     }
 }
 
-void Manager::home() { loadScene(1); }
-void Manager::retry() { loadScene(CurrentBuildIndex()); }
+void Manager::home() {
+    loadScene(1);
+}
+void Manager::retry() {
+    loadScene(CurrentBuildIndex());
+}
 void Manager::next() {
     // The last level's next leads home: there is no level after it to open.
     const int following = CurrentBuildIndex() + 1;

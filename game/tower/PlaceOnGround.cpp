@@ -13,7 +13,9 @@ namespace {
 constexpr float kSinkSpeed = 2.0f;
 }
 
-void PlaceOnGround::Reflect(TypeBuilder<PlaceOnGround>& t) { t.Field("reachedGround", &PlaceOnGround::reachedGround); }
+void PlaceOnGround::Reflect(TypeBuilder<PlaceOnGround>& t) {
+    t.Field("reachedGround", &PlaceOnGround::reachedGround);
+}
 
 void PlaceOnGround::Update() {
     if (reachedGround) return;

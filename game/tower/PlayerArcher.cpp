@@ -18,10 +18,10 @@
 using namespace velkor;
 
 namespace {
-constexpr float kLaunchBack = -0.3f;    // the curve starts this far along the nocked arrow's right axis
-constexpr float kProbeRadius = 0.1f;    // a curve point touching a collider ends the curve
-constexpr float kShotPause = 0.5f;      // seconds between shots
-constexpr float kSpineShare = 0.5f;     // each of the two bones takes half the aim
+constexpr float kLaunchBack = -0.3f;  // the curve starts this far along the nocked arrow's right axis
+constexpr float kProbeRadius = 0.1f;  // a curve point touching a collider ends the curve
+constexpr float kShotPause = 0.5f;    // seconds between shots
+constexpr float kSpineShare = 0.5f;   // each of the two bones takes half the aim
 const char* const kReloading = "Reloading";
 
 void Advance(Vector3& p, Vector3& v, Vector3 g, float dt) {
@@ -123,9 +123,11 @@ void PlayerArcher::Bend(Transform* bone, Quaternion& rest, Quaternion& bent) {
 void PlayerArcher::LateUpdate() {
     if (canAim) {
         if (pointer_.held()) {
-            const float limit = static_cast<float>(manager && manager->data ? manager->data->maxAimRotation : 0);
+            const float limit =
+                static_cast<float>(manager && manager->data ? manager->data->maxAimRotation : 0);
             const float sensitivity = manager && manager->data ? manager->data->sensitivity : 1.0f;
-            zRotation = Mathf::Clamp((pointer_.position().y - mouseStart) * (sensitivity / 10.0f), -limit, limit);
+            zRotation =
+                Mathf::Clamp((pointer_.position().y - mouseStart) * (sensitivity / 10.0f), -limit, limit);
         } else if (static_cast<int>(zRotation) != 0) {
             zRotation += zRotation <= 0.0f ? 1.0f : -1.0f;
         }
@@ -158,7 +160,8 @@ void PlayerArcher::Fire() {
     StartCoroutine(ArrowFired());
     Manager* m = manager.get();
     MainGameData* data = m ? m->data : nullptr;
-    if (m && data && m->selectedArrow >= 0 && m->selectedArrow < static_cast<int>(data->specialArrows.size())) {
+    if (m && data && m->selectedArrow >= 0 &&
+        m->selectedArrow < static_cast<int>(data->specialArrows.size())) {
         const auto i = static_cast<size_t>(m->selectedArrow);
         if (i < m->buttonsTime.size()) m->buttonsTime[i] = 0.0f;
         if (GameObject* b = data->specialArrows[i].button.get())

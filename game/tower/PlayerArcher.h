@@ -55,7 +55,8 @@ class PlayerArcher : public velkor::Component {
     // Computes the curve from S with velocity U under gravity g and draws it: up to
     // maxPredictionLineSteps points, one step about one unit of length at the start speed, the last
     // point the first that touches a collider.
-    void ShowArrowPrediction(velkor::Vector3 initialPosition, velkor::Vector3 initialVelocity, velkor::Vector3 gravity);
+    void ShowArrowPrediction(velkor::Vector3 initialPosition, velkor::Vector3 initialVelocity,
+                             velkor::Vector3 gravity);
     // The colour of the aim curve (the line's material).
     void SetLineColor(velkor::Color color);
     // Where the next shot leaves from and how fast, as the archer stands now.

@@ -77,7 +77,8 @@ void Spawner::Update() {
     AssignTargetRotation();
     const Manager* manager = GetComponent<Manager>();
     const float speed = manager && manager->data ? manager->data->camRotationSpeed : 1.0f;
-    transform()->set_rotation(Quaternion::Slerp(transform()->rotation(), targetRotation, Time::deltaTime * speed));
+    transform()->set_rotation(
+        Quaternion::Slerp(transform()->rotation(), targetRotation, Time::deltaTime * speed));
 }
 
 void Spawner::GetTargetEnemy() {
@@ -94,8 +95,10 @@ void Spawner::GetTargetEnemy() {
             nearestFrozen = e, bestFrozen = d;
         }
     }
-    if (nearest) targetEnemy = nearest->gameObject();
-    else if (nearestFrozen) targetEnemy = nearestFrozen->gameObject();
+    if (nearest)
+        targetEnemy = nearest->gameObject();
+    else if (nearestFrozen)
+        targetEnemy = nearestFrozen->gameObject();
 }
 
 void Spawner::AssignTargetRotation() {

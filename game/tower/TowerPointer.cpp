@@ -39,7 +39,8 @@ void TowerPointer::Poll() {
     }
 
     if (held_ && !gamepad_) events.GetPointerPosition(pointerId_, position_);
-    if (held_ && gamepad_) position_.y += Gamepad::RightStick().y * stickPixelsPerSecond * Time::unscaledDeltaTime;
+    if (held_ && gamepad_)
+        position_.y += Gamepad::RightStick().y * stickPixelsPerSecond * Time::unscaledDeltaTime;
 
     if (held_ && !wasHeld) {
         pressed_ = true;

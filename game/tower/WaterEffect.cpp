@@ -5,7 +5,9 @@
 
 using namespace velkor;
 
-void WaterEffect::Reflect(TypeBuilder<WaterEffect>& t) { t.Field("water", &WaterEffect::water); }
+void WaterEffect::Reflect(TypeBuilder<WaterEffect>& t) {
+    t.Field("water", &WaterEffect::water);
+}
 
 void WaterEffect::Update() {
     if (!water) return;

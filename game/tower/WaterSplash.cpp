@@ -18,7 +18,8 @@ void WaterSplash::Start() {
 void WaterSplash::OnCollisionEnter(const Collision& collision) {
     GameObject* other = collision.gameObject();
     if (!other) return;
-    const Vector3 point = collision.contactCount() > 0 ? collision.GetContact(0).point() : other->transform()->position();
+    const Vector3 point =
+        collision.contactCount() > 0 ? collision.GetContact(0).point() : other->transform()->position();
     StartCoroutine(Splash(other, point));
 }
 

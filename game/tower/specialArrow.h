@@ -10,10 +10,10 @@
 #include "platform/math/Color.h"
 
 struct specialArrow {
-    velkor::Ref<velkor::GameObject> arrow;  // template carrying the tower Arrow
-    std::string image;                      // sprite of the button's icon
-    int requiredCharacter = 0;              // offered when 0 or "selectedCharacter" >= this
-    float delay = 5.0f;                     // seconds of game time to recharge after a shot
+    velkor::Ref<velkor::GameObject> arrow;             // template carrying the tower Arrow
+    std::string image;                                 // sprite of the button's icon
+    int requiredCharacter = 0;                         // offered when 0 or "selectedCharacter" >= this
+    float delay = 5.0f;                                // seconds of game time to recharge after a shot
     velkor::Color lineColor = velkor::Color::white();  // the aim curve while selected
     velkor::Ref<velkor::GameObject> button;
 

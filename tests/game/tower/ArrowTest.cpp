@@ -25,7 +25,8 @@ class TowerArrows : public TowerLevel {
     }
     // A shipped walker standing still at `at`, facing the tower.
     ::Enemy* Walker(Vector3 at) {
-        GameObject* go = Instantiate(SceneLoader::LoadPrefab("prefabs/tower/enemy_raider"), at, Quaternion::identity());
+        GameObject* go =
+            Instantiate(SceneLoader::LoadPrefab("prefabs/tower/enemy_raider"), at, Quaternion::identity());
         auto* e = go->GetComponent<::Enemy>();
         Frames(1);
         e->runSpeed = e->walkSpeed = e->currentSpeed = 0.0f;
@@ -94,7 +95,8 @@ TEST_F(TowerArrows, ArrowsFlyOnThroughOtherArrowsAndFreezeAreas) {
     ::Arrow* stuck = Shoot("prefabs/tower/arrow_normal", {28, 1, 0}, {29, 1, 0}, 1.0f);
     stuck->flying = false;
     stuck->GetComponent<Rigidbody>()->isKinematic = true;
-    Instantiate(SceneLoader::LoadPrefab("prefabs/tower/freeze_area"), Vector3{34, 1, 0}, Quaternion::identity());
+    Instantiate(SceneLoader::LoadPrefab("prefabs/tower/freeze_area"), Vector3{34, 1, 0},
+                Quaternion::identity());
     Frames(1);
     ::Arrow* a = Shoot("prefabs/tower/arrow_normal", {22, 1, 0}, {40, 1, 0});
     FlyUntilStuck(a);
@@ -149,7 +151,8 @@ TEST_F(TowerArrows, AnExplosionKillsEveryEnemyInRangeFrozenOrNot) {
     frozen->freeze = true;
     ::Enemy* far = Walker({30, 0, 12});
     Ref<::Enemy> a(near), b(frozen), c(far);
-    Instantiate(SceneLoader::LoadPrefab("prefabs/tower/explosion"), Vector3{31, 0, 0}, Quaternion::identity());
+    Instantiate(SceneLoader::LoadPrefab("prefabs/tower/explosion"), Vector3{31, 0, 0},
+                Quaternion::identity());
     Frames(1);
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);

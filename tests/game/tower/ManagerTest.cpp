@@ -40,7 +40,8 @@ TEST_F(TowerManager, AMissingCharacterIsLoggedAndTheLevelRunsWithoutAnArcher) {
     Frames(2);
     EXPECT_EQ(manager->playerArcher.get(), nullptr);
     bool logged = false;
-    for (const auto& line : Debug::TakeLines()) logged |= line.text.find("Character 7 doesn't exist!") != std::string::npos;
+    for (const auto& line : Debug::TakeLines())
+        logged |= line.text.find("Character 7 doesn't exist!") != std::string::npos;
     EXPECT_TRUE(logged);
     manager->changeArrow(0);  // no archer: nothing happens
     EXPECT_EQ(manager->selectedArrow, -1);
@@ -91,7 +92,8 @@ TEST_F(TowerManager, PressingTheSelectedArrowAgainGoesBackToTheNormalArrow) {
     EXPECT_EQ(archer->arrow.get(), data->specialArrows[1].arrow.get());
     EXPECT_EQ(archer->lineRenderer->material().color, data->specialArrows[1].lineColor);
     EXPECT_EQ(data->specialArrows[1].button->GetComponent<Image>()->color, data->selectedButtonOutlineColor);
-    EXPECT_TRUE(data->specialArrows[1].button->transform()->Find("deselect icon")->gameObject()->activeSelf());
+    EXPECT_TRUE(
+        data->specialArrows[1].button->transform()->Find("deselect icon")->gameObject()->activeSelf());
     // Choosing the other one moves the selection; choosing it again deselects.
     Click(ButtonOf(data->specialArrows[0]));
     EXPECT_EQ(manager->selectedArrow, 0);
@@ -100,7 +102,8 @@ TEST_F(TowerManager, PressingTheSelectedArrowAgainGoesBackToTheNormalArrow) {
     EXPECT_EQ(manager->selectedArrow, -1);
     EXPECT_EQ(archer->arrow.get(), data->defaultArrow.get());
     EXPECT_EQ(archer->lineRenderer->material().color, normalLine);
-    EXPECT_FALSE(data->specialArrows[0].button->transform()->Find("deselect icon")->gameObject()->activeSelf());
+    EXPECT_FALSE(
+        data->specialArrows[0].button->transform()->Find("deselect icon")->gameObject()->activeSelf());
 }
 
 TEST_F(TowerManager, CoinsAreBankedOnceTheDefeatPanelHasFadedInAndTimeStaysStopped) {
@@ -214,8 +217,8 @@ TEST_P(TowerStars, TheEndPanelLightsStarsByKills) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kills, TowerStars,
-                         ::testing::Values(std::pair{0, 1}, std::pair{24, 1}, std::pair{25, 2}, std::pair{49, 2},
-                                           std::pair{50, 3}));
+                         ::testing::Values(std::pair{0, 1}, std::pair{24, 1}, std::pair{25, 2},
+                                           std::pair{49, 2}, std::pair{50, 3}));
 
 TEST_F(TowerManager, ALevelIsWonOnlyWhenTheWholeListWasSentAndEveryEnemyIsDead) {
     Load(0);
@@ -245,8 +248,8 @@ TEST_F(TowerManager, ALevelIsWonOnlyWhenTheWholeListWasSentAndEveryEnemyIsDead) 
 TEST_F(TowerManager, AnEnemyReachingTheTowerLosesTheLevel) {
     Load(0);
     Frames(1);
-    GameObject* walker = Instantiate(SceneLoader::LoadPrefab("prefabs/tower/enemy_raider"), Vector3{0, 0, 8.0f},
-                                     Quaternion::Euler(0, 180, 0));
+    GameObject* walker = Instantiate(SceneLoader::LoadPrefab("prefabs/tower/enemy_raider"),
+                                     Vector3{0, 0, 8.0f}, Quaternion::Euler(0, 180, 0));
     ASSERT_NE(walker, nullptr);
     Seconds(1.0f);
     EXPECT_TRUE(manager->gameEnded);

@@ -126,7 +126,8 @@ TEST_F(TowerCurve, TheCurveStopsAtTheFirstColliderAndHoldsAtMostTheStepBound) {
     EXPECT_EQ(archer->predictionLineSteps, data->maxPredictionLineSteps);
     EXPECT_EQ(archer->lineRenderer->positionCount(), data->maxPredictionLineSteps);
     EXPECT_EQ(archer->lineRenderer->GetPosition(0), start);
-    EXPECT_NEAR(Vector3::Distance(archer->lineRenderer->GetPosition(0), archer->lineRenderer->GetPosition(1)), 1.0f, 0.01f);
+    EXPECT_NEAR(Vector3::Distance(archer->lineRenderer->GetPosition(0), archer->lineRenderer->GetPosition(1)),
+                1.0f, 0.01f);
     // A wall 10 units out ends the curve at it.
     GameObject* wall = GameObject::Create("Wall");
     wall->transform()->set_position({10, 100, 0});

@@ -89,7 +89,8 @@ class TowerLevel : public ::testing::Test {
         ev.PointerDown(1, Screen::FromReference({x, y}));
         Frames(1);
         for (int i = 1; i <= frames; ++i) {
-            ev.PointerMove(1, Screen::FromReference({x, y + dy * static_cast<float>(i) / static_cast<float>(frames)}));
+            ev.PointerMove(
+                1, Screen::FromReference({x, y + dy * static_cast<float>(i) / static_cast<float>(frames)}));
             Frames(1);
         }
         ev.PointerUp(1, Screen::FromReference({x, y + dy}));
