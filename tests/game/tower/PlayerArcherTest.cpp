@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/input/Gamepad.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
@@ -149,6 +150,43 @@ TEST_F(TowerCurve, TheCurveStopsAtTheFirstColliderAndHoldsAtMostTheStepBound) {
     Frames(1);
     Drag(20);
     EXPECT_EQ(Arrows(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TowerArcher, AGameControllerAimsWithTheRightStickAndShootsOnTheTrigger) {
+    state.AtExit([] { Gamepad::Reset(); });
+    Gamepad::SetConnected(true);
+    Gamepad::SetAxis(GamepadAxis::RightTrigger, 1.0f);
+    Frames(2);
+    EXPECT_GT(archer->lineRenderer->positionCount(), 0) << "the trigger did not start an aim";
+    Gamepad::SetAxis(GamepadAxis::RightY, 1.0f);
+    Frames(10);
+    EXPECT_GT(archer->zRotation, 5.0f) << "the stick did not raise the aim";
+    Gamepad::SetAxis(GamepadAxis::RightY, 0.0f);
+    Gamepad::SetAxis(GamepadAxis::RightTrigger, 0.0f);
+    Frames(1);
+    EXPECT_EQ(Arrows(), 1);
+    EXPECT_GT(FindObjectOfType<::Arrow>()->rigidbodyComponent->velocity().y, 1.0f);
+}
+
+TEST(TowerSettings, ABrokenSettingsFileIsReportedWithItsPlace) {
+    velkor::testing::ProcessStateScope state;
+    Runtime rt;
+    VelkorProject::RegisterGameTypes();
+    const char* text = R"({ "object": { "name": "MainGameData", "components": [ { "type": "MainGameData",
+        "maxAimRotation": 60,
+        "specialArrows": [ { "arrow": null, "delay": "soon" } ] } ] } })";
+    try {
+        SceneLoader::LoadPrefabText(text, "prefabs/tower/broken_data");
+        ADD_FAILURE() << "a broken settings file loaded";
+    } catch (const LoadError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("prefabs/tower/broken_data:3:"), std::string::npos) << what;
+        EXPECT_NE(what.find("specialArrows: expected a number, got \"soon\""), std::string::npos) << what;
+    }
 }
 
 }  // namespace
