@@ -17,11 +17,8 @@ void TowerPointer::Poll() {
     pressed_ = released_ = false;
 
     // A pointer already followed stays the primary one until it lifts.
-    if (held_ && !gamepad_ && !events.IsPointerDown(pointerId_)) {
-        held_ = false;
-    } else if (held_ && gamepad_ && !Gamepad::IsHeld(GamepadButton::RightTrigger)) {
-        held_ = false;
-    }
+    if (held_)
+        held_ = gamepad_ ? Gamepad::IsHeld(GamepadButton::RightTrigger) : events.IsPointerDown(pointerId_);
     if (!held_) {
         for (int id = 0; id <= kLastFingerId; ++id) {
             if (!events.IsPointerDown(id)) continue;

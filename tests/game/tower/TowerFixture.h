@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ class TowerLevel : public ::testing::Test {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt.StepHeadless();
     }
-    void Seconds(float s) { Frames(static_cast<int>(s * 30.0f + 0.5f)); }
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 30.0f))); }
 
     // The special-arrow buttons the level built, by their names ("0", "1", ...).
     static std::vector<std::string> ButtonNames() {
