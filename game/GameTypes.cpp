@@ -84,6 +84,7 @@
 #include "game/rewards/ShopRudraCount.h"
 #include "game/run/GameManager.h"
 #include "game/run/RelicManager.h"
+#include "game/tower/TowerTypes.h"
 #include "game/traps/TrapTypes.h"
 #include "game/tutorial/TutorialTypes.h"
 #include "game/ui/ButtonClickSound.h"
@@ -310,6 +311,8 @@ void RegisterGameTypes() {
     RegisterTutorialTypes();
     // The flying machine over the main map and its bombs' landing marks.
     RegisterFlyingTypes();
+    // The tower mode.
+    ::RegisterTowerTypes();
 }
 
 }  // namespace VelkorProject

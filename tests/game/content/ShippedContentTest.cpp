@@ -52,7 +52,7 @@ TEST_F(ShippedContent, EveryPrefabLoads) {
 }
 
 TEST_F(ShippedContent, EveryBuildSceneLoadsAndRunsAFrame) {
-    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 8);
+    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 9);
     for (const BuildEntry& entry : SceneManager::BuildList()) {
         try {
             Scene* s = SceneManager::LoadSceneNow(entry);

@@ -1,0 +1,765 @@
+#!/usr/bin/env python3
+"""Writes the tower mode's content: the shared settings, the archers, the arrows and their effects,
+the enemies, the special-arrow button, the animators and the IndraTower scenes (the tower menu at
+build index 4 and the first level). Run from the repository root after changing a value here:
+
+    python3 tools/make_tower_level.py
+
+The files it writes are committed; edit this script, not them.
+"""
+import json
+import math
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+
+def write(path, comment, data):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        for line in comment.strip().splitlines():
+            f.write("// " + line + "\n")
+        f.write("// Written by tools/make_tower_level.py.\n")
+        json.dump(data, f, indent=2)
+        f.write("\n")
+
+
+def rgba(r, g, b, a=1.0):
+    return [r, g, b, a]
+
+
+def mesh(name, mesh_name, color, position=None, scale=None, rotation=None, emission=None, layer=None,
+         collider=None, children=None, extra=None, shadows=True):
+    mat = {"color": color}
+    if emission:
+        mat["emissionColor"] = emission
+    o = {"name": name, "components": [{"type": "MeshFilter", "mesh": mesh_name},
+                                      {"type": "MeshRenderer", "material": mat, "castShadows": shadows}]}
+    if position is not None:
+        o["position"] = position
+    if scale is not None:
+        o["scale"] = scale
+    if rotation is not None:
+        o["rotation"] = rotation
+    if layer is not None:
+        o["layer"] = layer
+    if collider:
+        o["components"].append(collider)
+    if extra:
+        o["components"].extend(extra)
+    if children:
+        o["children"] = children
+    return o
+
+
+def node(name, position=None, rotation=None, scale=None, components=None, children=None, active=None):
+    o = {"name": name}
+    if position is not None:
+        o["position"] = position
+    if rotation is not None:
+        o["rotation"] = rotation
+    if scale is not None:
+        o["scale"] = scale
+    if active is not None:
+        o["active"] = active
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def particles(color, rate=0, burst=0, lifetime=0.6, speed=2.0, size=0.2, gravity=0.0, loop=False,
+              duration=0.5, shape="Sphere", radius=0.2, world=True, end_size=None, fade=None):
+    p = {"type": "ParticleSystem",
+         "main": {"duration": duration, "loop": loop, "startLifetime": lifetime, "startSpeed": speed,
+                  "startSize": size, "startColor": color, "gravityModifier": gravity,
+                  "simulationSpace": "World" if world else "Local", "maxParticles": 300},
+         "emission": {"enabled": True, "rateOverTime": rate,
+                      "bursts": ([{"time": 0, "count": burst}] if burst else [])},
+         "shape": {"enabled": True, "shapeType": shape, "radius": radius}}
+    if end_size is not None:
+        p["sizeOverLifetime"] = {"enabled": True, "endSize": end_size}
+    if fade is not None:
+        p["colorOverLifetime"] = {"enabled": True, "endColor": fade}
+    return p
+
+
+# UI helpers: a rect by anchor, position and size, in 1920 x 1080 reference pixels.
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
+    r = {"type": "RectTransform"}
+    if stretch:
+        r.update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
+        return r
+    r.update({"anchorMin": list(anchor), "anchorMax": list(anchor),
+              "pivot": list(pivot if pivot else anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)})
+    return r
+
+
+def ui(name, r, components=None, children=None, active=None):
+    o = {"name": name, "components": [r] + (components or [])}
+    if children:
+        o["children"] = children
+    if active is not None:
+        o["active"] = active
+    return o
+
+
+def image(color, sprite=None, raycast=True, filled=False):
+    i = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        i["sprite"] = sprite
+    if filled:
+        i.update({"imageType": "Filled", "fillMethod": "Horizontal"})
+    return i
+
+
+def text(value, size=40, color=rgba(1, 1, 1), align="MiddleCenter"):
+    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
+            "raycastTarget": False}
+
+
+def button(target, method, args=None, disabled=rgba(0.45, 0.45, 0.5, 1)):
+    call = {"target": target, "method": method}
+    if args is not None:
+        call["args"] = args
+    return {"type": "Button", "onClick": [call],
+            "colors": {"normalColor": rgba(1, 1, 1), "pressedColor": rgba(0.75, 0.75, 0.8),
+                       "disabledColor": disabled}}
+
+
+def text_button(name, label, r, target, method, color=rgba(0.16, 0.2, 0.3, 0.95), args=None, size=44):
+    return ui(name, r, [image(color), button(target, method, args)],
+              [ui("Label", rect(stretch=True), [text(label, size)])])
+
+
+# ---------------------------------------------------------------------------------------------
+# Animators.
+
+def rot_track(path, keys):
+    return {"path": path, "rotation": [{"time": t, "value": v} for t, v in keys]}
+
+
+def pos_track(path, keys):
+    return {"path": path, "position": [{"time": t, "value": v} for t, v in keys]}
+
+
+def scale_track(path, keys):
+    return {"path": path, "scale": [{"time": t, "value": v} for t, v in keys]}
+
+
+def archer_animator():
+    still = [rot_track("Model/Spine", [(0, [0, 0, 0])]), rot_track("Model/Spine/Chest", [(0, [0, 0, 0])])]
+    return {
+        "parameters": [{"name": "Aiming", "type": "bool", "default": False}],
+        "layers": [{
+            "name": "Base Layer", "weight": 1, "defaultState": "Idle",
+            "states": [
+                {"name": "Idle", "clip": {"length": 2, "loop": True, "tracks": still + [
+                    scale_track("Model", [(0, [1, 1, 1]), (1, [1, 1.02, 1]), (2, [1, 1, 1])]),
+                    rot_track("Model/Spine/Chest/BowArm", [(0, [0, 0, 0])])]},
+                 "transitions": [{"destination": "Aim", "duration": 0.1,
+                                  "conditions": [{"parameter": "Aiming", "mode": "If"}]}]},
+                {"name": "Aim", "clip": {"length": 0.3, "loop": True, "tracks": still + [
+                    rot_track("Model/Spine/Chest/BowArm", [(0, [0, 0, 0])]),
+                    pos_track("Model/Spine/Chest/DrawHand", [(0, [-0.55, 0.05, 0.0])])]},
+                 "transitions": [{"destination": "Reloading", "duration": 0.05,
+                                  "conditions": [{"parameter": "Aiming", "mode": "IfNot"}]}]},
+                # After each release: the bow arm drops and comes back with a new arrow.
+                {"name": "Reloading", "clip": {"length": 0.45, "tracks": still + [
+                    rot_track("Model/Spine/Chest/BowArm", [(0, [0, 0, -25]), (0.45, [0, 0, 0])]),
+                    pos_track("Model/Spine/Chest/DrawHand", [(0, [-0.1, -0.2, 0.0]), (0.45, [-0.2, 0.0, 0.0])])]},
+                 "transitions": [{"destination": "Idle", "hasExitTime": True, "exitTime": 1, "duration": 0.05}]},
+            ]}]}
+
+
+def enemy_animator():
+    def legs(period, swing):
+        h = period / 2
+        return [rot_track("Model/LegL", [(0, [swing, 0, 0]), (h, [-swing, 0, 0]), (period, [swing, 0, 0])]),
+                rot_track("Model/LegR", [(0, [-swing, 0, 0]), (h, [swing, 0, 0]), (period, [-swing, 0, 0])]),
+                rot_track("Model/ArmL", [(0, [-swing, 0, 0]), (h, [swing, 0, 0]), (period, [-swing, 0, 0])]),
+                rot_track("Model/ArmR", [(0, [swing, 0, 0]), (h, [-swing, 0, 0]), (period, [swing, 0, 0])])]
+    rest = [rot_track("Model/LegL", [(0, [0, 0, 0])]), rot_track("Model/LegR", [(0, [0, 0, 0])]),
+            rot_track("Model/ArmL", [(0, [0, 0, 0])]), rot_track("Model/ArmR", [(0, [0, 0, 0])])]
+    to = lambda dest, param, mode="If": {"destination": dest, "duration": 0.1,
+                                         "conditions": [{"parameter": param, "mode": mode}]}
+    return {
+        "parameters": [{"name": n, "type": "bool", "default": False}
+                       for n in ("Idle", "Walking", "Leg Hit", "Headshot")],
+        "layers": [{
+            "name": "Base Layer", "weight": 1, "defaultState": "Run",
+            "states": [
+                {"name": "Run", "clip": {"length": 0.5, "loop": True, "tracks": legs(0.5, 40)},
+                 "transitions": [to("Idle", "Idle"), to("Leg hit", "Leg Hit"), to("Walk", "Walking")]},
+                {"name": "Walk", "clip": {"length": 0.9, "loop": True, "tracks": legs(0.9, 22)},
+                 "transitions": [to("Idle", "Idle"), to("Leg hit", "Leg Hit")]},
+                {"name": "Leg hit", "clip": {"length": 0.6, "loop": True, "tracks": [
+                    rot_track("Model/LegL", [(0, [-30, 0, 0])]), rot_track("Model/LegR", [(0, [10, 0, 0])]),
+                    rot_track("Model/ArmL", [(0, [-60, 0, 0])]), rot_track("Model/ArmR", [(0, [-60, 0, 0])])]},
+                 "transitions": [to("Idle", "Idle"), to("Walk", "Leg Hit", "IfNot")]},
+                {"name": "Idle", "clip": {"length": 1.0, "loop": True, "tracks": rest}},
+            ]}]}
+
+
+def transition_animator():
+    return {
+        "parameters": [{"name": "Transition", "type": "bool", "default": False}],
+        "layers": [{
+            "name": "Base Layer", "weight": 1, "defaultState": "Open",
+            "states": [
+                {"name": "Open", "clip": {"length": 0.5, "tracks": [
+                    scale_track("", [(0, [1, 1, 1]), (0.5, [1, 0, 1])])]},
+                 "transitions": [{"destination": "Close", "duration": 0,
+                                  "conditions": [{"parameter": "Transition", "mode": "If"}]}]},
+                {"name": "Close", "clip": {"length": 0.6, "tracks": [
+                    scale_track("", [(0, [1, 0, 1]), (0.6, [1, 1, 1])])]}},
+            ]}]}
+
+
+# ---------------------------------------------------------------------------------------------
+# Archers.
+
+CHARACTERS = [
+    # name, robe colour, trim colour, shooting force, description
+    ("Arjun", rgba(0.95, 0.6, 0.15), rgba(0.98, 0.95, 0.85), 34.0,
+     "A steady hand with the frost arrow. Fast enough to hold the near lanes."),
+    ("Karna", rgba(0.75, 0.15, 0.15), rgba(0.95, 0.8, 0.3), 38.0,
+     "Draws harder than any archer of the valley and carries the fire arrow."),
+    ("Ekalavya", rgba(0.2, 0.45, 0.3), rgba(0.85, 0.75, 0.55), 42.0,
+     "Self-taught and deadly at range: his arrows fly flattest of all."),
+]
+
+
+def archer_model(robe, trim, skin=rgba(0.85, 0.65, 0.5)):
+    # Facing +x (the lanes): the bow arm reaches forward along +x.
+    bow_wood = rgba(0.45, 0.28, 0.12)
+    bow = [mesh("BowUpper", "cube", bow_wood, position=[0, 0.45, 0], rotation=[0, 0, 12], scale=[0.05, 0.9, 0.05]),
+           mesh("BowLower", "cube", bow_wood, position=[0, -0.45, 0], rotation=[0, 0, -12], scale=[0.05, 0.9, 0.05]),
+           mesh("String", "cube", rgba(0.95, 0.95, 0.9), position=[-0.1, 0, 0], scale=[0.01, 1.7, 0.01])]
+    chest_children = [
+        mesh("Torso", "cube", robe, position=[0, 0.15, 0], scale=[0.38, 0.55, 0.5]),
+        mesh("Sash", "cube", trim, position=[0.01, 0.2, 0], rotation=[40, 0, 0], scale=[0.4, 0.1, 0.56]),
+        mesh("Head", "sphere", skin, position=[0, 0.62, 0], scale=[0.32, 0.32, 0.32], children=[
+            mesh("Turban", "sphere", trim, position=[0, 0.3, 0], scale=[1.05, 0.7, 1.05])]),
+        node("BowArm", position=[0.1, 0.3, 0.22], children=[
+            mesh("Arm", "cube", robe, position=[0.3, 0, 0], scale=[0.6, 0.1, 0.1]),
+            node("Bow", position=[0.62, 0, 0], children=bow)]),
+        mesh("DrawHand", "sphere", skin, position=[-0.2, 0.3, 0.22], scale=[0.12, 0.12, 0.12]),
+        mesh("Quiver", "cylinder", rgba(0.35, 0.2, 0.1), position=[-0.25, 0.3, -0.15], rotation=[0, 0, 25],
+             scale=[0.16, 0.3, 0.16]),
+        # The shot leaves along this object's right axis; it sits under the chest, so it follows the aim.
+        node("Arrow pointer", position=[0.6, 0.3, 0.22]),
+        mesh("IdleArrow", "cube", rgba(0.95, 0.9, 0.6), position=[0.25, 0.3, 0.22], scale=[0.8, 0.03, 0.03],
+             shadows=False),
+    ]
+    return node("Model", children=[
+        mesh("Legs", "cube", trim, position=[0, 0.45, 0], scale=[0.34, 0.9, 0.42]),
+        node("Spine", position=[0, 0.95, 0], children=[node("Chest", position=[0, 0.2, 0], children=chest_children)]),
+    ])
+
+
+def archer_prefab(i, name, robe, trim, force):
+    return {"object": {
+        "name": "Archer" + name,
+        "components": [
+            {"type": "PlayerArcher", "shootingForce": force,
+             "idleArrow": "/Archer%s/Model/Spine/Chest/IdleArrow" % name,
+             "spine": "/Archer%s/Model/Spine" % name, "chest": "/Archer%s/Model/Spine/Chest" % name,
+             "bowPullAudio": "/Archer%s/DrawSound:AudioSource" % name,
+             "bowShootAudio": "/Archer%s/ReleaseSound:AudioSource" % name,
+             "animator": "/Archer%s:Animator" % name},
+            {"type": "Animator", "controller": "animators/tower_archer"},
+            {"type": "LineRenderer", "startWidth": 0.16, "endWidth": 0.07, "material": {"color": rgba(1.0, 0.85, 0.2, 1)}},
+        ],
+        "children": [
+            archer_model(robe, trim),
+            node("DrawSound", components=[{"type": "AudioSource", "clip": "audio/bow_draw", "playOnAwake": False}]),
+            node("ReleaseSound", components=[{"type": "AudioSource", "clip": "audio/bow_release", "playOnAwake": False}]),
+        ]}}
+
+
+def archer_ragdoll(name, robe, trim):
+    return {"object": {
+        "name": "Archer%sRagdoll" % name,
+        "components": [{"type": "Rigidbody", "mass": 60, "angularDrag": 0.5},
+                       {"type": "BoxCollider", "center": [0, 0.9, 0], "size": [0.4, 1.8, 0.5]},
+                       {"type": "Ragdoll", "randomRotation": 50, "lifetime": 20}],
+        "children": [archer_model(robe, trim)]}}
+
+
+# ---------------------------------------------------------------------------------------------
+# Arrows and what they leave.
+
+HIT_NAMES = {"legColliderNames": ["legs collider"], "chestBoneNames": ["chest"], "headBoneNames": ["head_end"]}
+
+
+def arrow_prefab(name, kind, shaft, head, trail=None, extra=None):
+    comp = {"type": "TowerArrow", "arrowType": kind, "hit": "audio/arrow_hit", "iceHit": "audio/ice_hit"}
+    comp.update(HIT_NAMES)
+    if extra:
+        comp.update(extra)
+    children = [mesh("Shaft", "cube", shaft, position=[0, 0, -0.45], scale=[0.05, 0.05, 0.9], shadows=False),
+                mesh("Head", "cube", head, position=[0, 0, 0.02], scale=[0.1, 0.1, 0.14], shadows=False),
+                mesh("Fletching", "cube", rgba(0.95, 0.95, 0.95), position=[0, 0, -0.85], scale=[0.14, 0.02, 0.16],
+                     shadows=False)]
+    if trail:
+        children.append(node("effect", position=[0, 0, -0.5], components=[trail]))
+    return {"object": {
+        "name": name, "layer": "Arrow",
+        "components": [{"type": "Rigidbody", "mass": 0.1},
+                       {"type": "SphereCollider", "isTrigger": True, "radius": 0.08},
+                       {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1},
+                       comp],
+        "children": children}}
+
+
+def freeze_area():
+    return {"object": {
+        "name": "FreezeArea",
+        "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                       {"type": "SphereCollider", "isTrigger": True, "radius": 3.0},
+                       {"type": "FreezeArea", "lifetime": 5.0}],
+        "children": [
+            node("Mist", components=[particles(rgba(0.75, 0.92, 1.0, 0.7), rate=60, lifetime=1.2, speed=0.8,
+                                               size=0.5, loop=True, duration=1, radius=2.6, end_size=0.1)]),
+            node("Frost", position=[0, -0.05, 0], scale=[5.6, 0.05, 5.6], children=[
+                mesh("Disc", "cylinder", rgba(0.7, 0.9, 1.0, 0.55), emission=rgba(0.15, 0.3, 0.4, 1), shadows=False)]),
+            # Settles the area on the ground when it was left up on a body.
+            node("Foot", components=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.1},
+                                     {"type": "PlaceOnGround"}]),
+        ]}}
+
+
+def explosion():
+    return {"object": {
+        "name": "Explosion",
+        "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
+                       {"type": "Explosion", "killRange": 6.0},
+                       {"type": "AudioSource", "clip": "audio/tower_blast", "playOnAwake": True},
+                       {"type": "DestroyAfterTime", "lifetime": 2.5}],
+        "children": [
+            node("Fire", components=[particles(rgba(1.0, 0.55, 0.1, 1), burst=80, lifetime=0.7, speed=9,
+                                               size=0.7, end_size=0.1, fade=rgba(0.3, 0.1, 0.05, 0))]),
+            node("Smoke", components=[particles(rgba(0.25, 0.22, 0.2, 0.8), burst=40, lifetime=1.6, speed=3,
+                                                size=1.2, gravity=-0.1, end_size=2.0)]),
+            node("Flash", components=[{"type": "Light", "lightType": "Point", "color": rgba(1, 0.6, 0.2),
+                                       "intensity": 3, "range": 14}, {"type": "DestroyAfterTime", "lifetime": 0.2}]),
+        ]}}
+
+
+def simple_effect(name, comp, life, extra=None):
+    comps = [comp, {"type": "DestroyAfterTime", "lifetime": life}] + (extra or [])
+    return {"object": {"name": name, "components": comps}}
+
+
+# ---------------------------------------------------------------------------------------------
+# Enemies.
+
+def enemy_model(skin, cloth, collide):
+    """The walker's parts; with `collide` the hit colliders are on (the living enemy), without them
+    the parts are plain shapes (the ragdoll)."""
+    def col(kind, **kw):
+        if not collide:
+            return None
+        c = {"type": kind}
+        c.update(kw)
+        return c
+    return node("Model", children=[
+        {"name": "legs collider", "layer": "Enemy", "position": [0, 0.45, 0],
+         "components": ([col("BoxCollider", size=[0.5, 0.9, 0.4])] if collide else [])},
+        mesh("LegL", "cube", cloth, position=[-0.12, 0.9, 0], children=[
+            mesh("Shin", "cube", cloth, position=[0, -0.45, 0], scale=[0.18, 0.9, 0.2])]),
+        mesh("LegR", "cube", cloth, position=[0.12, 0.9, 0], children=[
+            mesh("Shin", "cube", cloth, position=[0, -0.45, 0], scale=[0.18, 0.9, 0.2])]),
+        mesh("chest", "cube", skin, position=[0, 1.25, 0], scale=[0.55, 0.7, 0.35], layer="Enemy",
+             collider=col("BoxCollider")),
+        mesh("Belt", "cube", rgba(0.15, 0.1, 0.08), position=[0, 0.95, 0], scale=[0.58, 0.1, 0.38]),
+        node("ArmL", position=[-0.36, 1.5, 0], children=[
+            mesh("Arm", "cube", skin, position=[0, -0.3, 0], scale=[0.14, 0.6, 0.14])]),
+        node("ArmR", position=[0.36, 1.5, 0], children=[
+            mesh("Arm", "cube", skin, position=[0, -0.3, 0], scale=[0.14, 0.6, 0.14]),
+            mesh("Spear", "cube", rgba(0.5, 0.35, 0.2), position=[0, -0.55, 0.3], rotation=[80, 0, 0],
+                 scale=[0.05, 1.6, 0.05])]),
+        mesh("head_end", "sphere", skin, position=[0, 1.8, 0], scale=[0.34, 0.34, 0.34], layer="Enemy",
+             collider=col("SphereCollider", radius=0.5), children=[
+                 mesh("Helmet", "sphere", cloth, position=[0, 0.25, 0], scale=[1.05, 0.6, 1.05]),
+                 mesh("EyeL", "sphere", rgba(1, 0.85, 0.2), position=[-0.2, 0.05, 0.42], scale=[0.15, 0.12, 0.1],
+                      emission=rgba(0.6, 0.4, 0.0)),
+                 mesh("EyeR", "sphere", rgba(1, 0.85, 0.2), position=[0.2, 0.05, 0.42], scale=[0.15, 0.12, 0.1],
+                      emission=rgba(0.6, 0.4, 0.0))]),
+    ])
+
+
+ENEMIES = {
+    # file: (name, skin, cloth, runSpeed, walkSpeed, lives, head, chest, leg, coins)
+    "enemy_raider": ("Raider", rgba(0.55, 0.3, 0.2), rgba(0.65, 0.12, 0.1), 3.2, 1.6, 3, 3, 2, 1, 10),
+    "enemy_brute": ("Brute", rgba(0.45, 0.25, 0.18), rgba(0.3, 0.3, 0.35), 2.2, 1.2, 5, 5, 2, 1, 25),
+}
+
+
+def enemy_prefab(key):
+    name, skin, cloth, run, walk, lives, head, chest, leg, coins = ENEMIES[key]
+    root = "/" + name
+    return {"object": {
+        "name": name,
+        "components": [
+            {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+            {"type": "Animator", "controller": "animators/tower_enemy"},
+            {"type": "TowerEnemy", "runSpeed": run, "walkSpeed": walk, "attackingDistance": 6.0,
+             "legHitWaitTime": 1.5, "ragdoll": "prefabs/tower/%s_ragdoll" % key,
+             "healthBar": root + "/HealthBar", "healthBarFill": root + "/HealthBar/Fill",
+             "towerPosition": [0, 0, 0], "startLives": lives, "headDamage": head, "chestDamage": chest,
+             "legDamage": leg, "freezeDamage": 0.4, "bloodEffect": "prefabs/tower/blood",
+             "iceFractured": "prefabs/tower/ice_shards", "coins": coins, "leg": root + "/Model/legs collider",
+             "coinEffect": "prefabs/tower/coin_effect"},
+        ],
+        "scale": [1.1, 1.1, 1.1] if key == "enemy_brute" else [1, 1, 1],
+        "children": [
+            enemy_model(skin, cloth, True),
+            node("HealthBar", position=[0, 2.35, 0], components=[{"type": "BillBoard"}], children=[
+                mesh("Back", "cube", rgba(0.1, 0.1, 0.1), scale=[0.9, 0.12, 0.02], shadows=False),
+                mesh("Fill", "cube", rgba(0.9, 0.15, 0.1), position=[0, 0, -0.02], scale=[0.86, 0.09, 0.02],
+                     emission=rgba(0.4, 0.05, 0.0), shadows=False)]),
+        ]}}
+
+
+def enemy_ragdoll(key):
+    name, skin, cloth = ENEMIES[key][:3]
+    return {"object": {
+        "name": name + "Ragdoll",
+        "components": [{"type": "Rigidbody", "mass": 70, "angularDrag": 0.5},
+                       {"type": "BoxCollider", "center": [0, 1.0, 0], "size": [0.6, 2.0, 0.5]},
+                       {"type": "Ragdoll", "head": "/%sRagdoll/Model/head_end" % name,
+                        "legs": "/%sRagdoll/Model/legs collider" % name, "chest": "/%sRagdoll/Model/chest" % name,
+                        "randomRotation": 60, "lifetime": 6}],
+        "children": [enemy_model(skin, cloth, False)]}}
+
+
+def ice_shards():
+    kids = []
+    for i in range(9):
+        a = i * 40.0
+        kids.append({"name": "ice cell", "position": [0.35 * math.cos(math.radians(a)), 0.3 + 0.18 * i,
+                                                        0.35 * math.sin(math.radians(a))],
+                     "rotation": [a, a * 0.5, 15], "scale": [0.3, 0.25, 0.28],
+                     "components": [{"type": "MeshFilter", "mesh": "cube"},
+                                    {"type": "MeshRenderer", "material": {"color": rgba(0.7, 0.9, 1.0)}},
+                                    {"type": "Rigidbody", "mass": 2},
+                                    {"type": "BoxCollider"}]})
+    return {"object": {"name": "IceShards", "components": [{"type": "DestroyAfterTime", "lifetime": 4},
+                                                           {"type": "AudioSource", "clip": "audio/ice_hit"}],
+                       "children": kids}}
+
+
+# ---------------------------------------------------------------------------------------------
+# The special-arrow button (children "button", "deselect icon", "loading bar").
+
+def special_button():
+    return {"object": ui("SpecialArrowButton", rect((0, 0), (0, 0), (150, 150), pivot=(0, 0)),
+                         [image(rgba(0.1, 0.1, 0.14, 0.9), raycast=False)], [
+        ui("loading bar", rect((0.5, 0), (0, 8), (134, 14), pivot=(0.5, 0)),
+           [image(rgba(0.45, 0.45, 0.5), raycast=False, filled=True)]),
+        ui("button", rect((0.5, 0.5), (0, 10), (118, 118)),
+           [image(rgba(1, 1, 1), sprite="ring"),
+            {"type": "Button", "colors": {"normalColor": rgba(1, 1, 1), "pressedColor": rgba(0.7, 0.7, 0.75),
+                                          "disabledColor": rgba(0.4, 0.4, 0.45)}}]),
+        ui("deselect icon", rect((1, 1), (-6, -6), (44, 44), pivot=(1, 1)),
+           [image(rgba(0.9, 0.2, 0.15, 1), raycast=False)],
+           [ui("X", rect(stretch=True), [text("X", 32)])]),
+    ])}
+
+
+# ---------------------------------------------------------------------------------------------
+# Shared settings.
+
+def main_game_data():
+    chars = []
+    for i, (name, robe, trim, force, desc) in enumerate(CHARACTERS):
+        chars.append({"character": "prefabs/tower/archer_%d" % i,
+                      "characterRagdoll": "prefabs/tower/archer_%d_ragdoll" % i,
+                      "characterName": name, "price": [0, 1500, 4000][i], "description": desc})
+    return {"object": {"name": "MainGameData", "components": [{
+        "type": "MainGameData",
+        "defaultArrow": "prefabs/tower/arrow_normal",
+        "iceColor": rgba(0.62, 0.86, 1.0),
+        "camRotationSpeed": 3.5,
+        "sensitivity": 2.0,
+        "maxAimRotation": 60,
+        "maxPredictionLineSteps": 90,
+        "fadeDelay": 2.0,
+        "fadeSpeed": 1.5,
+        "killCamTimescale": 0.2,
+        "killCamDuration": 2.0,
+        "killCamChance": 3,
+        "characters": chars,
+        "buttonLoadingColor": rgba(0.5, 0.5, 0.55),
+        "buttonReadyColor": rgba(0.3, 0.9, 0.4),
+        "buttonOutlineColor": rgba(0.1, 0.1, 0.14, 0.9),
+        "selectedButtonOutlineColor": rgba(1.0, 0.8, 0.2),
+        # Every archer has the frost arrow; Karna and Ekalavya also carry the fire arrow.
+        "specialArrows": [
+            {"arrow": "prefabs/tower/arrow_freeze", "image": "icon_shield", "requiredCharacter": 0,
+             "delay": 8.0, "lineColor": rgba(0.45, 0.8, 1.0, 0.9)},
+            {"arrow": "prefabs/tower/arrow_explode", "image": "icon_brahmastra", "requiredCharacter": 1,
+             "delay": 12.0, "lineColor": rgba(1.0, 0.45, 0.15, 0.9)},
+        ]}]}}
+
+
+# ---------------------------------------------------------------------------------------------
+# The first level of IndraTower.
+
+LANE_HEADINGS = [70, 83, 97, 110]  # degrees from +z; the valley runs along +x
+LANE_LENGTH = 54.0
+
+
+def lane_point(h, r):
+    return [round(r * math.sin(math.radians(h)), 3), 0, round(r * math.cos(math.radians(h)), 3)]
+
+
+SPAWN_LIST = [
+    # (lane, prefab, delay): three waves, a pause between them; the last entry's delay gives the
+    # player time to finish the field before the list starts again.
+    (1, "enemy_raider", 3.0), (2, "enemy_raider", 3.0), (0, "enemy_raider", 3.0), (3, "enemy_raider", 9.0),
+    (1, "enemy_raider", 2.0), (2, "enemy_brute", 2.5), (0, "enemy_raider", 2.0), (3, "enemy_raider", 2.0),
+    (2, "enemy_raider", 10.0),
+    (0, "enemy_brute", 2.5), (1, "enemy_raider", 2.0), (3, "enemy_raider", 2.0), (2, "enemy_raider", 2.0),
+    (1, "enemy_brute", 40.0),
+]
+
+
+def level_scene():
+    g = "/GameInterface"
+    ground = rgba(0.36, 0.52, 0.26)
+    objs = []
+    objs.append(node("Sky", components=[{"type": "SceneLighting", "fog": True, "fogColor": rgba(0.72, 0.8, 0.9),
+                                         "fogMode": "Linear", "fogStartDistance": 60, "fogEndDistance": 420,
+                                         "ambientLight": rgba(0.55, 0.58, 0.65), "ambientIntensity": 1}]))
+    objs.append(node("Sun", rotation=[40, 60, 0], components=[
+        {"type": "Light", "lightType": "Directional", "color": rgba(1.0, 0.93, 0.8), "intensity": 1.1,
+         "shadows": True}]))
+    # The sky: bands from a pale horizon to deep blue, far beyond the valley's end.
+    bands = [(rgba(0.93, 0.86, 0.72), 0, 10), (rgba(0.78, 0.83, 0.88), 10, 22), (rgba(0.58, 0.7, 0.88), 22, 38),
+             (rgba(0.42, 0.58, 0.85), 38, 58), (rgba(0.3, 0.46, 0.8), 58, 85), (rgba(0.22, 0.36, 0.72), 85, 140)]
+    sky = []
+    for i, (c, lo, hi) in enumerate(bands):
+        # Unlit: the band's colour is all emission, so the sun does not wash it out.
+        sky.append(mesh("Band%d" % i, "cube", rgba(0, 0, 0), position=[0, (lo + hi) / 2.0, 0], scale=[1, hi - lo, 560],
+                        emission=c, shadows=False))
+    objs.append(node("SkyBands", position=[205, -2, 0], children=sky))
+    # Ground, lanes and water.
+    world = [mesh("Ground", "cube", ground, position=[40, -0.5, 0], scale=[340, 1, 300], layer="Ground",
+                  collider={"type": "BoxCollider"})]
+    for i, h in enumerate(LANE_HEADINGS):
+        mid = lane_point(h, LANE_LENGTH / 2 + 3)
+        mid[1] = 0.01
+        world.append(mesh("Lane%d" % i, "cube", rgba(0.58, 0.47, 0.32), position=mid, rotation=[0, h, 0],
+                          scale=[3.2, 0.02, LANE_LENGTH + 2], shadows=False))
+    for side, z in (("North", 26), ("South", -26)):
+        world.append(node("Water" + side, position=[34, 0.03, z], children=[
+            mesh("Surface", "cube", rgba(0.2, 0.45, 0.7, 0.9), scale=[50, 0.06, 14], layer="Ground",
+                 emission=rgba(0.02, 0.06, 0.12, 1), collider={"type": "BoxCollider"},
+                 extra=[{"type": "WaterSplash", "splashEffect": "prefabs/tower/splash"},
+                        {"type": "WaterEffect", "water": "/World/Water%s/Surface:MeshRenderer" % side}])]))
+        world.append(mesh("Bank" + side, "cube", rgba(0.45, 0.4, 0.3), position=[34, 0.08, z - 7.5 * (1 if z > 0 else -1)],
+                          scale=[52, 0.16, 1.2]))
+    # Hills closing the valley, and a few trees.
+    hills = [(70, 58, 22), (90, -60, 26), (118, 0, 30), (105, 42, 20), (100, -40, 18), (60, -70, 24), (55, 75, 20)]
+    for i, (x, z, r) in enumerate(hills):
+        world.append(mesh("Hill%d" % i, "sphere", rgba(0.3, 0.45, 0.25), position=[x, -r * 0.35, z],
+                          scale=[r * 2.4, r, r * 2.4]))
+    for i, (x, z) in enumerate([(20, 12), (32, -14), (45, 15), (12, -12), (50, -12), (28, 16), (40, 4)]):
+        world.append(node("Tree%d" % i, position=[x, 0, z], children=[
+            mesh("Trunk", "cylinder", rgba(0.4, 0.27, 0.15), position=[0, 1.0, 0], scale=[0.35, 1.0, 0.35]),
+            mesh("Crown", "sphere", rgba(0.22, 0.42, 0.2), position=[0, 2.8, 0], scale=[2.2, 2.6, 2.2])]))
+    objs.append(node("World", children=world))
+    # The tower.
+    stone = rgba(0.72, 0.68, 0.6)
+    tower = [mesh("Base", "cylinder", stone, position=[0, 6, 0], scale=[6, 6, 6],
+                  collider={"type": "CapsuleCollider", "radius": 0.5, "height": 2}),
+             mesh("Top", "cylinder", rgba(0.66, 0.6, 0.52), position=[0, 12.3, 0], scale=[7, 0.3, 7])]
+    for i in range(10):
+        a = i * 36
+        tower.append(mesh("Merlon%d" % i, "cube", stone, position=[3.3 * math.cos(math.radians(a)), 12.75,
+                                                                  3.3 * math.sin(math.radians(a))],
+                          rotation=[0, -a, 0], scale=[0.45, 0.6, 0.7]))
+    objs.append(node("Tower", children=tower))
+    # Manager and spawner, turning towards the lane of the target; the archer's place and the camera
+    # turn with them.
+    spawn_points = [{"spawnPoint": "/Lanes/SpawnPoint%d" % i, "warning": "/Lanes/Warning%d" % i}
+                    for i in range(len(LANE_HEADINGS))]
+    lanes = []
+    for i, h in enumerate(LANE_HEADINGS):
+        lanes.append(node("SpawnPoint%d" % i, position=lane_point(h, LANE_LENGTH), rotation=[0, h + 180, 0]))
+        w = lane_point(h, 16.0)
+        w[1] = 0.05
+        lanes.append(node("Warning%d" % i, position=w, rotation=[0, h, 0], children=[
+            mesh("Mark", "cube", rgba(1.0, 0.3, 0.1, 0.8), scale=[3.0, 0.03, 0.4], emission=rgba(0.6, 0.12, 0.0),
+                 shadows=False)]))
+    # The lanes stay where they are while the spawner turns.
+    objs.append(node("Lanes", children=lanes))
+    entries = [{"spawnPointIndex": lane, "enemyPrefab": "prefabs/tower/" + p, "delay": d} for lane, p, d in SPAWN_LIST]
+    objs.append(node("Spawner", components=[
+        {"type": "Manager", "data": "prefabs/tower/main_game_data:MainGameData", "tower": "/Tower",
+         "towerFractured": "prefabs/tower/tower_fractured", "pauseImage": "", "resumeImage": "",
+         "defeatPanel": "/Canvas/DefeatPanel", "victoryPanel": "/Canvas/VictoryPanel",
+         "button": "prefabs/tower/special_arrow_button", "nextLevelButtonIndex": 1},
+        {"type": "Spawner", "spawnpoints": spawn_points, "enemies": entries, "towerPosition": [0, 0, 0],
+         "startWait": 2.0, "showRangeWarning": True}],
+        children=[
+            node("Character position", position=[1.6, 12.45, -0.22]),
+            node("Main Camera", position=[-6.0, 18.0, -2.6], rotation=[19, 90, 0], components=[
+                {"type": "Camera", "fieldOfView": 55, "farClipPlane": 400, "backgroundColor": rgba(0.2, 0.33, 0.7)},
+                {"type": "AudioListener"},
+                {"type": "FollowArrow", "distance": 3.0, "height": 0.8, "heightDamping": 3.0, "rotationDamping": 4.0}]),
+        ]))
+    objs[-1]["children"][1]["tag"] = "MainCamera"
+    objs.append(node("SoundEffects", components=[{"type": "AudioSource", "playOnAwake": False}]))
+    # The interface.
+    canvas_children = [
+        ui("GameInterface", rect(stretch=True), None, [
+            ui("Game interface", rect(stretch=True), None, [
+                ui("KillsPanel", rect((0, 1), (40, -40), (300, 90), pivot=(0, 1)), [image(rgba(0, 0, 0, 0.45), raycast=False)], [
+                    ui("KillsTitle", rect((0, 0.5), (20, 0), (140, 80), pivot=(0, 0.5)), [text("KILLS", 30, rgba(1, 0.8, 0.4), "MiddleLeft")]),
+                    ui("spawned enemies label", rect((1, 0.5), (-20, 0), (130, 80), pivot=(1, 0.5)), [text("0", 56, rgba(1, 1, 1), "MiddleRight")])]),
+                ui("Pause button", rect((1, 1), (-40, -40), (110, 110), pivot=(1, 1)),
+                   [image(rgba(0.1, 0.12, 0.18, 0.85)), button("/Spawner:Manager", "pauseGame")],
+                   [ui("Bars", rect(stretch=True), [text("II", 56)])]),
+                ui("special arrow buttons", rect((0, 0), (60, 60), (600, 170), pivot=(0, 0))),
+                ui("Hint", rect((0.5, 0), (0, 30), (1000, 60), pivot=(0.5, 0)),
+                   [text("Drag up or down anywhere and let go to shoot", 30, rgba(1, 1, 1, 0.7))]),
+            ]),
+        ]),
+        ui("Skip text", rect((0.5, 0), (0, 80), (800, 70), pivot=(0.5, 0)), [text("Tap to skip", 44, rgba(1, 0.9, 0.6))]),
+        ui("Pause screen", rect(stretch=True), [image(rgba(0, 0, 0, 0.6))], [
+            ui("Title", rect((0.5, 0.5), (0, 220), (900, 140)), [text("PAUSED", 110, rgba(1, 0.8, 0.4))]),
+            text_button("ResumeButton", "RESUME", rect((0.5, 0.5), (0, 40), (420, 110)), "/Spawner:Manager", "pauseGame"),
+            text_button("RetryButton", "RETRY", rect((0.5, 0.5), (0, -100), (420, 110)), "/Spawner:Manager", "retry"),
+            text_button("HomeButton", "HOME", rect((0.5, 0.5), (0, -240), (420, 110)), "/Spawner:Manager", "home"),
+        ]),
+    ]
+    for kind, title, color, buttons in (
+            ("DefeatPanel", "THE TOWER HAS FALLEN", rgba(0.95, 0.35, 0.25), [("HomeButton", "HOME", "home"), ("RetryButton", "RETRY", "retry")]),
+            ("VictoryPanel", "THE VALLEY IS HELD", rgba(1.0, 0.8, 0.3), [("HomeButton", "HOME", "home"), ("RetryButton", "RETRY", "retry"), ("NextButton", "NEXT", "next")])):
+        path = "/Canvas/" + kind
+        stars = []
+        for i in range(3):
+            stars.append(ui("Star%d" % i, rect((0.5, 0.5), ((i - 1) * 170, 70 + (20 if i == 1 else 0)), (150, 150)),
+                            [image(rgba(1.0, 0.75, 0.2), sprite="star"),
+                             {"type": "Button", "colors": {"normalColor": rgba(1, 1, 1), "disabledColor": rgba(0.25, 0.25, 0.28)}}]))
+        n = len(buttons)
+        row = [text_button(b, label, rect((0.5, 0.5), ((i - (n - 1) / 2.0) * 300, -230), (260, 100)), "/Spawner:Manager", m)
+               for i, (b, label, m) in enumerate(buttons)]
+        canvas_children.append(ui(kind, rect(stretch=True),
+                                  [image(rgba(0.02, 0.03, 0.06, 0.8)), {"type": "CanvasGroup"},
+                                   {"type": "ArcheryStars", "manager": "/Spawner:Manager",
+                                    "starsList": ["%s/Stars/Star%d:Button" % (path, i) for i in range(3)]}],
+                                  [ui("Title", rect((0.5, 0.5), (0, 300), (1400, 130)), [text(title, 90, color)]),
+                                   ui("Stars", rect(stretch=True), None, stars)] + row, active=False))
+    canvas_children.append(ui("Coins text", rect((0.5, 0.5), (0, -90), (700, 80)), [text("0", 60, rgba(1, 0.85, 0.3))]))
+    canvas_children.append(ui("Screen transition", rect(stretch=True),
+                              [image(rgba(0.01, 0.01, 0.02, 1), raycast=False),
+                               {"type": "Animator", "controller": "animators/screen_transition"}]))
+    canvas_children.append(ui("Loading text", rect((1, 0), (-60, 60), (500, 80), pivot=(1, 0)),
+                              [text("Loading...", 44, rgba(1, 1, 1), "MiddleRight")]))
+    objs.append({"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 1}],
+                 "children": canvas_children})
+    # The coins text sits between the panels and the curtain.
+    objs.extend(music_and_sound())
+    return {"objects": objs}
+
+
+def music_and_sound():
+    """The tower's music loop and the scene's one-shot sound player."""
+    return [{"name": "Music", "components": [{"type": "AudioSource", "clip": "audio/tower_loop", "loop": True,
+                                              "playOnAwake": True, "volume": 0.6}]},
+            {"prefab": "prefabs/sound_manager", "name": "SoundManager"}]
+
+
+def tower_fractured():
+    stone = rgba(0.68, 0.64, 0.56)
+    kids = [mesh("Stump", "cylinder", stone, position=[0, 1.5, 0], scale=[6.2, 1.5, 6.2],
+                 collider={"type": "CapsuleCollider", "radius": 0.5, "height": 2})]
+    for i in range(14):
+        a = i * 26.0
+        r = 2.0 + (i % 3)
+        kids.append({"name": "Block%d" % i, "position": [r * math.cos(math.radians(a)), 3.5 + (i % 5) * 1.6,
+                                                            r * math.sin(math.radians(a))],
+                     "rotation": [a, a * 0.7, i * 11], "scale": [1.6, 1.2, 1.4],
+                     "components": [{"type": "MeshFilter", "mesh": "cube"},
+                                    {"type": "MeshRenderer", "material": {"color": stone}},
+                                    {"type": "Rigidbody", "mass": 40}, {"type": "BoxCollider"}]})
+    kids.append(node("Dust", position=[0, 4, 0], components=[
+        particles(rgba(0.7, 0.65, 0.55, 0.8), burst=120, lifetime=2.5, speed=4, size=1.5, radius=3, end_size=3)]))
+    return {"object": {"name": "TowerFractured",
+                       "components": [{"type": "AudioSource", "clip": "audio/tower_collapse", "playOnAwake": True}],
+                       "children": kids}}
+
+
+def tower_menu():
+    """Build index 4 until the tower menu is built: the level to play and the way home."""
+    return {"objects": [
+        {"prefab": "prefabs/maps_canvas", "name": "MapsCanvas"},
+        node("Main Camera", position=[0, 3, -10], components=[{"type": "Camera", "backgroundColor": rgba(0.2, 0.33, 0.7)}]),
+        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 0}],
+         "children": [
+             ui("Background", rect(stretch=True), [image(rgba(0.16, 0.26, 0.5), raycast=False)]),
+             ui("Valley", rect((0.5, 0), (0, 0), (1920, 360), pivot=(0.5, 0)), [image(rgba(0.3, 0.46, 0.24), raycast=False)]),
+             ui("Tower", rect((0.5, 0), (-520, 300), (170, 520), pivot=(0.5, 0)), [image(rgba(0.72, 0.68, 0.6), raycast=False)]),
+             ui("Title", rect((0.5, 1), (0, -120), (1400, 170), pivot=(0.5, 1)), [text("INDRA TOWER", 130, rgba(1, 0.8, 0.35))]),
+             ui("Subtitle", rect((0.5, 1), (0, -290), (1400, 70), pivot=(0.5, 1)),
+                [text("Hold the tower: shoot them down before they reach its walls.", 40)]),
+             ui("Level1", rect((0.5, 0.5), (0, 0), (460, 140)),
+                [image(rgba(0.85, 0.45, 0.1, 0.95)), {"type": "SceneButton", "sceneIndex": 8},
+                 button("/Canvas/Level1:SceneButton", "Open")],
+                [ui("Label", rect(stretch=True), [text("LEVEL 1", 64)])]),
+             ui("HomeButton", rect((0, 1), (40, -40), (240, 100), pivot=(0, 1)),
+                [image(rgba(0.1, 0.12, 0.18, 0.9)), {"type": "SceneButton", "sceneIndex": 1},
+                 button("/Canvas/HomeButton:SceneButton", "Open")],
+                [ui("Label", rect(stretch=True), [text("HOME", 44)])]),
+         ]},
+    ] + music_and_sound()}
+
+
+def main():
+    write("animators/tower_archer.json", "The tower archer: idle, aiming while the pointer is down, and the reload after each\nrelease (no shot while it plays).", archer_animator())
+    write("animators/tower_enemy.json", "The tower walkers: run, walk after a chest hit, stagger after a leg hit, idle at the tower.", enemy_animator())
+    write("animators/screen_transition.json", "The curtain of the tower scenes: it opens when a scene starts and closes on \"Transition\".", transition_animator())
+    write("prefabs/tower/main_game_data.json", "The tower mode's shared settings (MainGameData).", main_game_data())
+    for i, (name, robe, trim, force, _) in enumerate(CHARACTERS):
+        write("prefabs/tower/archer_%d.json" % i, "Tower archer %s." % name, archer_prefab(i, name, robe, trim, force))
+        write("prefabs/tower/archer_%d_ragdoll.json" % i, "What is left of %s when the tower falls." % name,
+              archer_ragdoll(name, robe, trim))
+    write("prefabs/tower/arrow_normal.json", "The normal tower arrow.",
+          arrow_prefab("ArrowNormal", "Normal", rgba(0.85, 0.75, 0.5), rgba(0.6, 0.6, 0.65)))
+    write("prefabs/tower/arrow_freeze.json", "The frost arrow: leaves a freeze area where it sticks.",
+          arrow_prefab("ArrowFreeze", "Freeze", rgba(0.6, 0.85, 1.0), rgba(0.8, 0.95, 1.0),
+                       trail=particles(rgba(0.7, 0.9, 1.0, 0.8), rate=60, lifetime=0.4, speed=0.2, size=0.15, loop=True, duration=1),
+                       extra={"freezeArea": "prefabs/tower/freeze_area"}))
+    write("prefabs/tower/arrow_explode.json", "The fire arrow: explodes where it sticks.",
+          arrow_prefab("ArrowExplode", "Explode", rgba(0.5, 0.2, 0.1), rgba(1.0, 0.5, 0.1),
+                       trail=particles(rgba(1.0, 0.6, 0.2, 0.9), rate=80, lifetime=0.35, speed=0.3, size=0.2, loop=True, duration=1),
+                       extra={"explosion": "prefabs/tower/explosion"}))
+    write("prefabs/tower/freeze_area.json", "Where a frost arrow struck: freezes the walkers in reach.", freeze_area())
+    write("prefabs/tower/explosion.json", "Where a fire arrow struck: kills every walker in reach.", explosion())
+    write("prefabs/tower/blood.json", "A hit's spray.", simple_effect("Blood", particles(
+        rgba(0.7, 0.05, 0.05), burst=25, lifetime=0.5, speed=2.5, size=0.12, gravity=0.8), 1.0))
+    write("prefabs/tower/coin_effect.json", "The coins a kill earns, rising in a gold spark.", simple_effect("CoinEffect", particles(
+        rgba(1.0, 0.82, 0.2), burst=20, lifetime=0.8, speed=1.5, size=0.2, gravity=-0.3, fade=rgba(1, 0.8, 0.2, 0)), 1.2,
+        [{"type": "AudioSource", "clip": "audio/coin_tick", "playOnAwake": True}]))
+    write("prefabs/tower/splash.json", "A body falling into the water.", simple_effect("Splash", particles(
+        rgba(0.8, 0.9, 1.0, 0.9), burst=40, lifetime=0.8, speed=4, size=0.3, gravity=1.0, shape="Hemisphere", radius=0.6), 1.5))
+    write("prefabs/tower/ice_shards.json", "A walker that died frozen.", ice_shards())
+    for key in ENEMIES:
+        write("prefabs/tower/%s.json" % key, "Tower walker %s: head, chest and leg colliders named as the arrows expect." % ENEMIES[key][0],
+              enemy_prefab(key))
+        write("prefabs/tower/%s_ragdoll.json" % key, "The fallen %s." % ENEMIES[key][0], enemy_ragdoll(key))
+    write("prefabs/tower/special_arrow_button.json", "One special-arrow button: frame, icon button, recharge bar, deselect mark.", special_button())
+    write("prefabs/tower/tower_fractured.json", "The tower after an enemy reached it.", tower_fractured())
+    write("scenes/indra_tower_1.json", "IndraTower, level 1: the tower at the head of a valley, four lanes, three waves.", level_scene())
+    write("scenes/indra_tower.json", "IndraTower (build index 4): the way into the tower's levels.", tower_menu())
+
+
+if __name__ == "__main__":
+    main()
