@@ -122,8 +122,10 @@ TEST_F(TrainingScenes, TheMainMapsTutorialScreenLeadsToTheTrainingAndItsPlayScre
     Load("IntoTheDark");
     const BuildEntry* training = SceneManager::FindBuildEntry("Training");
     ASSERT_NE(training, nullptr);
-    // Added after every other scene, so no earlier build index moved.
-    EXPECT_EQ(training->index, static_cast<int>(SceneManager::BuildList().size()) - 1);
+    // Added after the scenes that were there before it, so no earlier build index moved.
+    const BuildEntry* chest = SceneManager::FindBuildEntry("Chest");
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(training->index, chest->index + 1);
     GameObject* start = GameObject::Find("/Canvas/Tutorial/StartButton");
     ASSERT_NE(start, nullptr);
     ASSERT_NE(start->GetComponent<SceneButton>(), nullptr);

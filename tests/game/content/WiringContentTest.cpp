@@ -88,6 +88,8 @@ const Binder kBoundByCode[] = {
     // The medals are looks (interactable once earned), not controls.
     {"Achievement", "medal", nullptr},
     {"CurrentMedal", "medalList", "*"},
+    // The tower's end-panel stars, lit by the kills.
+    {"ArcheryStars", "starsList", "*"},
     {"BowInfo", "toggle", "."},
     {"BowLevelManager", "buyBtn", nullptr},
     {"BowLevelManager", "powerLvlBtn", nullptr},
