@@ -93,17 +93,35 @@ AdsSystem::SlotState AdsSystem::State(AdSlot slot) const {
     return it == slots_.end() ? SlotState::Idle : it->second.state;
 }
 
+namespace {
+
+// Events are built field by field: at -O3, GCC 12 takes the empty strings of a braced temporary
+// AdEvent for uninitialised ones (a false -Wmaybe-uninitialized that -Werror turns into a failed
+// release build).
+AdEvent MakeEvent(AdEventKind kind, AdSlot slot) {
+    AdEvent e;
+    e.kind = kind;
+    e.slot = slot;
+    return e;
+}
+
+}  // namespace
+
 bool AdsSystem::Show(AdSlot slot) {
     auto it = slots_.find(slot);
     if (it == slots_.end() || it->second.state != SlotState::Loaded || shown_) return false;
     if (failNextShow_) {
         failNextShow_ = false;
-        Queue(AdEvent{AdEventKind::FailedToShow, slot, 0, {}, "the advert could not be shown"});
+        AdEvent failed = MakeEvent(AdEventKind::FailedToShow, slot);
+        failed.message = "the advert could not be shown";
+        Queue(std::move(failed));
         return false;
     }
     it->second.state = SlotState::Showing;
     shown_ = Shown{slot, it->second.format, it->second.unit, it->second.creative, 0.0};
-    Queue(AdEvent{AdEventKind::Opened, slot, it->second.creative, {}, {}});
+    AdEvent opened = MakeEvent(AdEventKind::Opened, slot);
+    opened.creative = it->second.creative;
+    Queue(std::move(opened));
     return true;
 }
 
@@ -134,8 +152,12 @@ void AdsSystem::CloseShown(bool watched) {
     const AdSlot slot = shown_->slot;
     shown_.reset();
     if (auto it = slots_.find(slot); it != slots_.end()) it->second.state = SlotState::Idle;
-    if (watched) Queue(AdEvent{AdEventKind::Rewarded, slot, 0, config_.reward, {}});
-    Queue(AdEvent{AdEventKind::Closed, slot, 0, {}, {}});
+    if (watched) {
+        AdEvent rewarded = MakeEvent(AdEventKind::Rewarded, slot);
+        rewarded.reward = config_.reward;
+        Queue(std::move(rewarded));
+    }
+    Queue(MakeEvent(AdEventKind::Closed, slot));
 }
 
 void AdsSystem::Force(AdAnswer answer) {
