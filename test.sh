@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the test configuration (ASan + UBSan) out of tree and runs every test through ctest.
+# Builds the test configuration (ASan + UBSan) out of tree and runs every test through ctest, then
+# checks that the release game ./play.sh runs still builds.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
@@ -19,3 +20,9 @@ VELKOR_STYLE_JOBS="$JOBS" tools/check_style.sh "$BUILD_DIR"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
+
+# What ./play.sh builds: the game in Release. -O3 brings warnings the sanitised build above never
+# sees, and -Werror makes each one a game that does not build for players.
+RELEASE_DIR="${VELKOR_PLAY_BUILD:-build/release}"
+cmake -S . -B "$RELEASE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKOR_TESTS=OFF -DVELKOR_BENCH=OFF >/dev/null
+cmake --build "$RELEASE_DIR" -j "$JOBS" --target velkor
