@@ -18,7 +18,8 @@ play() {  # play NAME PREFS_LINE: writes $out/NAME.raw
   local script="$out/$name.vks" raw="$out/$name.raw"
   sed -e "s|PREFS_LINE|$prefs|" "$(dirname "$0")/audio_disk.vks" > "$script"
   rm -f "$raw"
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" \
+  # No leak check in a windowed run: see windowed_asan_options in screenshot_common.sh.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" \
     xvfb-run -a -s "-screen 0 1280x720x24" "$velkor" --script "$script" --seed 1 --assets "$assets" \
     --data-dir "$out/data-$name" --fresh-data > "$out/$name.log"
   if [ ! -s "$raw" ]; then

@@ -11,7 +11,15 @@ screenshot_begin() {
   mkdir -p "$out"
 }
 
+# LeakSanitizer's scan at exit stops every thread and reads its thread-local storage. The GL
+# driver's worker threads (Mesa's llvmpipe under Xvfb) now and then leave it a stale entry, and the
+# scan itself crashes ("Tracer caught signal 11") after the run has passed. So windowed runs go
+# without the leak check; the same game code is leak-checked by every headless test and scenario.
+windowed_asan_options() {
+  echo "${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+}
+
 screenshot_play() {
-  xvfb-run -a -s "-screen 0 1280x720x24" "$velkor" --script "$1" --seed 1 --assets "$assets" \
+  ASAN_OPTIONS="$(windowed_asan_options)" xvfb-run -a -s "-screen 0 1280x720x24" "$velkor" --script "$1" --seed 1 --assets "$assets" \
     --data-dir "$out/data" --fresh-data
 }
