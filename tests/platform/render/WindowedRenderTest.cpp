@@ -76,9 +76,14 @@ bool RunUnderXvfb(std::string* skipReason) {
     const std::string log =
         (fs::temp_directory_path() / ("velkor-xvfb-" + std::to_string(::getpid()) + ".log")).string();
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string command = "VELKOR_UNDER_XVFB=1 xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
-                                "' --gtest_filter=" + info->test_suite_name() + "." + info->name() + " > '" +
-                                log + "' 2>&1";
+    // No leak check in the windowed child: LeakSanitizer's exit scan can crash on the GL driver's
+    // threads after the test has passed (see windowed_asan_options in tools/screenshot_common.sh).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions =
+        std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    const std::string command =
+        "ASAN_OPTIONS='" + asanOptions + "' VELKOR_UNDER_XVFB=1 xvfb-run -a -s '-screen 0 1280x720x24' '" +
+        self + "' --gtest_filter=" + info->test_suite_name() + "." + info->name() + " > '" + log + "' 2>&1";
     const int rc = std::system(command.c_str());
     EXPECT_EQ(rc, 0) << "the window test failed under xvfb-run; its output is in " << log;
     if (rc == 0) fs::remove(log);
