@@ -25,6 +25,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tests/support/ProcessStateScope.h"
 
