@@ -6,7 +6,7 @@ and the main map's hero: the scene format cannot instance a part of another scen
 copies. This script takes IntoTheDark's /Canvas and its hero and writes them over the palace's, with
 what is the palace's own:
   - the home screen's title ("MAYA MAHAL" in the palace's violet),
-  - the play screen's round counter, RoundText, at the top centre under the task panel's tab,
+  - the play screen's round counter, RoundText, at the top right beside the pause button,
   - where the hero stands at the start.
 Only those two objects of the palace's scene are rewritten; the rest of the file (and its comments)
 is kept as it is. PalaceContentTest fails when the copies drift: run this again after changing
@@ -24,8 +24,10 @@ from make_training_scene import MAIN_MAP, child, load_main_map, root, strip_comm
 ASSETS = os.path.join(os.path.dirname(__file__), "..", "assets")
 PALACE = os.path.join(ASSETS, "scenes", "maya_mahal.json")
 HERO = "prefabs/hero"
-# The round counter sits just below the closed task panel's tab, which hangs from the top edge.
-ROUND_TEXT_POSITION = [0, -84]
+# The round counter: at the top right, beside the pause button, where the task panel (top centre)
+# never covers it, open or closed.
+ROUND_TEXT_RECT = {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                   "anchoredPosition": [-160, -36], "sizeDelta": [320, 70]}
 
 
 def top_level_spans(source):
@@ -71,7 +73,8 @@ def palace_canvas(main, palace):
     home["children"] = [copy.deepcopy(child(child(old, "Home"), "Title")) if c.get("name") == "Title" else c
                         for c in home["children"]]
     round_text = copy.deepcopy(child(child(old, "Play"), "RoundText"))
-    round_text["components"][0]["anchoredPosition"] = ROUND_TEXT_POSITION
+    round_text["components"][0] = copy.deepcopy(ROUND_TEXT_RECT)
+    round_text["components"][1]["alignment"] = "MiddleRight"
     play = child(canvas, "Play")
     after = [i for i, c in enumerate(play["children"]) if c.get("name") == "RelicText"][0]
     play["children"].insert(after + 1, round_text)
