@@ -18,7 +18,7 @@
 #include "platform/physics/ConstantForce.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
-#include "tests/support/ProcessStateScope.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace velkor;
 using namespace VelkorProject;
@@ -27,29 +27,16 @@ namespace {
 
 // The flying machine as IntoTheDark ships it: one controller, its model hidden until a visit and
 // built of parts its animator moves, a bomb that falls and bursts, the landing mark and both sounds.
-class IntoTheDarkFlyingMachine : public ::testing::Test {
+class IntoTheDarkFlyingMachine : public velkor::testing::ShippedScene {
    protected:
     void SetUp() override {
-        AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
-        RegisterGameTypes();
-        std::string error;
-        ASSERT_TRUE(LayerMask::LoadNames(&error)) << error;
-        ASSERT_TRUE(SceneManager::LoadBuildList(&error)) << error;
-        const BuildEntry* entry = SceneManager::FindBuildEntry("IntoTheDark");
-        ASSERT_NE(entry, nullptr);
-        SceneManager::LoadSceneNow(*entry);
-        rt.StepHeadless();
+        ShippedScene::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Load("IntoTheDark"));
         const auto all = Runtime::Current().FindObjectsOfType<FlyingMachine>(true);
         ASSERT_EQ(all.size(), 1u);
         fm = all.front();
     }
-    void TearDown() override {
-        SceneManager::Reset();
-        AssetDatabase::SetRoot("assets");
-    }
 
-    velkor::testing::ProcessStateScope state;
-    Runtime rt;
     FlyingMachine* fm = nullptr;
 };
 

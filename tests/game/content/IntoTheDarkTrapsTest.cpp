@@ -30,7 +30,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
-#include "tests/support/ProcessStateScope.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace velkor;
 using namespace VelkorProject;
@@ -40,22 +40,11 @@ namespace {
 // The main map's traps and cut-scenes as shipped: both trap sets, every live device wired to what
 // it needs, the banner and the intro with their animations, and a layout that leaves the arena's
 // paths and spots free.
-class IntoTheDarkTraps : public ::testing::Test {
+class IntoTheDarkTraps : public velkor::testing::ShippedScene {
    protected:
     void SetUp() override {
-        AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
-        RegisterGameTypes();
-        std::string error;
-        ASSERT_TRUE(LayerMask::LoadNames(&error)) << error;
-        ASSERT_TRUE(SceneManager::LoadBuildList(&error)) << error;
-        const BuildEntry* entry = SceneManager::FindBuildEntry("IntoTheDark");
-        ASSERT_NE(entry, nullptr);
-        SceneManager::LoadSceneNow(*entry);
-        rt.StepHeadless();
-    }
-    void TearDown() override {
-        SceneManager::Reset();
-        AssetDatabase::SetRoot("assets");
+        ShippedScene::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Load("IntoTheDark"));
     }
     template <typename T>
     static std::vector<T*> All() {
@@ -78,9 +67,6 @@ class IntoTheDarkTraps : public ::testing::Test {
                 << trap->gameObject()->name();
         }
     }
-
-    velkor::testing::ProcessStateScope state;
-    Runtime rt;
 };
 
 TEST_F(IntoTheDarkTraps, TheDormantSetShowsAndTheLiveSetWaits) {

@@ -14,7 +14,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
-#include "tests/support/ProcessStateScope.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace velkor;
 
@@ -22,23 +22,12 @@ namespace {
 
 // The main map's buttons and items are heard: its SoundManager carries every clip, each menu button
 // clicks, and the heal, shield and Brahmastra sounds play through it.
-class MainMapSound : public ::testing::Test {
+class MainMapSound : public velkor::testing::ShippedScene {
    protected:
     void SetUp() override {
-        AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
-        VelkorProject::RegisterGameTypes();
-        std::string error;
-        ASSERT_TRUE(LayerMask::LoadNames(&error)) << error;
-        ASSERT_TRUE(SceneManager::LoadBuildList(&error)) << error;
-        const BuildEntry* entry = SceneManager::FindBuildEntry("IntoTheDark");
-        ASSERT_NE(entry, nullptr);
-        SceneManager::LoadSceneNow(*entry);
-        rt.StepHeadless();
+        ShippedScene::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Load("IntoTheDark"));
         (void)AudioSystem::Current().TakePlaybacks();
-    }
-    void TearDown() override {
-        SceneManager::Reset();
-        AssetDatabase::SetRoot("assets");
     }
     std::vector<std::string> Heard() {
         std::vector<std::string> clips;
@@ -48,8 +37,6 @@ class MainMapSound : public ::testing::Test {
     static bool Has(const std::vector<std::string>& clips, const std::string& clip) {
         return std::find(clips.begin(), clips.end(), clip) != clips.end();
     }
-    velkor::testing::ProcessStateScope state;
-    Runtime rt;
 };
 
 TEST_F(MainMapSound, EveryMenuButtonClicks) {

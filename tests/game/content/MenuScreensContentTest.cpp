@@ -21,7 +21,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
-#include "tests/support/ProcessStateScope.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace velkor;
 using namespace VelkorProject;
@@ -30,22 +30,11 @@ namespace {
 
 // IntoTheDark's shop and achievement screens as shipped: reachable from the home screen, every
 // reference their components need is set, and every widget a player presses clicks.
-class MenuScreensContent : public ::testing::Test {
+class MenuScreensContent : public velkor::testing::ShippedScene {
    protected:
     void SetUp() override {
-        AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
-        RegisterGameTypes();
-        std::string error;
-        ASSERT_TRUE(LayerMask::LoadNames(&error)) << error;
-        ASSERT_TRUE(SceneManager::LoadBuildList(&error)) << error;
-        const BuildEntry* entry = SceneManager::FindBuildEntry("IntoTheDark");
-        ASSERT_NE(entry, nullptr);
-        SceneManager::LoadSceneNow(*entry);
-        rt.StepHeadless();
-    }
-    void TearDown() override {
-        SceneManager::Reset();
-        AssetDatabase::SetRoot("assets");
+        ShippedScene::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Load("IntoTheDark"));
     }
     // Shows both screens, so that their components come to life.
     void ShowBoth() {
@@ -54,8 +43,6 @@ class MenuScreensContent : public ::testing::Test {
             {UIManager::instance->shopCanvas, UIManager::instance->achievementCanvas});
         rt.StepHeadless();
     }
-    velkor::testing::ProcessStateScope state;
-    Runtime rt;
 };
 
 TEST_F(MenuScreensContent, TheScreensAreTheManagersAndEveryReferenceIsSet) {

@@ -27,7 +27,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "tests/support/ProcessStateScope.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace velkor;
 using namespace VelkorProject;
@@ -98,26 +98,12 @@ TEST_F(PalaceCopies, TheHeroIsTheMainMapsWhereThePalaceStartsHim) {
 }
 
 // The palace as shipped, loaded.
-class PalaceScreens : public ::testing::Test {
+class PalaceScreens : public velkor::testing::ShippedScene {
    protected:
     void SetUp() override {
-        AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
-        RegisterGameTypes();
-        std::string error;
-        ASSERT_TRUE(LayerMask::LoadNames(&error)) << error;
-        ASSERT_TRUE(SceneManager::LoadBuildList(&error)) << error;
-        const BuildEntry* entry = SceneManager::FindBuildEntry("MayaMahal");
-        ASSERT_NE(entry, nullptr);
-        SceneManager::LoadSceneNow(*entry);
-        rt.StepHeadless();
+        ShippedScene::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Load("MayaMahal"));
     }
-    void TearDown() override {
-        SceneManager::Reset();
-        AssetDatabase::SetRoot("assets");
-    }
-
-    velkor::testing::ProcessStateScope state;
-    Runtime rt;
 };
 
 TEST_F(PalaceScreens, TheCopiedPlayScreenIsWiredToThePalacesHero) {

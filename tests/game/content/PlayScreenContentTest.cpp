@@ -31,29 +31,18 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "tests/support/ProcessStateScope.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace velkor;
 using namespace VelkorProject;
 
 namespace {
 
-class PlayScreen : public ::testing::Test {
+class PlayScreen : public velkor::testing::ShippedScene {
    protected:
     void SetUp() override {
-        AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
-        RegisterGameTypes();
-        std::string error;
-        ASSERT_TRUE(LayerMask::LoadNames(&error)) << error;
-        ASSERT_TRUE(SceneManager::LoadBuildList(&error)) << error;
-        const BuildEntry* entry = SceneManager::FindBuildEntry("IntoTheDark");
-        ASSERT_NE(entry, nullptr);
-        SceneManager::LoadSceneNow(*entry);
-        rt.StepHeadless();
-    }
-    void TearDown() override {
-        SceneManager::Reset();
-        AssetDatabase::SetRoot("assets");
+        ShippedScene::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Load("IntoTheDark"));
     }
     static GameObject* Find(const char* path) {
         GameObject* go = GameObject::Find(path);
@@ -65,8 +54,6 @@ class PlayScreen : public ::testing::Test {
         const Image* image = go ? go->GetComponent<Image>() : nullptr;
         return image ? image->sprite : std::string("(no image)");
     }
-    velkor::testing::ProcessStateScope state;
-    Runtime rt;
 };
 
 TEST_F(PlayScreen, TheHeroCarriesHisBarsAndEffects) {

@@ -10,7 +10,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneManager.h"
 #include "platform/store/PlayerPrefs.h"
-#include "tests/support/ProcessStateScope.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace velkor;
 namespace fs = std::filesystem;
@@ -18,22 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Every file the game ships must load: a broken prefab or scene would only show when played.
-class ShippedContent : public ::testing::Test {
+class ShippedContent : public velkor::testing::ShippedScene {
    protected:
-    void SetUp() override {
-        AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
-        VelkorProject::RegisterGameTypes();
-        std::string error;
-        ASSERT_TRUE(LayerMask::LoadNames(&error)) << error;
-        ASSERT_TRUE(SceneManager::LoadBuildList(&error)) << error;
-    }
-    void TearDown() override {
-        SceneManager::Reset();
-        AssetDatabase::SetRoot("assets");
-    }
-    // First, so it outlives the runtime: the store, the log and the frame rate come back after it.
-    velkor::testing::ProcessStateScope state;
-    Runtime rt;
 };
 
 TEST_F(ShippedContent, EveryPrefabLoads) {

@@ -27,7 +27,7 @@
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/Toggle.h"
-#include "tests/support/ProcessStateScope.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace velkor;
 using VelkorProject::SoundManager;
@@ -36,24 +36,8 @@ namespace {
 
 // Loads the shipped scenes and listens to them: what the headless mixer records is what a player
 // would hear.
-class SoundWiring : public ::testing::Test {
+class SoundWiring : public velkor::testing::ShippedScene {
    protected:
-    void SetUp() override {
-        AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
-        VelkorProject::RegisterGameTypes();
-        std::string error;
-        ASSERT_TRUE(LayerMask::LoadNames(&error)) << error;
-        ASSERT_TRUE(SceneManager::LoadBuildList(&error)) << error;
-    }
-    void TearDown() override {
-        SceneManager::Reset();
-        AssetDatabase::SetRoot("assets");
-    }
-    void Load(const char* scene, LoadSceneMode mode = LoadSceneMode::Single) {
-        const BuildEntry* entry = SceneManager::FindBuildEntry(scene);
-        ASSERT_NE(entry, nullptr) << scene;
-        ASSERT_NE(SceneManager::LoadSceneNow(*entry, mode), nullptr) << SceneManager::LastError();
-    }
     static std::vector<Playback> Take() { return AudioSystem::Current().TakePlaybacks(); }
     static std::vector<std::string> Clips(const std::vector<Playback>& playbacks) {
         std::vector<std::string> clips;
@@ -64,8 +48,6 @@ class SoundWiring : public ::testing::Test {
     static bool Has(const std::vector<std::string>& clips, const std::string& clip) {
         return std::find(clips.begin(), clips.end(), clip) != clips.end();
     }
-    velkor::testing::ProcessStateScope state;
-    Runtime rt;
 };
 
 // Every clip the scene's sound player offers, by its field name.
@@ -90,7 +72,7 @@ struct SceneSound {
 class EveryScene : public SoundWiring, public ::testing::WithParamInterface<SceneSound> {};
 
 TEST_P(EveryScene, HasOneSoundPlayerWithEveryClipAndPlaysItsMusic) {
-    Load(GetParam().scene);
+    Load(GetParam().scene, false);
     rt.StepHeadless();
     rt.StepHeadless();
     const std::vector<Playback> heard = Take();
@@ -150,7 +132,7 @@ bool IsPlayControl(const GameObject& go) {
 }
 
 TEST_P(EveryWidget, ClicksWhenPressed) {
-    Load(GetParam());
+    Load(GetParam(), false);
     rt.StepHeadless();
     std::vector<std::string> paths;
     for (Selectable* widget : FindObjectsOfType<Selectable>(true)) {
@@ -191,11 +173,11 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EveryWidget,
 
 // The chest opens over a map with its own sound player; when it closes the map's serves again.
 TEST_F(SoundWiring, TheMapsSoundPlayerServesAgainAfterTheChestScene) {
-    Load("IntoTheDark");
+    Load("IntoTheDark", false);
     rt.StepHeadless();
     SoundManager* map = SoundManager::instance;
     ASSERT_NE(map, nullptr);
-    Load("Chest", LoadSceneMode::Additive);
+    Load("Chest", false, LoadSceneMode::Additive);
     rt.StepHeadless();
     ASSERT_NE(SoundManager::instance, nullptr);
     EXPECT_NE(SoundManager::instance, map);
@@ -217,7 +199,7 @@ class MainMapFight : public SoundWiring {
    protected:
     void SetUp() override {
         SoundWiring::SetUp();
-        Load("IntoTheDark");
+        Load("IntoTheDark", false);
         rt.StepHeadless();
         VelkorProject::GameManager::instance->StartGame();
         for (int i = 0; i < 3; ++i) rt.StepHeadless();

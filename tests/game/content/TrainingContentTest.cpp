@@ -23,7 +23,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
-#include "tests/support/ProcessStateScope.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace velkor;
 using namespace VelkorProject;
@@ -94,29 +94,7 @@ TEST(TrainingContent, TheTasksAreTheAchievementsInTheirOrder) {
 }
 
 // The two scenes as shipped, loaded.
-class TrainingScenes : public ::testing::Test {
-   protected:
-    void SetUp() override {
-        AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
-        RegisterGameTypes();
-        std::string error;
-        ASSERT_TRUE(LayerMask::LoadNames(&error)) << error;
-        ASSERT_TRUE(SceneManager::LoadBuildList(&error)) << error;
-    }
-    void TearDown() override {
-        SceneManager::Reset();
-        AssetDatabase::SetRoot("assets");
-    }
-    void Load(const char* name) {
-        const BuildEntry* entry = SceneManager::FindBuildEntry(name);
-        ASSERT_NE(entry, nullptr) << name;
-        SceneManager::LoadSceneNow(*entry);
-        rt.StepHeadless();
-    }
-
-    velkor::testing::ProcessStateScope state;
-    Runtime rt;
-};
+class TrainingScenes : public velkor::testing::ShippedScene {};
 
 TEST_F(TrainingScenes, TheMainMapsTutorialScreenLeadsToTheTrainingAndItsPlayScreenHoldsTheTaskPanel) {
     Load("IntoTheDark");

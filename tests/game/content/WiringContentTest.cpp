@@ -25,7 +25,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
-#include "tests/support/ProcessStateScope.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace velkor;
 namespace fs = std::filesystem;
@@ -296,27 +296,14 @@ std::string Lines(const std::vector<std::string>& lines) {
     return s;
 }
 
-class Wiring : public ::testing::Test {
+class Wiring : public velkor::testing::ShippedScene {
    protected:
-    void SetUp() override {
-        AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
-        VelkorProject::RegisterGameTypes();
-        std::string error;
-        ASSERT_TRUE(LayerMask::LoadNames(&error)) << error;
-        ASSERT_TRUE(SceneManager::LoadBuildList(&error)) << error;
-    }
-    void TearDown() override {
-        SceneManager::Reset();
-        AssetDatabase::SetRoot("assets");
-    }
     // The findings of a scene given as text (loaded into the active scene).
     std::vector<std::string> FindingsOfText(const std::string& text) {
         Scene* scene = rt.ActiveScene();
         SceneLoader::LoadTextInto(text, "mini.json", scene);
         return Findings("mini.json", scene->GetRootGameObjects(), true);
     }
-    velkor::testing::ProcessStateScope state;
-    Runtime rt;
 };
 
 TEST_F(Wiring, EveryBuildSceneIsWired) {

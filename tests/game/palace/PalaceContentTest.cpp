@@ -24,7 +24,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
-#include "tests/support/ProcessStateScope.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace velkor;
 using namespace VelkorProject;
@@ -34,27 +34,13 @@ namespace {
 // The palace as shipped: the controller wired to its points, frame, puff and round text; the boss
 // list made of portals that lead to bosses; the fade and the title card the journeys use; and a
 // navigation mesh on which the courtyard and the arena are two islands.
-class PalaceContent : public ::testing::Test {
+class PalaceContent : public velkor::testing::ShippedScene {
    protected:
     void SetUp() override {
-        AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
-        RegisterGameTypes();
-        std::string error;
-        ASSERT_TRUE(LayerMask::LoadNames(&error)) << error;
-        ASSERT_TRUE(SceneManager::LoadBuildList(&error)) << error;
-        const BuildEntry* entry = SceneManager::FindBuildEntry("MayaMahal");
-        ASSERT_NE(entry, nullptr);
+        ShippedScene::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Load("MayaMahal"));
         EXPECT_EQ(entry->index, 3);
-        SceneManager::LoadSceneNow(*entry);
-        rt.StepHeadless();
     }
-    void TearDown() override {
-        SceneManager::Reset();
-        AssetDatabase::SetRoot("assets");
-    }
-
-    velkor::testing::ProcessStateScope state;
-    Runtime rt;
 };
 
 TEST_F(PalaceContent, TheControllerIsWiredToItsPointsFrameAndRoundText) {

@@ -22,6 +22,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace velkor;
 using namespace VelkorProject;
@@ -50,32 +51,18 @@ TEST(ChestQuantity, AnEmptyRangeGivesItsMinimum) {
 
 // The shipped chest scene on its own, over a fresh store. Its manager's chances are set before its
 // first frame, when it rolls.
-class ChestScene : public ::testing::Test {
+class ChestScene : public velkor::testing::ShippedScene {
    protected:
     void SetUp() override {
-        AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
-        PlayerPrefs::Install(nullptr);
-        PlayerPrefs::ResetMemoryStore();
-        Application::isDevelopmentBuild = false;
+        ShippedScene::SetUp();
+        state.Set(Application::isDevelopmentBuild, false);
         Application::targetFrameRate = 30;
-        RegisterGameTypes();
-        std::string error;
-        ASSERT_TRUE(LayerMask::LoadNames(&error)) << error;
-        ASSERT_TRUE(SceneManager::LoadBuildList(&error)) << error;
-        Random::InitState(3);
-        const BuildEntry* entry = SceneManager::FindBuildEntry("Chest");
-        ASSERT_NE(entry, nullptr);
-        SceneManager::LoadSceneNow(*entry);
+        state.Seed(3);
+        ASSERT_NO_FATAL_FAILURE(Load("Chest", false));
         manager = FindObjectOfType<ChestManager>();
         reveal = FindObjectOfType<RewardDisplayManager>(true);
         ASSERT_NE(manager, nullptr);
         ASSERT_NE(reveal, nullptr);
-    }
-    void TearDown() override {
-        SceneManager::Reset();
-        PlayerPrefs::ResetMemoryStore();
-        AssetDatabase::SetRoot("assets");
-        Application::targetFrameRate = -1;
     }
 
     void Seconds(float s) {
@@ -94,7 +81,6 @@ class ChestScene : public ::testing::Test {
         return row && row->quantity ? row->quantity->text() : std::string("none");
     }
 
-    Runtime rt;
     ChestManager* manager = nullptr;
     RewardDisplayManager* reveal = nullptr;
 };

@@ -23,7 +23,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
-#include "tests/support/ProcessStateScope.h"
+#include "tests/support/ShippedScene.h"
 
 using namespace velkor;
 using namespace VelkorProject;
@@ -32,11 +32,12 @@ namespace {
 
 // The training scene as shipped, played by calling what the controls call: the hero's shots (a tap
 // of each stick: an arrow at the nearest target), his dive, the item buttons.
-class Training : public ::testing::Test {
+class Training : public velkor::testing::ShippedScene {
    protected:
     static constexpr int kFps = 30;
 
     void SetUp() override {
+        ShippedScene::SetUp();
         state.Set(Application::isDevelopmentBuild, false);
         state.Keep(GameManager::enemyDeathCount);
         state.Keep(GameManager::bossDeathCount);
@@ -46,24 +47,12 @@ class Training : public ::testing::Test {
         state.Keep(LoadingSceneManager::sceneToLoad);
         // A player who reached the training has been through the welcome.
         SavedKeys::FirstRun.SetString("true");
-        AssetDatabase::SetRoot(std::string(VELKOR_SOURCE_DIR) + "/assets");
-        RegisterGameTypes();
-        std::string error;
-        ASSERT_TRUE(LayerMask::LoadNames(&error)) << error;
-        ASSERT_TRUE(SceneManager::LoadBuildList(&error)) << error;
-        const BuildEntry* entry = SceneManager::FindBuildEntry("Training");
-        ASSERT_NE(entry, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Load("Training"));
         ASSERT_EQ(entry->index, 7);
-        SceneManager::LoadSceneNow(*entry);
-        rt.StepHeadless();
         course = Runtime::Current().FindObjectOfType<TrainingCourse>();
         ASSERT_NE(course, nullptr);
         hero = Player::instance;
         ASSERT_NE(hero, nullptr);
-    }
-    void TearDown() override {
-        SceneManager::Reset();
-        AssetDatabase::SetRoot("assets");
     }
 
     void Seconds(float s) {
@@ -97,8 +86,6 @@ class Training : public ::testing::Test {
     }
     [[nodiscard]] std::string Prompt() const { return course->promptText->text(); }
 
-    velkor::testing::ProcessStateScope state;
-    Runtime rt;
     TrainingCourse* course = nullptr;
     Player* hero = nullptr;
 };
