@@ -20,8 +20,9 @@ rm -f "$home" "$ne" "$sw" "$boss"
 screenshot_play "$script"
 status=0
 void=255,0,255
-# At home the hero stands left of the middle, backlit by the moon: his tunic fills that box.
-"$check" "$home" --colour-in 0.3625,0.44,0.39,0.50,37,24,7 --tolerance 10 || status=1
+# At home the hero stands left of the middle, his orange tunic filling that box: the moon is behind
+# him, so only the home view's own warm light shows the colour (backlit, the box is near black).
+"$check" "$home" --colour-in 0.3625,0.44,0.39,0.50,170,80,20 --tolerance 45 || status=1
 for corner in "$ne" "$sw"; do
   "$check" "$corner" --colour-present 30,100,210 || status=1
   "$check" "$corner" --colour-absent "$void" --tolerance 40 || status=1
