@@ -177,6 +177,7 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
     try {
         auto it = Commands().find(name);
         if (it == Commands().end()) throw ValueError("unknown command \"" + name + "\"");
+        if (onStateCommand && ChangesState(name, words)) onStateCommand(line);
         Json printed = it->second(*this, words);
         if (!printed.is_null()) Print(printed);
         return !quit_;
@@ -193,6 +194,13 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
     }
     scriptError_ = true;
     Print({{"error", error}, {"line", lineNumber}, {"command", raw}});
+    return false;
+}
+
+bool ScriptRunner::ChangesState(const std::string& name, const std::vector<std::string>& args) {
+    if (name == "load" || name == "set" || name == "call" || name == "seed") return true;
+    if (name == "prefs") return !args.empty() && args[0] == "set";
+    if (name == "ads") return !args.empty();
     return false;
 }
 
