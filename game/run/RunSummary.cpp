@@ -56,6 +56,21 @@ std::string RunSummary::SaveDigest(const velkor::SaveStore& store) {
     return text;
 }
 
+velkor::Json RunSummary::SavedValues(const velkor::SaveStore& store) {
+    velkor::Json j = velkor::Json::object();
+    for (const std::string& key : store.Keys()) {
+        const std::optional<velkor::StoredValue> v = store.Get(key);
+        if (!v) continue;
+        if (const int* i = std::get_if<int>(&*v))
+            j[key] = {{"int", *i}};
+        else if (const float* f = std::get_if<float>(&*v))
+            j[key] = {{"float", *f}};
+        else
+            j[key] = {{"string", std::get<std::string>(*v)}};
+    }
+    return j;
+}
+
 velkor::Json RunSummary::Capture(const velkor::SaveStore& store) {
     const velkor::Scene* scene = velkor::SceneManager::GetActiveScene();
     return {{"frames", velkor::Time::frameCount},
@@ -66,7 +81,8 @@ velkor::Json RunSummary::Capture(const velkor::SaveStore& store) {
             {"runes", GameManager::runeCollectCount},
             {"rudra", SavedKeys::RudraCount.GetInt()},
             {"saved_keys", store.Keys().size()},
-            {"saved_digest", SaveDigest(store)}};
+            {"saved_digest", SaveDigest(store)},
+            {"saved", SavedValues(store)}};
 }
 
 }  // namespace VelkorProject

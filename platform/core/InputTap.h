@@ -11,6 +11,12 @@
 //
 // Events are reported in the order they reach the tables, with the frame count of the runtime at
 // that moment (Time::frameCount): they are handled by the frame after it.
+//
+// Only what comes from outside is reported. What the game itself sends through the same tables
+// (the desktop controls turn a key into a virtual finger on a stick; a scene unloading lets go of
+// its sticks) is the game's answer to that input and happens again when the input is replayed, so
+// it is not: Runtime::Step runs its frame inside a GameScope, and so do scene loads a replay
+// repeats by itself (the start scene, the script's load command).
 
 #include <functional>
 #include <string>
@@ -61,15 +67,28 @@ class InputTap {
 
     // One listener at a time; an empty function stops listening.
     static void SetListener(Listener listener) { listener_ = std::move(listener); }
-    [[nodiscard]] static bool Listening() { return static_cast<bool>(listener_); }
+    [[nodiscard]] static bool Listening() { return !inFrame_ && static_cast<bool>(listener_); }
     static void Report(const InputEvent& event) {
-        if (listener_) listener_(event);
+        if (Listening()) listener_(event);
     }
+
+    // Marks the game's own code running for as long as it lives.
+    class GameScope {
+       public:
+        GameScope() : outer_(inFrame_) { inFrame_ = true; }
+        ~GameScope() { inFrame_ = outer_; }
+        GameScope(const GameScope&) = delete;
+        GameScope& operator=(const GameScope&) = delete;
+
+       private:
+        bool outer_;
+    };
 
     static inline bool liveInputIgnored = false;
 
    private:
     static inline Listener listener_;
+    static inline bool inFrame_ = false;
 };
 
 }  // namespace velkor

@@ -139,12 +139,21 @@ int CodeOf(const LineReader& r, const char* key, const std::string& what, const 
     r.Fail(std::string("/") + key, what + ": unknown " + noun + " \"" + name + "\"");
 }
 
+// A frame's real time: above 0 and at most a second (a longer stall still advances the game by
+// Time::maximumDeltaTime only, but is kept as it was measured).
+float FrameSeconds(const LineReader& r, const char* key, const std::string& what) {
+    const float s = r.Float(key, what);
+    if (!(s > 0.0f) || s > 60.0f)
+        r.Fail(std::string("/") + key, what + ": " + key + ": a frame lasts more than 0 and at most 60 seconds");
+    return s;
+}
+
 ReplayHeader ReadHeader(const LineReader& r) {
     const std::string what = "header";
     if (!r.Has("velkor_replay"))
         r.Fail("", "the first line is not a replay header (it has no \"velkor_replay\")");
     r.OnlyMembers({"velkor_replay", "version", "seed", "mode", "scene", "quality", "screen", "windowed", "dev",
-                   "upgrades", "autoplay", "save"},
+                   "upgrades", "frame_time", "autoplay", "save"},
                   what);
     const long long format = r.Integer("velkor_replay", what, 0, std::numeric_limits<int>::max());
     if (format != ReplayHeader::kFormat)
@@ -170,6 +179,7 @@ ReplayHeader ReadHeader(const LineReader& r) {
     h.windowed = r.Bool("windowed", what);
     h.dev = r.Bool("dev", what);
     h.upgrades = static_cast<int>(r.Integer("upgrades", what, 0, 100));
+    h.frameSeconds = FrameSeconds(r, "frame_time", what);
     if (h.mode == "autoplay") {
         const Json& a = r.Need("autoplay", what);
         if (!a.is_object() || a.size() != 2 || !a.contains("seconds") || !a.contains("scene") ||
@@ -207,9 +217,15 @@ ReplayEntry ReadEntry(const LineReader& r, long long lastFrame) {
     if (entry.frame < lastFrame)
         r.Fail("/f", what + ": frame " + std::to_string(entry.frame) + " comes after frame " +
                          std::to_string(lastFrame) + " (frames never go back)");
+    if (kind == "dt") {
+        r.OnlyMembers({"f", "e", "s"}, what);
+        entry.type = ReplayEntry::Type::FrameTime;
+        entry.frameSeconds = FrameSeconds(r, "s", what);
+        return entry;
+    }
     if (kind == "command") {
         r.OnlyMembers({"f", "e", "line"}, what);
-        entry.isCommand = true;
+        entry.type = ReplayEntry::Type::Command;
         entry.command = r.String("line", what);
         if (entry.command.empty() || entry.command.find_first_of("\r\n") != std::string::npos)
             r.Fail("/line", "command: line: expected one non-empty script line");
@@ -295,7 +311,8 @@ std::string ReplayFile::HeaderLine(const ReplayHeader& h) {
               {"screen", {h.screenWidth, h.screenHeight}},
               {"windowed", h.windowed},
               {"dev", h.dev},
-              {"upgrades", h.upgrades}};
+              {"upgrades", h.upgrades},
+              {"frame_time", h.frameSeconds}};
     if (h.mode == "autoplay") j["autoplay"] = {{"seconds", h.autoplaySeconds}, {"scene", h.autoplayScene}};
     j["save"] = h.save;
     return j.dump();
@@ -352,6 +369,10 @@ std::string ReplayFile::CommandLine(long long frame, std::string_view command) {
         -1, ' ', false, Json::error_handler_t::replace);
 }
 
+std::string ReplayFile::FrameTimeLine(long long frame, float seconds) {
+    return Json{{"f", frame}, {"e", "dt"}, {"s", seconds}}.dump();
+}
+
 std::string ReplayFile::EndLine(long long frames, const Json& summary) {
     return Json{{"f", frames}, {"e", "end"}, {"summary", summary}}.dump();
 }
@@ -370,6 +391,10 @@ Replay ReplayFile::Parse(std::string_view text, const std::string& file) {
         if (!one.empty() && one.back() == '\r') one.remove_suffix(1);
         start = end + 1;
         ++line;
+        if (last && !one.empty())
+            throw ContentError(file, line, static_cast<int>(one.size()) + 1,
+                               "the last line is cut short (no line end): the file was truncated while it was "
+                               "written");
         if (one.find_first_not_of(" \t") == std::string_view::npos)
             throw ContentError(file, line, 1, "empty line (a replay has one JSON object on every line)");
         if (replay.endFrames)

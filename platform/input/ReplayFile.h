@@ -3,8 +3,10 @@
 // (docs/replays.md). The first line is the header, then one line per input event or state-changing
 // script command in the order they reached the game, each with the frame count at that moment
 // ("f", handled by the frame after it), and, when the run ended normally, an end line with the
-// frame count and the run's summary. A file without the end line is a run that was cut short
-// (killed); it still plays up to its last event.
+// frame count and the run's summary. A frame that ran for another length of real time than the one
+// before it (a windowed run) has a "dt" line. A file without the end line is a run that was cut
+// short (killed); it still plays up to its last event. Every line ends with a line feed: a last
+// line without one was cut off while it was written.
 //
 // Reading is strict: every line must be a complete object with exactly the members of its kind,
 // in range, frames never going back, nothing after the end line. Any fault is a ContentError
@@ -34,6 +36,7 @@ struct ReplayHeader {
     bool windowed = false;
     bool dev = false;
     int upgrades = 0;            // the level the bow and abilities were raised to at the start (0: none)
+    float frameSeconds = 1.0f / 60.0f;  // the length of a frame until a "dt" line says otherwise
     double autoplaySeconds = 0;  // autoplay mode: the session's length and map
     std::string autoplayScene;
     // The saved values at the start: key -> {"int": n} | {"float": x} | {"string": s}.
@@ -41,11 +44,13 @@ struct ReplayHeader {
 };
 
 struct ReplayEntry {
+    enum class Type { Input, Command, FrameTime };
     long long frame = 0;
-    bool isCommand = false;
-    InputEvent event;     // when not a command
-    std::string command;  // a script line
-    int line = 0;         // in the file
+    Type type = Type::Input;
+    InputEvent event;          // Input
+    std::string command;       // Command: a script line
+    float frameSeconds = 0.0f;  // FrameTime: the real time of frame `frame + 1` and those after it
+    int line = 0;              // in the file
 };
 
 struct Replay {
@@ -61,6 +66,7 @@ class ReplayFile {
     [[nodiscard]] static std::string HeaderLine(const ReplayHeader& header);
     [[nodiscard]] static std::string EventLine(long long frame, const InputEvent& event);
     [[nodiscard]] static std::string CommandLine(long long frame, std::string_view command);
+    [[nodiscard]] static std::string FrameTimeLine(long long frame, float seconds);
     [[nodiscard]] static std::string EndLine(long long frames, const Json& summary);
 
     // Throw ContentError; `file` names the text in messages.

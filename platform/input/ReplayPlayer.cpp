@@ -1,6 +1,7 @@
 #include "platform/input/ReplayPlayer.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/Time.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
@@ -21,10 +22,19 @@ bool ReplayPlayer::Feed(long long frameCount, const CommandRunner& runCommand, s
             return false;
         }
         ++next_;
-        if (e.isCommand) {
-            if (runCommand) runCommand(e.command);
-        } else {
-            Apply(e.event);
+        switch (e.type) {
+            case ReplayEntry::Type::Command:
+                if (runCommand) runCommand(e.command);
+                // A command that ran frames (load) fed what they were due itself: what comes
+                // next belongs to a later frame.
+                if (Time::frameCount != frameCount) return true;
+                break;
+            case ReplayEntry::Type::FrameTime:
+                frameSeconds_ = e.frameSeconds;
+                break;
+            case ReplayEntry::Type::Input:
+                Apply(e.event);
+                break;
         }
     }
     return true;

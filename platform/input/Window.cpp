@@ -163,7 +163,8 @@ struct Window::State {
         drawableWidth = std::max(dw, 1);
         drawableHeight = std::max(dh, 1);
         mapper.SetSizes(w, h, drawableWidth, drawableHeight);
-        Screen::SetResolution(drawableWidth, drawableHeight);
+        // A replay's game keeps the screen it was recorded on, whatever is done to its window.
+        if (!InputTap::liveInputIgnored) Screen::SetResolution(drawableWidth, drawableHeight);
     }
 
     static EventSystem* Events() { return Runtime::HasCurrent() ? &EventSystem::Current() : nullptr; }
