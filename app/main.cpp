@@ -132,7 +132,8 @@ Options Parse(int argc, char** argv) {
             o.autoplay = s;
         } else if (a == "--upgrades") {
             try {
-                o.upgrades = static_cast<int>(ScriptValue::Integer(value(), "--upgrades", 1, VelkorProject::UpgradeLevels::kTop));
+                o.upgrades = static_cast<int>(
+                    ScriptValue::Integer(value(), "--upgrades", 1, VelkorProject::UpgradeLevels::kTop));
             } catch (const ValueError& e) {
                 Fail(e.what());
             }
@@ -167,13 +168,17 @@ Options Parse(int argc, char** argv) {
     if (o.record && o.replay) Fail("--record and --replay cannot be combined");
     if (o.replay) {
         // The replay says how its run started; only where and how to show it is left to choose.
-        const std::pair<bool, const char*> fixed[] = {
-            {o.script.has_value(), "--script"}, {o.autoplay.has_value(), "--autoplay"},
-            {o.scene.has_value(), "--scene"},   {o.seed.has_value(), "--seed"},
-            {o.dev, "--dev"},                   {o.freshData, "--fresh-data"},
-            {o.upgrades > 0, "--upgrades"}};
+        const std::pair<bool, const char*> fixed[] = {{o.script.has_value(), "--script"},
+                                                      {o.autoplay.has_value(), "--autoplay"},
+                                                      {o.scene.has_value(), "--scene"},
+                                                      {o.seed.has_value(), "--seed"},
+                                                      {o.dev, "--dev"},
+                                                      {o.freshData, "--fresh-data"},
+                                                      {o.upgrades > 0, "--upgrades"}};
         for (const auto& [given, flag] : fixed)
-            if (given) Fail(std::string("--replay starts the run as it was recorded: it cannot be combined with ") + flag);
+            if (given)
+                Fail(std::string("--replay starts the run as it was recorded: it cannot be combined with ") +
+                     flag);
     }
     if (o.upgrades > 0 && !o.autoplay) Fail("--upgrades is for the autoplay bot: add --autoplay SECONDS");
     if (o.autoplay && !o.headless) Fail("--autoplay runs headless: add --headless");
@@ -333,8 +338,9 @@ Replay LoadReplay(const std::string& path) {
         Fail(e.what());
     }
     if (replay.header.version != VELKOR_VERSION)
-        Fail(path + " was recorded by velkor " + replay.header.version + " and this is velkor " VELKOR_VERSION
-                    ": a replay plays back only in the version that recorded it");
+        Fail(path + " was recorded by velkor " + replay.header.version +
+             " and this is velkor " VELKOR_VERSION
+             ": a replay plays back only in the version that recorded it");
     return replay;
 }
 
@@ -527,7 +533,10 @@ int main(int argc, char** argv) {
                 auto runCommand = [&](const std::string& line) {
                     runner.RunLine(line, 0);
                     if (runner.ExitCode() == 2)
-                        Fail(*o.replay + ": the recorded command \"" + line + "\" failed: " + commandOutput.str(), 1);
+                        Fail(*o.replay + ": the recorded command \"" + line +
+                                 "\" failed, so the run no longer follows the recording: " +
+                                 commandOutput.str(),
+                             1);
                 };
                 auto frame = [&] {
                     const long long n = Time::frameCount;
@@ -547,9 +556,11 @@ int main(int argc, char** argv) {
             } else if (o.script) {
                 if (window) {
                     FrameLoop loop(*window, recordedStep);
-                    code = RunScript(o, [&loop] { loop.RunFrame(); }, recorder.get());
+                    code = RunScript(
+                        o, [&loop] { loop.RunFrame(); }, recorder.get());
                 } else {
-                    code = RunScript(o, [&recordedStep] { recordedStep(Runtime::HeadlessFrameTime()); }, recorder.get());
+                    code = RunScript(
+                        o, [&recordedStep] { recordedStep(Runtime::HeadlessFrameTime()); }, recorder.get());
                 }
             } else if (window) {
                 code = RunWindowed(*window, recordedStep);
@@ -571,8 +582,9 @@ int main(int argc, char** argv) {
                              recorder->path().c_str(), recorder->path().c_str());
         }
         if (player && player->replay().endFrames && player->replay().endSummary != summary) {
-            std::fprintf(stderr, "velkor: %s ended otherwise than its recording:\n  recorded %s\n  replayed %s\n",
-                         o.replay->c_str(), player->replay().endSummary.dump().c_str(), summary.dump().c_str());
+            std::fprintf(
+                stderr, "velkor: %s ended otherwise than its recording:\n  recorded %s\n  replayed %s\n",
+                o.replay->c_str(), player->replay().endSummary.dump().c_str(), summary.dump().c_str());
             code = 1;
         }
         SceneManager::Reset();

@@ -126,7 +126,7 @@ plot "$out/$data.csv" every ::1 using $(printf "$using" base) with points pt 7 p
 GNUPLOT
 }
 # Rows of one profile: the others are left out (NaN) by the ternary.
-plot survival.png "Survival time per run (game seconds; open points: cut by the session's end)" "seconds" \
+plot survival.png "Survival time per run, in the order played (game seconds)" "seconds" \
   '($1 eq "%s" ? ($0 + 1) : NaN):4' runs
 plot kills_per_minute.png "Kills per minute of play, per session" "kills / min" \
   '($1 eq "%s" ? $2 : NaN):14'

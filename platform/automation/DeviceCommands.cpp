@@ -21,7 +21,8 @@ using Args = std::vector<std::string>;
 Vector2 ScreenPoint(const std::string& x, const std::string& y) {
     auto number = [](const std::string& word, const char* what) {
         const double d = ScriptValue::Number(word, what);
-        if (std::fabs(d) > 1e6) throw ValueError(std::string(what) + " is at most 1e6 either way, got " + word);
+        if (std::fabs(d) > 1e6)
+            throw ValueError(std::string(what) + " is at most 1e6 either way, got " + word);
         return static_cast<float>(d);
     };
     return Screen::FromReference({number(x, "X"), number(y, "Y")});

@@ -37,7 +37,8 @@ void Gamepad::SetButton(GamepadButton button, bool down) {
         button == GamepadButton::Count)
         return;
     if (InputTap::Listening())
-        InputTap::Report(InputEvent::Of(InputEvent::Kind::GamepadButton, static_cast<int>(button), 0.0f, 0.0f, down));
+        InputTap::Report(
+            InputEvent::Of(InputEvent::Kind::GamepadButton, static_cast<int>(button), 0.0f, 0.0f, down));
     SetHeld(button, down);
 }
 

@@ -20,7 +20,8 @@ void Keyboard::Press(std::string_view name) {
     if (key.empty()) return;
     // Auto-repeat sends more downs for a held key: not new presses.
     if (!held_.insert(key).second) return;
-    if (InputTap::Listening()) InputTap::Report(InputEvent::Of(InputEvent::Kind::KeyDown, 0, 0.0f, 0.0f, false, key));
+    if (InputTap::Listening())
+        InputTap::Report(InputEvent::Of(InputEvent::Kind::KeyDown, 0, 0.0f, 0.0f, false, key));
     ++presses_[key];
     pressed_.insert(std::move(key));
 }
@@ -28,7 +29,8 @@ void Keyboard::Press(std::string_view name) {
 void Keyboard::Release(std::string_view name) {
     std::string key = Normalise(name);
     if (held_.erase(key) == 0) return;
-    if (InputTap::Listening()) InputTap::Report(InputEvent::Of(InputEvent::Kind::KeyUp, 0, 0.0f, 0.0f, false, key));
+    if (InputTap::Listening())
+        InputTap::Report(InputEvent::Of(InputEvent::Kind::KeyUp, 0, 0.0f, 0.0f, false, key));
     released_.insert(std::move(key));
 }
 

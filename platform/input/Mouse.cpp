@@ -7,8 +7,7 @@ namespace velkor {
 namespace {
 
 void Tell(InputEvent::Kind kind, MouseButton button, Vector2 p) {
-    if (InputTap::Listening())
-        InputTap::Report(InputEvent::Of(kind, static_cast<int>(button), p.x, p.y));
+    if (InputTap::Listening()) InputTap::Report(InputEvent::Of(kind, static_cast<int>(button), p.x, p.y));
 }
 
 }  // namespace

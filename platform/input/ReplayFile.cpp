@@ -18,10 +18,23 @@ namespace {
 
 constexpr std::array<const char*, 3> kMouseButtons = {"left", "right", "middle"};
 // In the order of GamepadButton and GamepadAxis.
-constexpr std::array<const char*, static_cast<size_t>(GamepadButton::Count)> kPadButtons = {
-    "a",          "b",           "x",       "y",         "back",       "guide",
-    "start",      "left_stick",  "right_stick", "left_shoulder", "right_shoulder", "dpad_up",
-    "dpad_down",  "dpad_left",   "dpad_right",  "left_trigger",  "right_trigger"};
+constexpr std::array<const char*, static_cast<size_t>(GamepadButton::Count)> kPadButtons = {"a",
+                                                                                            "b",
+                                                                                            "x",
+                                                                                            "y",
+                                                                                            "back",
+                                                                                            "guide",
+                                                                                            "start",
+                                                                                            "left_stick",
+                                                                                            "right_stick",
+                                                                                            "left_shoulder",
+                                                                                            "right_shoulder",
+                                                                                            "dpad_up",
+                                                                                            "dpad_down",
+                                                                                            "dpad_left",
+                                                                                            "dpad_right",
+                                                                                            "left_trigger",
+                                                                                            "right_trigger"};
 constexpr std::array<const char*, static_cast<size_t>(GamepadAxis::Count)> kPadAxes = {
     "left_x", "left_y", "right_x", "right_y", "left_trigger", "right_trigger"};
 
@@ -65,7 +78,8 @@ class LineReader {
         } catch (const ContentError& e) {
             Rethrow(e);
         }
-        if (!root().is_object()) Fail("", "a replay line is a JSON object, got " + ContentReader::Show(root()));
+        if (!root().is_object())
+            Fail("", "a replay line is a JSON object, got " + ContentReader::Show(root()));
     }
 
     [[nodiscard]] const Json& root() const { return reader_->root(); }
@@ -85,16 +99,19 @@ class LineReader {
         return *v;
     }
     long long Integer(const char* key, const std::string& what, long long lo, long long hi) const {
-        return Guard([&] { return reader_->Integer(Need(key, what), Pointer(key), Label(what, key), lo, hi); });
+        return Guard(
+            [&] { return reader_->Integer(Need(key, what), Pointer(key), Label(what, key), lo, hi); });
     }
     float Float(const char* key, const std::string& what) const {
-        const float f = Guard([&] { return reader_->Float(Need(key, what), Pointer(key), Label(what, key)); });
+        const float f =
+            Guard([&] { return reader_->Float(Need(key, what), Pointer(key), Label(what, key)); });
         if (!std::isfinite(f)) Fail(Pointer(key), Label(what, key) + ": not a finite number");
         return f;
     }
     double Double(const char* key, const std::string& what) const {
         const Json& v = Need(key, what);
-        if (!v.is_number()) Fail(Pointer(key), Label(what, key) + ": expected a number, got " + ContentReader::Show(v));
+        if (!v.is_number())
+            Fail(Pointer(key), Label(what, key) + ": expected a number, got " + ContentReader::Show(v));
         return v.get<double>();
     }
     std::string String(const char* key, const std::string& what) const {
@@ -131,8 +148,8 @@ class LineReader {
 };
 
 template <size_t N>
-int CodeOf(const LineReader& r, const char* key, const std::string& what, const std::array<const char*, N>& names,
-           const char* noun) {
+int CodeOf(const LineReader& r, const char* key, const std::string& what,
+           const std::array<const char*, N>& names, const char* noun) {
     const std::string name = r.String(key, what);
     for (size_t i = 0; i < N; ++i)
         if (name == names[i]) return static_cast<int>(i);
@@ -144,7 +161,8 @@ int CodeOf(const LineReader& r, const char* key, const std::string& what, const 
 float FrameSeconds(const LineReader& r, const char* key, const std::string& what) {
     const float s = r.Float(key, what);
     if (!(s > 0.0f) || s > 60.0f)
-        r.Fail(std::string("/") + key, what + ": " + key + ": a frame lasts more than 0 and at most 60 seconds");
+        r.Fail(std::string("/") + key,
+               what + ": " + key + ": a frame lasts more than 0 and at most 60 seconds");
     return s;
 }
 
@@ -152,26 +170,28 @@ ReplayHeader ReadHeader(const LineReader& r) {
     const std::string what = "header";
     if (!r.Has("velkor_replay"))
         r.Fail("", "the first line is not a replay header (it has no \"velkor_replay\")");
-    r.OnlyMembers({"velkor_replay", "version", "seed", "mode", "scene", "quality", "screen", "windowed", "dev",
-                   "upgrades", "frame_time", "autoplay", "save"},
+    r.OnlyMembers({"velkor_replay", "version", "seed", "mode", "scene", "quality", "screen", "windowed",
+                   "dev", "upgrades", "frame_time", "autoplay", "save"},
                   what);
     const long long format = r.Integer("velkor_replay", what, 0, std::numeric_limits<int>::max());
     if (format != ReplayHeader::kFormat)
-        r.Fail("/velkor_replay", "replay format " + std::to_string(format) + " is not the format this velkor reads (" +
+        r.Fail("/velkor_replay", "replay format " + std::to_string(format) +
+                                     " is not the format this velkor reads (" +
                                      std::to_string(ReplayHeader::kFormat) + ")");
     ReplayHeader h;
     h.version = r.String("version", what);
     h.seed = static_cast<std::uint32_t>(r.Integer("seed", what, 0, 4294967295LL));
     h.mode = r.String("mode", what);
     if (h.mode != "game" && h.mode != "script" && h.mode != "autoplay")
-        r.Fail("/mode", "header: mode: expected \"game\", \"script\" or \"autoplay\", got \"" + h.mode + "\"");
+        r.Fail("/mode",
+               "header: mode: expected \"game\", \"script\" or \"autoplay\", got \"" + h.mode + "\"");
     const Json& scene = r.Need("scene", what);
     if (!scene.is_null()) h.scene = r.String("scene", what);
     h.quality = static_cast<int>(r.Integer("quality", what, 0, 100));
     const Json& screen = r.Need("screen", what);
-    if (!screen.is_array() || screen.size() != 2 || !screen[0].is_number_integer() || !screen[1].is_number_integer() ||
-        screen[0].get<long long>() < 1 || screen[1].get<long long>() < 1 || screen[0].get<long long>() > 65535 ||
-        screen[1].get<long long>() > 65535)
+    if (!screen.is_array() || screen.size() != 2 || !screen[0].is_number_integer() ||
+        !screen[1].is_number_integer() || screen[0].get<long long>() < 1 || screen[1].get<long long>() < 1 ||
+        screen[0].get<long long>() > 65535 || screen[1].get<long long>() > 65535)
         r.Fail("/screen", "header: screen: expected [width, height] in pixels (1..65535), got " +
                               ContentReader::Show(screen));
     h.screenWidth = screen[0].get<int>();
@@ -194,12 +214,13 @@ ReplayHeader ReadHeader(const LineReader& r) {
     if (!save.is_object()) r.Fail("/save", "header: save: expected an object of saved values");
     for (const auto& item : save.items()) {
         const Json& v = item.value();
-        const bool ok = v.is_object() && v.size() == 1 &&
-                        ((v.contains("int") && v["int"].is_number_integer() &&
-                          ContentReader::ToInteger(v["int"], std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max())) ||
-                         (v.contains("float") && v["float"].is_number() && ContentReader::ToFloat(v["float"])) ||
-                         (v.contains("string") && v["string"].is_string()));
+        const bool ok =
+            v.is_object() && v.size() == 1 &&
+            ((v.contains("int") && v["int"].is_number_integer() &&
+              ContentReader::ToInteger(v["int"], std::numeric_limits<int>::min(),
+                                       std::numeric_limits<int>::max())) ||
+             (v.contains("float") && v["float"].is_number() && ContentReader::ToFloat(v["float"])) ||
+             (v.contains("string") && v["string"].is_string()));
         if (!ok)
             r.Fail("/save/" + item.key(), "header: save: \"" + item.key() +
                                               "\": expected {\"int\": N}, {\"float\": X} or {\"string\": S}");
@@ -392,9 +413,10 @@ Replay ReplayFile::Parse(std::string_view text, const std::string& file) {
         start = end + 1;
         ++line;
         if (last && !one.empty())
-            throw ContentError(file, line, static_cast<int>(one.size()) + 1,
-                               "the last line is cut short (no line end): the file was truncated while it was "
-                               "written");
+            throw ContentError(
+                file, line, static_cast<int>(one.size()) + 1,
+                "the last line is cut short (no line end): the file was truncated while it was "
+                "written");
         if (one.find_first_not_of(" \t") == std::string_view::npos)
             throw ContentError(file, line, 1, "empty line (a replay has one JSON object on every line)");
         if (replay.endFrames)
@@ -410,8 +432,8 @@ Replay ReplayFile::Parse(std::string_view text, const std::string& file) {
             r.OnlyMembers({"f", "e", "summary"}, "end");
             const long long frames = r.Integer("f", "end", 0, std::numeric_limits<long long>::max());
             if (frames < lastFrame)
-                r.Fail("/f", "end: the run ended at frame " + std::to_string(frames) + ", before its event of frame " +
-                                 std::to_string(lastFrame));
+                r.Fail("/f", "end: the run ended at frame " + std::to_string(frames) +
+                                 ", before its event of frame " + std::to_string(lastFrame));
             const Json& summary = r.Need("summary", "end");
             if (!summary.is_object()) r.Fail("/summary", "end: summary: expected an object");
             replay.endFrames = frames;

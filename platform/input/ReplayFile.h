@@ -26,18 +26,18 @@ namespace velkor {
 struct ReplayHeader {
     static constexpr int kFormat = 1;
 
-    std::string version;     // what `velkor --version` prints after "velkor "
-    std::uint32_t seed = 0;  // the game's generator
-    std::string mode = "game";  // "game" (windowed play), "script" or "autoplay"
+    std::string version;               // what `velkor --version` prints after "velkor "
+    std::uint32_t seed = 0;            // the game's generator
+    std::string mode = "game";         // "game" (windowed play), "script" or "autoplay"
     std::optional<std::string> scene;  // the scene loaded before the first frame, if any
     int quality = 0;                   // the quality level at the start
     int screenWidth = 1920;            // the UI's screen in pixels at the start
     int screenHeight = 1080;
     bool windowed = false;
     bool dev = false;
-    int upgrades = 0;            // the level the bow and abilities were raised to at the start (0: none)
+    int upgrades = 0;  // the level the bow and abilities were raised to at the start (0: none)
     float frameSeconds = 1.0f / 60.0f;  // the length of a frame until a "dt" line says otherwise
-    double autoplaySeconds = 0;  // autoplay mode: the session's length and map
+    double autoplaySeconds = 0;         // autoplay mode: the session's length and map
     std::string autoplayScene;
     // The saved values at the start: key -> {"int": n} | {"float": x} | {"string": s}.
     Json save = Json::object();
@@ -47,10 +47,10 @@ struct ReplayEntry {
     enum class Type { Input, Command, FrameTime };
     long long frame = 0;
     Type type = Type::Input;
-    InputEvent event;          // Input
-    std::string command;       // Command: a script line
+    InputEvent event;           // Input
+    std::string command;        // Command: a script line
     float frameSeconds = 0.0f;  // FrameTime: the real time of frame `frame + 1` and those after it
-    int line = 0;              // in the file
+    int line = 0;               // in the file
 };
 
 struct Replay {

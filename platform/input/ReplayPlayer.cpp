@@ -16,9 +16,9 @@ bool ReplayPlayer::Feed(long long frameCount, const CommandRunner& runCommand, s
         if (e.frame > frameCount) break;
         if (e.frame < frameCount) {
             if (error)
-                *error = "line " + std::to_string(e.line) + " was recorded at frame " + std::to_string(e.frame) +
-                         " but the replay is at frame " + std::to_string(frameCount) +
-                         ": the run no longer follows the recording";
+                *error = "line " + std::to_string(e.line) + " was recorded at frame " +
+                         std::to_string(e.frame) + " but the replay is at frame " +
+                         std::to_string(frameCount) + ": the run no longer follows the recording";
             return false;
         }
         ++next_;

@@ -27,7 +27,8 @@ std::unique_ptr<ReplayRecorder> ReplayRecorder::Open(const std::string& path, co
         return nullptr;
     }
     ReplayRecorder* self = r.get();
-    InputTap::SetListener([self](const InputEvent& e) { self->Write(ReplayFile::EventLine(Time::frameCount, e)); });
+    InputTap::SetListener(
+        [self](const InputEvent& e) { self->Write(ReplayFile::EventLine(Time::frameCount, e)); });
     return r;
 }
 

@@ -118,7 +118,8 @@ bool IsPlayerInput(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEREMOVED:
             return true;
         case SDL_WINDOWEVENT:
-            return e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+            return e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                   e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
         default:
             return false;
     }

@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/Keyboard.h"
+#include "platform/input/Mouse.h"
 #include "platform/input/ReplayFile.h"
 #include "platform/input/ReplayPlayer.h"
 #include "platform/input/ReplayRecorder.h"
@@ -49,7 +50,8 @@ TEST(ReplayFile, EveryLineKindReadsBackAsWritten) {
     h.frameSeconds = 1.0f / 30.0f;
     h.autoplaySeconds = 600.5;
     h.autoplayScene = "IntoTheDark";
-    h.save = {{"RudraCount", {{"int", -3}}}, {"SoundVolume", {{"float", 0.25}}}, {"0_Bought", {{"string", "t"}}}};
+    h.save = {
+        {"RudraCount", {{"int", -3}}}, {"SoundVolume", {{"float", 0.25}}}, {"0_Bought", {{"string", "t"}}}};
 
     const std::vector<InputEvent> events = {
         InputEvent::Of(K::PointerDown, 406, 12.5f, 1079.25f),
@@ -61,7 +63,7 @@ TEST(ReplayFile, EveryLineKindReadsBackAsWritten) {
         InputEvent::Of(K::MouseUp, static_cast<int>(MouseButton::Middle), 1.0f, 2.0f),
         InputEvent::Of(K::MouseMove, 0, 0.1f, 0.2f),
         InputEvent::Of(K::GamepadConnected, 0, 0, 0, true),
-        InputEvent::Of(K::GamepadButton, static_cast<int>(GamepadButton::DpadLeft), 0, 0, true),
+        InputEvent::Of(K::GamepadButton, static_cast<int>(GamepadButton::DPadLeft), 0, 0, true),
         InputEvent::Of(K::GamepadAxis, static_cast<int>(GamepadAxis::RightTrigger), 0.3333333f),
         InputEvent::Of(K::Focus, 0, 0, 0, false),
         InputEvent::Of(K::ScreenSize, 800, 600.0f),
@@ -150,12 +152,12 @@ const std::string kKey = R"({"f":1,"e":"key_down","key":"w"})"
 INSTANTIATE_TEST_SUITE_P(
     Table, BadReplays,
     ::testing::Values(
-        BadFile{"empty", "", 0, "empty file"},
-        BadFile{"no_header", kKey, 1, "not a replay header"},
+        BadFile{"empty", "", 0, "empty file"}, BadFile{"no_header", kKey, 1, "not a replay header"},
         BadFile{"other_format", WithHeader("").replace(17, 1, "2"), 1, "replay format 2"},
-        BadFile{"header_member_missing",
-                std::string(R"({"velkor_replay":1,"version":"x","seed":1,"mode":"game","scene":null})") + "\n", 1,
-                "missing \"quality\""},
+        BadFile{
+            "header_member_missing",
+            std::string(R"({"velkor_replay":1,"version":"x","seed":1,"mode":"game","scene":null})") + "\n", 1,
+            "missing \"quality\""},
         BadFile{"unknown_kind", WithHeader("") + R"({"f":1,"e":"joystick","id":1})" + "\n", 2,
                 "unknown event \"joystick\""},
         BadFile{"missing_field", WithHeader("") + R"({"f":1,"e":"pointer_down","id":1,"x":3})" + "\n", 2,
@@ -164,38 +166,42 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"extra_member", WithHeader("") + R"({"f":1,"e":"key_up","key":"w","x":1})" + "\n", 2,
                 "unknown member \"x\""},
         BadFile{"frames_backwards",
-                WithHeader("") + R"({"f":5,"e":"key_down","key":"w"})" + "\n" + R"({"f":4,"e":"key_up","key":"w"})" +
-                    "\n",
+                WithHeader("") + R"({"f":5,"e":"key_down","key":"w"})" + "\n" +
+                    R"({"f":4,"e":"key_up","key":"w"})" + "\n",
                 3, "frames never go back"},
         BadFile{"end_before_last_event",
-                WithHeader("") + R"({"f":5,"e":"key_down","key":"w"})" + "\n" + R"({"f":4,"e":"end","summary":{}})" +
-                    "\n",
+                WithHeader("") + R"({"f":5,"e":"key_down","key":"w"})" + "\n" +
+                    R"({"f":4,"e":"end","summary":{}})" + "\n",
                 3, "before its event of frame 5"},
         BadFile{"truncated_last_line", WithHeader("") + kKey + R"({"f":2,"e":"key_up","ke)", 3, "cut short"},
-        BadFile{"last_line_without_end", WithHeader("") + R"({"f":2,"e":"key_up","key":"w"})", 2, "cut short"},
+        BadFile{"last_line_without_end", WithHeader("") + R"({"f":2,"e":"key_up","key":"w"})", 2,
+                "cut short"},
         BadFile{"not_json", WithHeader("") + "f=1 key w\n", 2, ""},
         BadFile{"not_an_object", WithHeader("") + "[1,2]\n", 2, "a JSON object"},
         BadFile{"blank_line", WithHeader("") + "\n" + kKey, 2, "empty line"},
         BadFile{"after_end", WithHeader("") + R"({"f":4,"e":"end","summary":{}})" + "\n" + kKey, 3,
                 "after the end line"},
         BadFile{"second_header", WithHeader("") + kHeader + "\n", 2, "a second header"},
-        BadFile{"unknown_pad_button", WithHeader("") + R"({"f":1,"e":"pad_button","button":"z","down":true})" + "\n",
-                2, "unknown button \"z\""},
-        BadFile{"unknown_mouse_button", WithHeader("") + R"({"f":1,"e":"mouse_down","button":"side","x":1,"y":1})" +
-                                            "\n",
-                2, "unknown mouse button"},
-        BadFile{"pointer_not_finite", WithHeader("") + R"({"f":1,"e":"pointer_move","id":1,"x":1e999,"y":1})" + "\n",
-                2, ""},
+        BadFile{"unknown_pad_button",
+                WithHeader("") + R"({"f":1,"e":"pad_button","button":"z","down":true})" + "\n", 2,
+                "unknown button \"z\""},
+        BadFile{"unknown_mouse_button",
+                WithHeader("") + R"({"f":1,"e":"mouse_down","button":"side","x":1,"y":1})" + "\n", 2,
+                "unknown mouse button"},
+        BadFile{"pointer_not_finite",
+                WithHeader("") + R"({"f":1,"e":"pointer_move","id":1,"x":1e999,"y":1})" + "\n", 2, ""},
         BadFile{"negative_frame", WithHeader("") + R"({"f":-1,"e":"key_down","key":"w"})" + "\n", 2, "f"},
         BadFile{"zero_frame_time", WithHeader("") + R"({"f":1,"e":"dt","s":0})" + "\n", 2, "more than 0"},
         BadFile{"empty_command", WithHeader("") + R"({"f":1,"e":"command","line":""})" + "\n", 2,
                 "one non-empty script line"},
         BadFile{"bad_saved_value",
-                std::string(kHeader).replace(std::string(kHeader).find("{\"int\":5}"), 9, "{\"int\":\"5\"}") + "\n", 1,
-                "save: \"RudraCount\""},
-        BadFile{"bad_mode", std::string(kHeader).replace(std::string(kHeader).find("script"), 6, "movie") + "\n", 1,
+                std::string(kHeader).replace(std::string(kHeader).find("{\"int\":5}"), 9, "{\"int\":\"5\"}") +
+                    "\n",
+                1, "save: \"RudraCount\""},
+        BadFile{"bad_mode",
+                std::string(kHeader).replace(std::string(kHeader).find("script"), 6, "movie") + "\n", 1,
                 "mode"}),
-    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadFile>& p) { return std::string(p.param.name); });
 
 class Tables : public ::testing::Test {
    protected:
@@ -204,8 +210,8 @@ class Tables : public ::testing::Test {
         Gamepad::Reset();
         Time::Reset();
         path_ = (std::filesystem::temp_directory_path() /
-                 ("velkor-replay-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".replay"))
+                 ("velkor-replay-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".replay"))
                     .string();
     }
     void TearDown() override {
@@ -285,21 +291,22 @@ TEST_F(Tables, TheRecorderFailsClearlyWhereItCannotWrite) {
 }
 
 TEST_F(Tables, ThePlayerGivesEachEntryToItsTableAtItsFrame) {
-    const Replay replay = ReplayFile::Parse(WithHeader(R"({"f":0,"e":"pad_connected","on":true})"
-                                                       "\n"
-                                                       R"({"f":0,"e":"key_down","key":"w"})"
-                                                       "\n"
-                                                       R"({"f":0,"e":"command","line":"seed 3"})"
-                                                       "\n"
-                                                       R"({"f":2,"e":"pad_axis","axis":"left_trigger","value":0.75})"
-                                                       "\n"
-                                                       R"({"f":2,"e":"dt","s":0.05})"
-                                                       "\n"
-                                                       R"({"f":2,"e":"key_up","key":"w"})"
-                                                       "\n"
-                                                       R"({"f":5,"e":"end","summary":{}})"
-                                                       "\n"),
-                                            "p.replay");
+    const Replay replay =
+        ReplayFile::Parse(WithHeader(R"({"f":0,"e":"pad_connected","on":true})"
+                                     "\n"
+                                     R"({"f":0,"e":"key_down","key":"w"})"
+                                     "\n"
+                                     R"({"f":0,"e":"command","line":"seed 3"})"
+                                     "\n"
+                                     R"({"f":2,"e":"pad_axis","axis":"left_trigger","value":0.75})"
+                                     "\n"
+                                     R"({"f":2,"e":"dt","s":0.05})"
+                                     "\n"
+                                     R"({"f":2,"e":"key_up","key":"w"})"
+                                     "\n"
+                                     R"({"f":5,"e":"end","summary":{}})"
+                                     "\n"),
+                          "p.replay");
     ReplayPlayer player(replay);
     std::vector<std::string> commands;
     auto run = [&](const std::string& line) { commands.push_back(line); };
@@ -315,7 +322,8 @@ TEST_F(Tables, ThePlayerGivesEachEntryToItsTableAtItsFrame) {
     ASSERT_TRUE(player.Feed(2, run, &error));
     EXPECT_FALSE(Keyboard::IsHeld("w"));
     EXPECT_FLOAT_EQ(Gamepad::Axis(GamepadAxis::LeftTrigger), 0.75f);
-    EXPECT_TRUE(Gamepad::IsHeld(GamepadButton::LeftTrigger)) << "the trigger as a button, as the window gives it";
+    EXPECT_TRUE(Gamepad::IsHeld(GamepadButton::LeftTrigger))
+        << "the trigger as a button, as the window gives it";
     EXPECT_EQ(player.frameSeconds(), 0.05f);
     EXPECT_FALSE(player.Done(4)) << "the recorded run went on to frame 5";
     EXPECT_TRUE(player.Done(5));
