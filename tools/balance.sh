@@ -89,13 +89,13 @@ wall=$(($(date +%s) - start))
   done
 } >"$out/sessions.csv"
 {
-  echo "profile,seed,run,seconds,kills,boss_kills,ended"
+  echo "profile,seed,run,seconds,kills,boss_kills,ended,rudra"
   for f in "$out"/raw/base-*.json "$out"/raw/up6-*.json; do
     [ -e "$f" ] || continue
     name=$(basename "$f" .json)
     jq -r --arg p "${name%-*}" --arg s "${name##*-}" '
       .runList | to_entries[] | [$p, $s, .key + 1, .value.seconds, .value.kills, .value.bossKills,
-       (if .value.cut then "session end" else "game over" end)] | @csv' "$f"
+       (if .value.cut then "session end" else "game over" end), .value.rudra] | @csv' "$f"
   done
 } >"$out/runs.csv"
 if [ "$tower" = yes ]; then
@@ -132,8 +132,8 @@ plot kills_per_minute.png "Kills per minute of play, per session" "kills / min" 
   '($1 eq "%s" ? $2 : NaN):14'
 plot boss_kills_per_minute.png "Boss kills per minute of play, per session" "boss kills / min" \
   '($1 eq "%s" ? $2 : NaN):15'
-plot rudra_per_run.png "Rudra earned per run, per session (earned / runs)" "Rudra" \
-  '($1 eq "%s" ? $2 : NaN):($8 > 0 ? $10 / $8 : 0)'
+plot rudra_per_run.png "Rudra earned per run, in the order played (runs cut by the session's end earn none)" "Rudra" \
+  '($1 eq "%s" ? ($0 + 1) : NaN):8' runs
 if [ "$tower" = yes ]; then
   echo "Tower summaries: $out/tower.csv (levels reached)"
 fi

@@ -82,7 +82,7 @@ std::optional<AutoplaySummary> AutoplaySession::Run(std::string* error) {
     const double start = velkor::Time::time;
     const long long frameCap = static_cast<long long>(std::ceil(settings_.seconds * 30.0)) * 20 + 600;
 
-    int lastKills = 0, lastBossKills = 0, lastRunes = 0, lastRelics = 0;
+    int lastKills = 0, lastBossKills = 0, lastRunes = 0, lastRelics = 0, lastRudra = rudraAtStart;
     bool wasDead = false;
     GameState lastState = GameState::Initialized;
     while (velkor::Time::time - start < settings_.seconds) {
@@ -113,7 +113,7 @@ std::optional<AutoplaySummary> AutoplaySession::Run(std::string* error) {
         if (state == GameState::GameStart && lastState != GameState::GameStart &&
             lastState != GameState::Revive) {
             ++s.runs;
-            s.runList.push_back({0.0, 0, 0, true});
+            s.runList.push_back({0.0, 0, 0, 0, true});
         }
         if (state == GameState::GameStart && lastState == GameState::Revive) ++s.revives;
         if (state == GameState::GameStart) s.playTime += static_cast<double>(velkor::Time::deltaTime);
@@ -122,6 +122,9 @@ std::optional<AutoplaySummary> AutoplaySession::Run(std::string* error) {
             if (state == GameState::GameStart) run.seconds += static_cast<double>(velkor::Time::deltaTime);
             run.kills += s.kills - killsBefore;
             run.bossKills += s.bossKills - bossKillsBefore;
+            const int rudra = SavedKeys::RudraCount.GetInt();
+            run.rudra += rudra - lastRudra;
+            lastRudra = rudra;
             if (state == GameState::GameOver) run.cut = false;
         }
         lastState = state;

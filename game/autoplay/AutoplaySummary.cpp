@@ -18,8 +18,11 @@ velkor::Json AutoplaySummary::ToJson() const {
     j["wallSeconds"] = wallSeconds;
     velkor::Json runs = velkor::Json::array();
     for (const Run& r : runList)
-        runs.push_back(
-            {{"seconds", r.seconds}, {"kills", r.kills}, {"bossKills", r.bossKills}, {"cut", r.cut}});
+        runs.push_back({{"seconds", r.seconds},
+                        {"kills", r.kills},
+                        {"bossKills", r.bossKills},
+                        {"rudra", r.rudra},
+                        {"cut", r.cut}});
     j["runList"] = runs;
     return j;
 }

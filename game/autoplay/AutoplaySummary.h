@@ -24,11 +24,13 @@ struct AutoplaySummary {
     double wallSeconds = 0;
 
     // One row per run, in order: the game seconds it was played (revives included), what it killed,
-    // and whether the session's end cut it (else it ended in a game over).
+    // the Rudra its score screen credited, and whether the session's end cut it (else it ended in a
+    // game over).
     struct Run {
         double seconds = 0;
         int kills = 0;
         int bossKills = 0;
+        int rudra = 0;
         bool cut = false;
         [[nodiscard]] bool operator==(const Run&) const = default;
     };
