@@ -78,7 +78,8 @@ grep -q '"e":"pointer_down"' "$work/bot.replay" || fail "the bot's fingers are n
   >/dev/null 2>&1 &
 pid=$!
 for _ in $(seq 1 100); do
-  [ "$(grep -c '"e":"pointer' "$work/killed.replay" 2>/dev/null || echo 0)" -gt 20 ] && break
+  n=$(grep -c '"e":"pointer' "$work/killed.replay" 2>/dev/null)
+  [ "${n:-0}" -gt 20 ] && break
   sleep 0.2
 done
 kill -9 "$pid" 2>/dev/null

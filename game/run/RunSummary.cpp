@@ -7,10 +7,12 @@
 #include <variant>
 
 #include "game/progression/SavedKeys.h"
+#include "game/player/Player.h"
 #include "game/run/GameManager.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/store/SaveStore.h"
 
 namespace VelkorProject {
@@ -73,7 +75,16 @@ velkor::Json RunSummary::SavedValues(const velkor::SaveStore& store) {
 
 velkor::Json RunSummary::Capture(const velkor::SaveStore& store) {
     const velkor::Scene* scene = velkor::SceneManager::GetActiveScene();
-    return {{"frames", velkor::Time::frameCount},
+    // The hero where the run left him: any difference of the input moves him somewhere else.
+    velkor::Json hero = nullptr;
+    if (const Player* p = Player::instance) {
+        const velkor::Vector3 at = p->transform()->position();
+        hero = {{"position", {at.x, at.y, at.z}}, {"health", p->health}, {"mana", p->mana}, {"dead", p->isDead}};
+    }
+    velkor::Json state = nullptr;
+    if (GameManager::instance) state = static_cast<int>(GameManager::instance->get_GameState());
+    return {{"hero", hero},
+            {"state", state},{"frames", velkor::Time::frameCount},
             {"game_time", velkor::Time::time},
             {"scene", scene ? velkor::Json(scene->name) : velkor::Json(nullptr)},
             {"kills", GameManager::enemyDeathCount},
