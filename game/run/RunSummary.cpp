@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <variant>
 
-#include "game/progression/SavedKeys.h"
 #include "game/player/Player.h"
+#include "game/progression/SavedKeys.h"
 #include "game/run/GameManager.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -79,12 +79,14 @@ velkor::Json RunSummary::Capture(const velkor::SaveStore& store) {
     velkor::Json hero = nullptr;
     if (const Player* p = Player::instance) {
         const velkor::Vector3 at = p->transform()->position();
-        hero = {{"position", {at.x, at.y, at.z}}, {"health", p->health}, {"mana", p->mana}, {"dead", p->isDead}};
+        hero = {
+            {"position", {at.x, at.y, at.z}}, {"health", p->health}, {"mana", p->mana}, {"dead", p->isDead}};
     }
     velkor::Json state = nullptr;
     if (GameManager::instance) state = static_cast<int>(GameManager::instance->get_GameState());
     return {{"hero", hero},
-            {"state", state},{"frames", velkor::Time::frameCount},
+            {"state", state},
+            {"frames", velkor::Time::frameCount},
             {"game_time", velkor::Time::time},
             {"scene", scene ? velkor::Json(scene->name) : velkor::Json(nullptr)},
             {"kills", GameManager::enemyDeathCount},

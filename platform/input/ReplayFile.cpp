@@ -233,7 +233,7 @@ ReplayEntry ReadEntry(const LineReader& r, long long lastFrame) {
     ReplayEntry entry;
     if (!r.Has("e")) r.Fail("", "an event line has no \"e\" (its kind)");
     const std::string kind = r.String("e", "event");
-    const std::string what = kind;
+    const std::string& what = kind;
     entry.frame = r.Integer("f", what, 0, std::numeric_limits<long long>::max());
     if (entry.frame < lastFrame)
         r.Fail("/f", what + ": frame " + std::to_string(entry.frame) + " comes after frame " +
