@@ -515,7 +515,10 @@ int main(int argc, char** argv) {
             summary = VelkorProject::RunSummary::Capture(store);
             summary["autoplay"] = AutoplayPart(*result);
         } else {
-            if (o.scene || !o.script) {
+            // A script starts on an empty scene unless --scene names one; a replay starts where its
+            // recording did.
+            const bool opensScene = player ? player->replay().header.scene.has_value() : o.scene || !o.script;
+            if (opensScene) {
                 try {
                     const InputTap::GameScope opening;
                     SceneManager::LoadSceneNow(StartEntry(o));

@@ -40,6 +40,17 @@ replayed=$(summary_of "$work/replay.out")
 # The replay played on a store of its own: the recorded run's data is untouched by it.
 [ -f "$work/data/save.db" ] || fail "the recorded run left no save"
 
+# Scenarios that end in a death with its revive offer and in the tower's other mode replay alike.
+for scenario in idle_hero_dies tower_level_won; do
+  "$velkor" --headless --seed 1 --assets "$src/assets" --data-dir "$work/data-$scenario" --fresh-data \
+    --script "$src/tests/scenarios/$scenario.vks" --record "$work/$scenario.replay" >"$work/$scenario.out" 2>&1 ||
+    fail "the scenario $scenario failed"
+  "$velkor" --headless --replay "$work/$scenario.replay" --assets "$src/assets" >"$work/$scenario-replay.out" 2>&1 ||
+    fail "the replay of $scenario exited $?: $(grep -A2 'otherwise' "$work/$scenario-replay.out" | cut -c1-400)"
+  [ "$(summary_of "$work/$scenario.out")" = "$(summary_of "$work/$scenario-replay.out")" ] ||
+    fail "the replay of $scenario printed another summary"
+done
+
 # 2. Without its key presses the same file is another run, and the replay says so.
 grep -v '"e":"key_' "$work/run.replay" >"$work/edited.replay"
 "$velkor" --headless --replay "$work/edited.replay" --assets "$src/assets" >"$work/edited.out" 2>"$work/edited.err"

@@ -141,8 +141,11 @@ TEST_P(BadReplays, AreRefusedNamingTheLine) {
         EXPECT_EQ(e.file, "bad.replay");
         EXPECT_EQ(e.line, b.line) << e.what();
         EXPECT_NE(std::string(e.what()).find(b.reason), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("bad.replay:" + std::to_string(b.line)), std::string::npos)
-            << e.what();
+        if (b.line > 0) {
+            EXPECT_NE(std::string(e.what()).find("bad.replay:" + std::to_string(b.line) + ":"),
+                      std::string::npos)
+                << e.what();
+        }
     }
 }
 
@@ -176,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"truncated_last_line", WithHeader("") + kKey + R"({"f":2,"e":"key_up","ke)", 3, "cut short"},
         BadFile{"last_line_without_end", WithHeader("") + R"({"f":2,"e":"key_up","key":"w"})", 2,
                 "cut short"},
-        BadFile{"not_json", WithHeader("") + "f=1 key w\n", 2, ""},
+        BadFile{"not_json", WithHeader("") + "f=1 key w\n", 2, "bad JSON"},
         BadFile{"not_an_object", WithHeader("") + "[1,2]\n", 2, "a JSON object"},
         BadFile{"blank_line", WithHeader("") + "\n" + kKey, 2, "empty line"},
         BadFile{"after_end", WithHeader("") + R"({"f":4,"e":"end","summary":{}})" + "\n" + kKey, 3,
@@ -188,9 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknown_mouse_button",
                 WithHeader("") + R"({"f":1,"e":"mouse_down","button":"side","x":1,"y":1})" + "\n", 2,
                 "unknown mouse button"},
-        BadFile{"pointer_not_finite",
-                WithHeader("") + R"({"f":1,"e":"pointer_move","id":1,"x":1e999,"y":1})" + "\n", 2, ""},
-        BadFile{"negative_frame", WithHeader("") + R"({"f":-1,"e":"key_down","key":"w"})" + "\n", 2, "f"},
+        BadFile{"pointer_out_of_range",
+                WithHeader("") + R"({"f":1,"e":"pointer_move","id":1,"x":1e999,"y":1})" + "\n", 2,
+                "number overflow"},
+        BadFile{"negative_frame", WithHeader("") + R"({"f":-1,"e":"key_down","key":"w"})" + "\n", 2,
+                "f: -1 is out of range"},
         BadFile{"zero_frame_time", WithHeader("") + R"({"f":1,"e":"dt","s":0})" + "\n", 2, "more than 0"},
         BadFile{"empty_command", WithHeader("") + R"({"f":1,"e":"command","line":""})" + "\n", 2,
                 "one non-empty script line"},
