@@ -48,7 +48,7 @@ play_one() {
     echo "seed $seed ($profile) failed: $(tail -1 "$out/raw/$profile-$seed.err")" >&2
     return 1
   fi
-  grep '^{"kills"' "$out/raw/$profile-$seed.out" >"$out/raw/$profile-$seed.json"
+  grep '^{.*"runList"' "$out/raw/$profile-$seed.out" >"$out/raw/$profile-$seed.json"
 }
 export -f play_one
 
@@ -81,7 +81,7 @@ wall=$(($(date +%s) - start))
     [ -e "$f" ] || continue
     name=$(basename "$f" .json)
     jq -r --arg p "${name%-*}" --arg s "${name##*-}" '
-      [$p, $s, .kills, .bossKills, .runes, .relics, .deaths, .runs, .revives, .rudraEarned,
+      [$p, ($s | tonumber), .kills, .bossKills, .runes, .relics, .deaths, .runs, .revives, .rudraEarned,
        .playTime, .gameTime, .wallSeconds,
        (if .playTime > 0 then .kills * 60 / .playTime else 0 end),
        (if .playTime > 0 then .bossKills * 60 / .playTime else 0 end),
@@ -94,7 +94,7 @@ wall=$(($(date +%s) - start))
     [ -e "$f" ] || continue
     name=$(basename "$f" .json)
     jq -r --arg p "${name%-*}" --arg s "${name##*-}" '
-      .runList | to_entries[] | [$p, $s, .key + 1, .value.seconds, .value.kills, .value.bossKills,
+      .runList | to_entries[] | [$p, ($s | tonumber), .key + 1, .value.seconds, .value.kills, .value.bossKills,
        (if .value.cut then "session end" else "game over" end), .value.rudra] | @csv' "$f"
   done
 } >"$out/runs.csv"
@@ -112,12 +112,17 @@ fi
 # The plots: gnuplot reads the CSV files (the profile column as a string, rows split by profile).
 plot() {  # FILE TITLE YLABEL USING(gnuplot "using" for one profile) [WHAT]
   local file="$1" title="$2" ylabel="$3" using="$4" data="${5:-sessions}"
+  local xlabel="seed"
+  [ "$data" = runs ] && xlabel="run (all seeds, in the order of runs.csv)"
   gnuplot <<GNUPLOT
 set terminal pngcairo size 1000,560 noenhanced font "DejaVu Sans,11"
 set output "$out/$file"
 set datafile separator ","
 set title "$title"
 set ylabel "$ylabel"
+set xlabel "$xlabel"
+set offsets graph 0.02, graph 0.02, graph 0.05, graph 0.05
+set yrange [0:*]
 set grid ytics
 set key outside right top
 set style fill solid 0.6 border -1
@@ -127,13 +132,13 @@ GNUPLOT
 }
 # Rows of one profile: the others are left out (NaN) by the ternary.
 plot survival.png "Survival time per run, in the order played (game seconds)" "seconds" \
-  '($1 eq "%s" ? ($0 + 1) : NaN):4' runs
+  '(strcol(1) eq "%s" ? ($0 + 1) : NaN):4' runs
 plot kills_per_minute.png "Kills per minute of play, per session" "kills / min" \
-  '($1 eq "%s" ? $2 : NaN):14'
+  '(strcol(1) eq "%s" ? $2 : NaN):14'
 plot boss_kills_per_minute.png "Boss kills per minute of play, per session" "boss kills / min" \
-  '($1 eq "%s" ? $2 : NaN):15'
+  '(strcol(1) eq "%s" ? $2 : NaN):15'
 plot rudra_per_run.png "Rudra earned per run, in the order played (runs cut by the session's end earn none)" "Rudra" \
-  '($1 eq "%s" ? ($0 + 1) : NaN):8' runs
+  '(strcol(1) eq "%s" ? ($0 + 1) : NaN):8' runs
 if [ "$tower" = yes ]; then
   echo "Tower summaries: $out/tower.csv (levels reached)"
 fi
