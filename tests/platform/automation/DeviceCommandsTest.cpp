@@ -43,10 +43,12 @@ class DeviceCommands : public ::testing::Test {
 
 TEST_F(DeviceCommands, ReachTheMouseControllerAndFocusTables) {
     Screen::SetResolution(960, 540);  // half the reference: script pixels are scaled
-    ASSERT_EQ(Run("mouse move 100 200\nmouse down right 400 300\n"
+    ASSERT_EQ(Run("mouse move 100 200\n"), 0);
+    EXPECT_EQ(Mouse::position(), (Vector2{50, 100}));
+    ASSERT_EQ(Run("mouse down right 400 300\n"
                   "pad connect\npad axis left_x -0.5\npad axis right_trigger 1\npad button start down\n"),
               0);
-    EXPECT_EQ(Mouse::position(), (Vector2{50, 100}));
+    EXPECT_EQ(Mouse::position(), (Vector2{200, 150})) << "where the button went down";
     EXPECT_TRUE(Mouse::IsHeld(MouseButton::Right));
     EXPECT_FALSE(Mouse::IsHeld(MouseButton::Left));
     EXPECT_TRUE(Gamepad::IsConnected());
@@ -55,7 +57,8 @@ TEST_F(DeviceCommands, ReachTheMouseControllerAndFocusTables) {
     EXPECT_TRUE(Gamepad::IsHeld(GamepadButton::Start));
 
     // Losing the focus lets go of everything held, as the window does.
-    ASSERT_EQ(Run("key down w\nfocus off\n"), 0);
+    Keyboard::Press("w");
+    ASSERT_EQ(Run("focus off\n"), 0);
     EXPECT_FALSE(Application::isFocused);
     EXPECT_FALSE(Keyboard::IsHeld("w"));
     EXPECT_FALSE(Mouse::IsHeld(MouseButton::Right));
