@@ -11,11 +11,16 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplaySession.h"
+#include "game/progression/UpgradeLevels.h"
+#include "game/run/RunSummary.h"
 #include "game/ui/WindowPrefs.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -24,21 +29,29 @@
 #include "platform/automation/ScriptRunner.h"
 #include "platform/automation/ScriptValue.h"
 #include "platform/core/Application.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/Debug.h"
 #include "platform/core/ExternalLink.h"
+#include "platform/core/InputTap.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/input/FrameLoop.h"
 #include "platform/input/Keyboard.h"
+#include "platform/input/ReplayFile.h"
+#include "platform/input/ReplayPlayer.h"
+#include "platform/input/ReplayRecorder.h"
 #include "platform/input/Window.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/Screen.h"
 
 namespace fs = std::filesystem;
 using namespace velkor;
@@ -51,6 +64,9 @@ const char* kUsage =
     "  --headless --script FILE run an automation script without window or sound ('-' = stdin)\n"
     "  --script FILE            the same script with the window and renderer\n"
     "  --headless --autoplay S  a bot plays the main map for S seconds of game time (0 < S <= 1e6)\n"
+    "  --upgrades N             with --autoplay: the bow and abilities start at level N (1..6)\n"
+    "  --record FILE            write the run's replay (any mode; docs/replays.md)\n"
+    "  --replay FILE            play a replay back, in a window or --headless, and print its summary\n"
     "  --scene N|NAME           start at this scene instead of build index 0\n"
     "  --data-dir DIR           where the save store lives (not empty)\n"
     "  --fresh-data             start from an empty save store (moves nothing aside: deletes save.db)\n"
@@ -69,6 +85,9 @@ struct Options {
     bool freshData = false;
     bool dev = false;
     std::optional<std::uint32_t> seed;
+    int upgrades = 0;
+    std::optional<std::string> record;
+    std::optional<std::string> replay;
 };
 
 [[noreturn]] void Fail(const std::string& message, int code = 2) {
@@ -111,6 +130,19 @@ Options Parse(int argc, char** argv) {
             if (s <= 0 || s > kMaxAutoplaySeconds)
                 Fail("--autoplay expects a number of seconds above 0 and at most 1e6");
             o.autoplay = s;
+        } else if (a == "--upgrades") {
+            try {
+                o.upgrades = static_cast<int>(
+                    ScriptValue::Integer(value(), "--upgrades", 1, VelkorProject::UpgradeLevels::kTop));
+            } catch (const ValueError& e) {
+                Fail(e.what());
+            }
+        } else if (a == "--record") {
+            o.record = value();
+            if (o.record->empty()) Fail("--record needs a file name");
+        } else if (a == "--replay") {
+            o.replay = value();
+            if (o.replay->empty()) Fail("--replay needs a file name");
         } else if (a == "--scene") {
             o.scene = value();
         } else if (a == "--data-dir") {
@@ -133,6 +165,22 @@ Options Parse(int argc, char** argv) {
         }
     }
     if (o.script && o.autoplay) Fail("--script and --autoplay cannot be combined");
+    if (o.record && o.replay) Fail("--record and --replay cannot be combined");
+    if (o.replay) {
+        // The replay says how its run started; only where and how to show it is left to choose.
+        const std::pair<bool, const char*> fixed[] = {{o.script.has_value(), "--script"},
+                                                      {o.autoplay.has_value(), "--autoplay"},
+                                                      {o.scene.has_value(), "--scene"},
+                                                      {o.seed.has_value(), "--seed"},
+                                                      {o.dev, "--dev"},
+                                                      {o.freshData, "--fresh-data"},
+                                                      {o.upgrades > 0, "--upgrades"}};
+        for (const auto& [given, flag] : fixed)
+            if (given)
+                Fail(std::string("--replay starts the run as it was recorded: it cannot be combined with ") +
+                     flag);
+    }
+    if (o.upgrades > 0 && !o.autoplay) Fail("--upgrades is for the autoplay bot: add --autoplay SECONDS");
     if (o.autoplay && !o.headless) Fail("--autoplay runs headless: add --headless");
     return o;
 }
@@ -255,7 +303,7 @@ void RegisterLayerCommands() {
         });
 }
 
-int RunScript(const Options& o, const std::function<void()>& step) {
+int RunScript(const Options& o, const std::function<void()>& step, ReplayRecorder* recorder) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (*o.script != "-") {
@@ -265,13 +313,62 @@ int RunScript(const Options& o, const std::function<void()>& step) {
     }
     RegisterLayerCommands();
     ScriptRunner runner(std::cout, step);
+    if (recorder) runner.onStateCommand = [recorder](const std::string& line) { recorder->Command(line); };
     return runner.Run(*in);
+}
+
+// The saved values a replay starts from (RunSummary::SavedValues wrote them).
+void SaveFromJson(SaveStore& store, const Json& save) {
+    for (const auto& item : save.items()) {
+        const Json& v = item.value();
+        if (v.contains("int"))
+            store.SetInt(item.key(), v["int"].get<int>());
+        else if (v.contains("float"))
+            store.SetFloat(item.key(), v["float"].get<float>());
+        else
+            store.SetString(item.key(), v["string"].get<std::string>());
+    }
+}
+
+Replay LoadReplay(const std::string& path) {
+    Replay replay;
+    try {
+        replay = ReplayFile::Load(path);
+    } catch (const ContentError& e) {
+        Fail(e.what());
+    }
+    if (replay.header.version != VELKOR_VERSION)
+        Fail(path + " was recorded by velkor " + replay.header.version +
+             " and this is velkor " VELKOR_VERSION
+             ": a replay plays back only in the version that recorded it");
+    return replay;
+}
+
+// What a replayed autoplay session is compared by: all of its summary but the wall-clock time.
+Json AutoplayPart(const VelkorProject::AutoplaySummary& summary) {
+    Json j = summary.ToJson();
+    j.erase("wallSeconds");
+    return j;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o = Parse(argc, argv);
+    std::optional<Replay> replay;
+    if (o.replay) {
+        replay = LoadReplay(*o.replay);
+        const ReplayHeader& h = replay->header;
+        o.seed = h.seed;
+        o.dev = h.dev;
+        if (h.mode == "autoplay") {
+            o.autoplay = h.autoplaySeconds;
+            o.scene = h.autoplayScene;
+            o.upgrades = h.upgrades;
+        } else {
+            o.scene = h.scene;
+        }
+    }
     Application::isHeadless = o.headless;
     Application::isDevelopmentBuild = o.dev;
     Application::assetsPath = FindAssets(o, argv[0]);
@@ -288,16 +385,18 @@ int main(int argc, char** argv) {
     }
     SaveStore::SetMessageSink([](const std::string& line) { Debug::LogWarning(line); });
     // The autoplay bot plays on an in-memory store: a soak run never touches the player's progress.
-    SaveStore store(o.autoplay ? std::string() : Application::persistentDataPath);
+    // A replay too, starting from the saved values its recording started from.
+    SaveStore store(o.autoplay || replay ? std::string() : Application::persistentDataPath);
+    if (replay) SaveFromJson(store, replay->header.save);
     PlayerPrefs::Install(&store);
 
     // The window outlives the runtime: the renderer's objects go first.
     std::unique_ptr<Window> window;
     // Only a windowed game opens links (the store page); headless runs record them.
-    ExternalLink::spawnEnabled = !o.headless;
+    ExternalLink::spawnEnabled = !o.headless && !replay;
     // The game played in a window comes back at the size, place and mode it was left in; windowed
-    // scripts (screenshots) always open at the default 1280x720 and leave the remembered one alone.
-    const bool remembersWindow = !o.headless && !o.script;
+    // scripts (screenshots) and replays always open at a fixed size and leave the remembered one alone.
+    const bool remembersWindow = !o.headless && !o.script && !replay;
     if (!o.headless) {
         std::string error;
         WindowSettings settings;
@@ -306,6 +405,8 @@ int main(int argc, char** argv) {
         window = Window::Open(settings, &error);
         if (!window) Fail("cannot open the window: " + error + " (use --headless without a display)");
     }
+    // A replay plays the recorded input alone; what is done to its window must not reach the game.
+    InputTap::liveInputIgnored = replay && window;
 
     int code = 0;
     {
@@ -332,41 +433,168 @@ int main(int argc, char** argv) {
             };
         }
 
+        // The start of a replayed run: the quality and the screen it was recorded with.
+        if (replay) {
+            QualitySettings::SetQualityLevel(replay->header.quality, false);
+            Screen::SetResolution(replay->header.screenWidth, replay->header.screenHeight);
+        }
+
+        VelkorProject::AutoplaySettings autoplaySettings;
         if (o.autoplay) {
-            VelkorProject::AutoplaySettings settings;
-            settings.seconds = *o.autoplay;
-            settings.seed = seed;
-            if (o.scene) settings.scene = StartEntry(o).name;
-            std::optional<VelkorProject::AutoplaySummary> summary =
-                VelkorProject::AutoplaySession(settings).Run(&error);
-            if (!summary) Fail(error);
-            std::printf("%s\n", summary->ToJsonLine().c_str());
+            autoplaySettings.seconds = *o.autoplay;
+            autoplaySettings.seed = seed;
+            autoplaySettings.upgrades = o.upgrades;
+            autoplaySettings.botPlays = !replay;
+            if (o.scene) autoplaySettings.scene = StartEntry(o).name;
+        }
+
+        std::unique_ptr<ReplayRecorder> recorder;
+        if (o.record) {
+            ReplayHeader h;
+            h.version = VELKOR_VERSION;
+            h.seed = seed;
+            h.mode = o.autoplay ? "autoplay" : o.script ? "script" : "game";
+            if (o.autoplay) {
+                h.autoplaySeconds = *o.autoplay;
+                h.autoplayScene = autoplaySettings.scene;
+            } else if (o.scene || !o.script) {
+                h.scene = StartEntry(o).name;
+            }
+            h.quality = QualitySettings::GetQualityLevel();
+            h.screenWidth = Screen::width;
+            h.screenHeight = Screen::height;
+            h.windowed = window != nullptr;
+            h.dev = o.dev;
+            h.upgrades = o.upgrades;
+            h.frameSeconds = Runtime::HeadlessFrameTime();
+            h.save = VelkorProject::RunSummary::SavedValues(store);
+            recorder = ReplayRecorder::Open(*o.record, h, &error);
+            if (!recorder) Fail(error);
+        }
+        std::optional<ReplayPlayer> player;
+        if (replay) player.emplace(std::move(*replay));
+
+        // One frame of a recorded run: its length goes into the replay when it changes, and what
+        // the frame received reaches the file when it ends.
+        auto recordedStep = [&rt, &recorder](float seconds) {
+            if (recorder) recorder->FrameTime(seconds);
+            rt.Step(seconds);
+            if (recorder) recorder->EndFrame();
+        };
+
+        Json summary;
+        if (o.autoplay) {
+            VelkorProject::AutoplaySession session(autoplaySettings);
+            std::optional<FrameLoop> loop;
+            if (window) loop.emplace(*window, [&rt](float) { rt.StepHeadless(); });
+            if (player) {
+                // A replayed session ends with its recording: at the session's own end, or for a
+                // recording cut short, after its last entry.
+                session.step = [&player, &loop, &rt] {
+                    if (player->Done(Time::frameCount)) return false;
+                    if (loop) return loop->RunFrame();
+                    rt.StepHeadless();
+                    return true;
+                };
+            }
+            if (recorder) {
+                session.afterFrame = [&recorder] { recorder->EndFrame(); };
+                // The bot letting go of the screen after the last frame is not part of the run.
+                session.onEnd = [] { InputTap::SetListener(nullptr); };
+            }
+            if (player) {
+                session.beforeFrame = [&player, &o] {
+                    std::string why;
+                    if (!player->Feed(Time::frameCount, nullptr, &why)) Fail(*o.replay + ": " + why, 1);
+                };
+            }
+            std::optional<VelkorProject::AutoplaySummary> result = session.Run(&error);
+            if (!result) Fail(error);
+            std::printf("%s\n", result->ToJsonLine().c_str());
             std::fflush(stdout);
+            summary = VelkorProject::RunSummary::Capture(store);
+            summary["autoplay"] = AutoplayPart(*result);
         } else {
-            if (o.scene || !o.script) {
+            // A script starts on an empty scene unless --scene names one; a replay starts where its
+            // recording did.
+            const bool opensScene = player ? player->replay().header.scene.has_value() : o.scene || !o.script;
+            if (opensScene) {
                 try {
+                    const InputTap::GameScope opening;
                     SceneManager::LoadSceneNow(StartEntry(o));
                 } catch (const LoadError& e) {
                     Fail(e.what());
                 }
             }
-            if (o.script) {
+            if (player) {
+                // The recorded script commands (load, set, call...) run through a runner of their
+                // own; their output is not part of the replay.
+                RegisterLayerCommands();
+                std::ostringstream commandOutput;
+                std::function<void()> stepFrame;
+                ScriptRunner runner(commandOutput, [&stepFrame] { stepFrame(); });
+                auto runCommand = [&](const std::string& line) {
+                    runner.RunLine(line, 0);
+                    if (runner.ExitCode() == 2)
+                        Fail(*o.replay + ": the recorded command \"" + line +
+                                 "\" failed, so the run no longer follows the recording: " +
+                                 commandOutput.str(),
+                             1);
+                };
+                auto frame = [&] {
+                    const long long n = Time::frameCount;
+                    std::string why;
+                    if (!player->Feed(n, runCommand, &why)) Fail(*o.replay + ": " + why, 1);
+                    if (Time::frameCount == n && !player->Done(n)) rt.Step(player->frameSeconds());
+                };
                 if (window) {
-                    FrameLoop loop(*window, [&rt](float dt) { rt.Step(dt); });
-                    code = RunScript(o, [&loop] { loop.RunFrame(); });
+                    FrameLoop loop(*window, [&frame](float) { frame(); });
+                    stepFrame = [&loop] { loop.RunFrame(); };
+                    while (!player->Done(Time::frameCount) && loop.RunFrame()) {
+                    }
                 } else {
-                    code = RunScript(o, [&rt] { rt.StepHeadless(); });
+                    stepFrame = frame;
+                    while (!player->Done(Time::frameCount)) frame();
+                }
+            } else if (o.script) {
+                if (window) {
+                    FrameLoop loop(*window, recordedStep);
+                    code = RunScript(
+                        o, [&loop] { loop.RunFrame(); }, recorder.get());
+                } else {
+                    code = RunScript(
+                        o, [&recordedStep] { recordedStep(Runtime::HeadlessFrameTime()); }, recorder.get());
                 }
             } else if (window) {
-                code = RunWindowed(*window, [&rt](float dt) { rt.Step(dt); });
+                code = RunWindowed(*window, recordedStep);
             } else {
-                Fail("--headless needs --script FILE or --autoplay SECONDS");
+                Fail("--headless needs --script FILE, --autoplay SECONDS or --replay FILE");
             }
+            summary = VelkorProject::RunSummary::Capture(store);
+        }
+
+        if (o.record || o.replay) {
+            std::printf("%s\n", Json{{"run_summary", summary}}.dump().c_str());
+            std::fflush(stdout);
+        }
+        if (recorder) {
+            recorder->Finish(Time::frameCount, summary);
+            if (!recorder->ok()) Debug::LogWarning(recorder->error());
+            if (code != 0)
+                std::fprintf(stderr, "velkor: the run's replay is %s; watch it with: velkor --replay %s\n",
+                             recorder->path().c_str(), recorder->path().c_str());
+        }
+        if (player && player->replay().endFrames && player->replay().endSummary != summary) {
+            std::fprintf(
+                stderr, "velkor: %s ended otherwise than its recording:\n  recorded %s\n  replayed %s\n",
+                o.replay->c_str(), player->replay().endSummary.dump().c_str(), summary.dump().c_str());
+            code = 1;
         }
         SceneManager::Reset();
         if (window) window->onFocusChanged = nullptr;
         if (window && remembersWindow) VelkorProject::WindowPrefs::Save(window->placement());
     }
+    InputTap::liveInputIgnored = false;
     PlayerPrefs::Install(nullptr);
     store.Checkpoint();
     return code;

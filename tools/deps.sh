@@ -13,6 +13,8 @@ VELKOR_PACKAGES=(
 # What ./test.sh needs beyond the build: a virtual display for the windowed tests, and the style tools
 # (tools/check_style.sh).
 VELKOR_TEST_PACKAGES=(xvfb xauth clang-format clang-tidy)
+# What tools/balance.sh needs beyond the build: the summaries to CSV and the plots.
+VELKOR_BALANCE_PACKAGES=(jq gnuplot-nox)
 
 velkor_ensure_deps() {
   local wanted=("${VELKOR_PACKAGES[@]}" "$@")

@@ -8,10 +8,12 @@
 #include "game/autoplay/AutoplayBot.h"
 #include "game/player/Player.h"
 #include "game/progression/SavedKeys.h"
+#include "game/progression/UpgradeLevels.h"
 #include "game/run/GameManager.h"
 #include "game/run/RelicManager.h"
 #include "game/ui/UIManager.h"
 #include "platform/core/Debug.h"
+#include "platform/core/InputTap.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
@@ -58,8 +60,12 @@ std::optional<AutoplaySummary> AutoplaySession::Run(std::string* error) {
     GameManager::isAlreadyRevived = false;
     UIManager::isRetry = false;
 
+    if (settings_.upgrades > 0) UpgradeLevels::RaiseAll(settings_.upgrades);
+
     velkor::Runtime& rt = velkor::Runtime::Current();
     try {
+        // The opening is the session's own; a replay of it opens the map alike.
+        const velkor::InputTap::GameScope opening;
         // The game's loading screen puts the advert controller in place (it outlives the scene
         // loads) before any map opens; the session opens the map straight away, so it does the
         // same first. Without it the revive offer is never made.
@@ -76,7 +82,7 @@ std::optional<AutoplaySummary> AutoplaySession::Run(std::string* error) {
     const double start = velkor::Time::time;
     const long long frameCap = static_cast<long long>(std::ceil(settings_.seconds * 30.0)) * 20 + 600;
 
-    int lastKills = 0, lastBossKills = 0, lastRunes = 0, lastRelics = 0;
+    int lastKills = 0, lastBossKills = 0, lastRunes = 0, lastRelics = 0, lastRudra = rudraAtStart;
     bool wasDead = false;
     GameState lastState = GameState::Initialized;
     while (velkor::Time::time - start < settings_.seconds) {
@@ -84,10 +90,17 @@ std::optional<AutoplaySummary> AutoplaySession::Run(std::string* error) {
             velkor::Debug::LogWarning("autoplay: game time stood still; the session ends early");
             break;
         }
-        bot.Act();
-        rt.StepHeadless();
+        if (settings_.botPlays) bot.Act();
+        if (beforeFrame) beforeFrame();
+        if (step) {
+            if (!step()) break;
+        } else {
+            rt.StepHeadless();
+        }
+        if (afterFrame) afterFrame();
         ++s.frames;
 
+        const int killsBefore = s.kills, bossKillsBefore = s.bossKills;
         Follow(GameManager::enemyDeathCount, lastKills, s.kills);
         Follow(GameManager::bossDeathCount, lastBossKills, s.bossKills);
         Follow(GameManager::runeCollectCount, lastRunes, s.runes);
@@ -98,13 +111,26 @@ std::optional<AutoplaySummary> AutoplaySession::Run(std::string* error) {
         const GameState state =
             GameManager::instance ? GameManager::instance->get_GameState() : GameState::Initialized;
         if (state == GameState::GameStart && lastState != GameState::GameStart &&
-            lastState != GameState::Revive)
+            lastState != GameState::Revive) {
             ++s.runs;
+            s.runList.push_back({0.0, 0, 0, 0, true});
+        }
         if (state == GameState::GameStart && lastState == GameState::Revive) ++s.revives;
         if (state == GameState::GameStart) s.playTime += static_cast<double>(velkor::Time::deltaTime);
+        if (!s.runList.empty()) {
+            AutoplaySummary::Run& run = s.runList.back();
+            if (state == GameState::GameStart) run.seconds += static_cast<double>(velkor::Time::deltaTime);
+            run.kills += s.kills - killsBefore;
+            run.bossKills += s.bossKills - bossKillsBefore;
+            const int rudra = SavedKeys::RudraCount.GetInt();
+            run.rudra += rudra - lastRudra;
+            lastRudra = rudra;
+            if (state == GameState::GameOver) run.cut = false;
+        }
         lastState = state;
     }
-    bot.Stop();
+    if (onEnd) onEnd();
+    if (settings_.botPlays) bot.Stop();
     s.gameTime = velkor::Time::time - start;
     s.rudraEarned = SavedKeys::RudraCount.GetInt() - rudraAtStart;
     s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -10,6 +10,7 @@
 // never touched.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,11 @@ struct AutoplaySettings {
     double seconds = 60.0;  // game time to play, over as many runs as it takes
     std::uint32_t seed = 1;
     std::string scene = "IntoTheDark";  // build-list name
+    // Above 0: the bow and the abilities start at this level (UpgradeLevels::RaiseAll), on the
+    // session's store, before the map opens.
+    int upgrades = 0;
+    // Off for a replay of a session: the recorded input plays instead of the bot (beforeFrame).
+    bool botPlays = true;
 };
 
 class AutoplaySession {
@@ -36,6 +42,16 @@ class AutoplaySession {
     // build list or does not load. A session whose game time stops for good (paused with no way on)
     // ends after twenty times the frames the game time would have taken.
     [[nodiscard]] std::optional<AutoplaySummary> Run(std::string* error = nullptr);
+
+    // Called before and after every frame the session steps (a replay recorder flushes after it,
+    // a replay player feeds its input before it); beforeFrame runs after the bot has acted.
+    std::function<void()> beforeFrame;
+    std::function<void()> afterFrame;
+    // Runs one frame in place of the headless step (a window shows a replayed session); false ends
+    // the session (the window was closed).
+    std::function<bool()> step;
+    // Called after the last frame, before the bot lets go of the screen (a recorder ends there).
+    std::function<void()> onEnd;
 
    private:
     AutoplaySettings settings_;

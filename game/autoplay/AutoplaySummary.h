@@ -3,6 +3,7 @@
 // the seed and the length asked for, so two sessions with the same settings give equal summaries.
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Value.h"
 
@@ -21,6 +22,19 @@ struct AutoplaySummary {
     double gameTime = 0;   // game seconds the session ran for
     long long frames = 0;  // frames stepped
     double wallSeconds = 0;
+
+    // One row per run, in order: the game seconds it was played (revives included), what it killed,
+    // the Rudra its score screen credited, and whether the session's end cut it (else it ended in a
+    // game over).
+    struct Run {
+        double seconds = 0;
+        int kills = 0;
+        int bossKills = 0;
+        int rudra = 0;
+        bool cut = false;
+        [[nodiscard]] bool operator==(const Run&) const = default;
+    };
+    std::vector<Run> runList;
 
     [[nodiscard]] velkor::Json ToJson() const;
     [[nodiscard]] std::string ToJsonLine() const { return ToJson().dump(); }

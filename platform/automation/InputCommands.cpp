@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/DeviceCommands.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/automation/ScriptValue.h"
 #include "platform/automation/Target.h"
@@ -48,6 +49,7 @@ Joystick* StickOf(const std::string& target) {
 }  // namespace
 
 void RegisterInputCommands() {
+    RegisterDeviceCommands();
     ScriptRunner::RegisterCommand("click", [](ScriptRunner&, const std::vector<std::string>& args) -> Json {
         if (args.size() != 1) throw ValueError("usage: click OBJECT");
         GameObject* go = detail::AsGameObject(Target::ResolveObject(args[0]));

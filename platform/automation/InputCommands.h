@@ -1,5 +1,6 @@
 #pragma once
-// The script commands that act like a player's fingers: click, touch, stick and release.
+// The script commands that act like a player's fingers: click, touch, stick and release (and,
+// through RegisterDeviceCommands, the mouse, controller and focus commands).
 
 namespace velkor {
 

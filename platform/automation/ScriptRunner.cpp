@@ -6,11 +6,13 @@
 #include <cmath>
 #include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
 
 #include "platform/automation/ScriptValue.h"
 #include "platform/automation/Target.h"
 #include "platform/core/Debug.h"
+#include "platform/core/InputTap.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Runtime.h"
@@ -177,6 +179,11 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
     try {
         auto it = Commands().find(name);
         if (it == Commands().end()) throw ValueError("unknown command \"" + name + "\"");
+        const bool changesState = ChangesState(name, words);
+        if (onStateCommand && changesState) onStateCommand(line);
+        // A replay runs the command again: what it sends through the input tables is its own doing.
+        std::optional<InputTap::GameScope> game;
+        if (changesState) game.emplace();
         Json printed = it->second(*this, words);
         if (!printed.is_null()) Print(printed);
         return !quit_;
@@ -193,6 +200,13 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
     }
     scriptError_ = true;
     Print({{"error", error}, {"line", lineNumber}, {"command", raw}});
+    return false;
+}
+
+bool ScriptRunner::ChangesState(const std::string& name, const std::vector<std::string>& args) {
+    if (name == "load" || name == "set" || name == "call" || name == "seed") return true;
+    if (name == "prefs") return !args.empty() && args[0] == "set";
+    if (name == "ads") return !args.empty();
     return false;
 }
 

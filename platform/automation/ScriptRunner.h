@@ -43,6 +43,11 @@ class ScriptRunner {
     void Print(const Json& j);
 
     [[nodiscard]] int FailedExpectations() const { return failed_; }
+    // Told of every line about to change the game other than by input (load, set, call, seed,
+    // prefs set, ads with arguments), as written: a replay recorder keeps them, since the input
+    // tables never see them.
+    std::function<void(const std::string& line)> onStateCommand;
+    [[nodiscard]] static bool ChangesState(const std::string& name, const std::vector<std::string>& args);
     // Counts a check made by a layer's command (the sounds heard) as an expectation, failed unless
     // `held`.
     void RecordExpectation(bool held) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Event.h"
+#include "platform/core/InputTap.h"
 
 namespace velkor {
 
@@ -26,6 +27,8 @@ struct Application {
     // Sets isFocused and raises focusChanged; setting the value it already has raises nothing.
     static void SetFocused(bool focused) {
         if (focused == isFocused) return;
+        if (InputTap::Listening())
+            InputTap::Report(InputEvent::Of(InputEvent::Kind::Focus, 0, 0.0f, 0.0f, focused));
         isFocused = focused;
         focusChanged.Invoke(focused);
     }

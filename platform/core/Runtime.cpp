@@ -7,6 +7,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/FrameSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InputTap.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -77,6 +78,7 @@ void Runtime::RunHook(const std::vector<Component*>& list, void (Component::*hoo
 }
 
 void Runtime::Step(float realDeltaSeconds) {
+    const InputTap::GameScope frame;
     ++Time::frameCount;
     Time::realtimeSinceStartup += static_cast<double>(realDeltaSeconds);
     const float unscaled = std::min(std::max(realDeltaSeconds, 0.0f), Time::maximumDeltaTime);

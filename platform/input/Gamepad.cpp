@@ -2,17 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/core/InputTap.h"
+
 namespace velkor {
 
 std::array<Gamepad::ButtonState, static_cast<size_t>(GamepadButton::Count)> Gamepad::buttons_{};
 
 void Gamepad::SetConnected(bool connected) {
+    if (InputTap::Listening() && connected != connected_)
+        InputTap::Report(InputEvent::Of(InputEvent::Kind::GamepadConnected, 0, 0.0f, 0.0f, connected));
     if (!connected) ReleaseAll();
     connected_ = connected;
 }
 
 void Gamepad::SetAxis(GamepadAxis axis, float value) {
     if (axis == GamepadAxis::Count) return;
+    if (InputTap::Listening())
+        InputTap::Report(InputEvent::Of(InputEvent::Kind::GamepadAxis, static_cast<int>(axis), value));
     const bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
     value = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
     axes_[static_cast<size_t>(axis)] = value;
@@ -30,6 +36,9 @@ void Gamepad::SetButton(GamepadButton button, bool down) {
     if (button == GamepadButton::LeftTrigger || button == GamepadButton::RightTrigger ||
         button == GamepadButton::Count)
         return;
+    if (InputTap::Listening())
+        InputTap::Report(
+            InputEvent::Of(InputEvent::Kind::GamepadButton, static_cast<int>(button), 0.0f, 0.0f, down));
     SetHeld(button, down);
 }
 

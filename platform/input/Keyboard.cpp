@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/core/InputTap.h"
+
 namespace velkor {
 
 std::string Keyboard::Normalise(std::string_view name) {
@@ -18,13 +20,18 @@ void Keyboard::Press(std::string_view name) {
     if (key.empty()) return;
     // Auto-repeat sends more downs for a held key: not new presses.
     if (!held_.insert(key).second) return;
+    if (InputTap::Listening())
+        InputTap::Report(InputEvent::Of(InputEvent::Kind::KeyDown, 0, 0.0f, 0.0f, false, key));
     ++presses_[key];
     pressed_.insert(std::move(key));
 }
 
 void Keyboard::Release(std::string_view name) {
     std::string key = Normalise(name);
-    if (held_.erase(key) > 0) released_.insert(std::move(key));
+    if (held_.erase(key) == 0) return;
+    if (InputTap::Listening())
+        InputTap::Report(InputEvent::Of(InputEvent::Kind::KeyUp, 0, 0.0f, 0.0f, false, key));
+    released_.insert(std::move(key));
 }
 
 void Keyboard::ReleaseAll() {

@@ -1,6 +1,16 @@
 #include "platform/input/Mouse.h"
 
+#include "platform/core/InputTap.h"
+
 namespace velkor {
+
+namespace {
+
+void Tell(InputEvent::Kind kind, MouseButton button, Vector2 p) {
+    if (InputTap::Listening()) InputTap::Report(InputEvent::Of(kind, static_cast<int>(button), p.x, p.y));
+}
+
+}  // namespace
 
 std::array<Mouse::ButtonState, 3> Mouse::buttons_{};
 
@@ -9,10 +19,12 @@ Mouse::ButtonState& Mouse::State(MouseButton button) {
 }
 
 void Mouse::MoveTo(Vector2 screenPosition) {
+    Tell(InputEvent::Kind::MouseMove, MouseButton::Left, screenPosition);
     position_ = screenPosition;
 }
 
 void Mouse::Press(MouseButton button, Vector2 screenPosition) {
+    Tell(InputEvent::Kind::MouseDown, button, screenPosition);
     position_ = screenPosition;
     ButtonState& b = State(button);
     if (b.held) return;
@@ -22,6 +34,7 @@ void Mouse::Press(MouseButton button, Vector2 screenPosition) {
 }
 
 void Mouse::Release(MouseButton button, Vector2 screenPosition) {
+    Tell(InputEvent::Kind::MouseUp, button, screenPosition);
     position_ = screenPosition;
     State(button).held = false;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/core/InputTap.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/Keyboard.h"
@@ -98,6 +99,32 @@ std::optional<MouseButton> MouseButtonOf(Uint8 b) {
     }
 }
 
+// What a player does at the window (keys, mouse, fingers, controllers, focus), as opposed to what
+// the system does to it (quit, move, resize).
+bool IsPlayerInput(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            return true;
+        case SDL_WINDOWEVENT:
+            return e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                   e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 struct Window::State {
@@ -137,7 +164,8 @@ struct Window::State {
         drawableWidth = std::max(dw, 1);
         drawableHeight = std::max(dh, 1);
         mapper.SetSizes(w, h, drawableWidth, drawableHeight);
-        Screen::SetResolution(drawableWidth, drawableHeight);
+        // A replay's game keeps the screen it was recorded on, whatever is done to its window.
+        if (!InputTap::liveInputIgnored) Screen::SetResolution(drawableWidth, drawableHeight);
     }
 
     static EventSystem* Events() { return Runtime::HasCurrent() ? &EventSystem::Current() : nullptr; }
@@ -297,6 +325,8 @@ bool Window::PumpEvents() {
     State& s = *s_;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // A replay plays the recorded input; the player's own would change the run.
+        if (InputTap::liveInputIgnored && IsPlayerInput(e)) continue;
         if (e.type != SDL_MOUSEMOTION) s.FlushMove();
         EventSystem* es = State::Events();
         switch (e.type) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/ComponentCast.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InputTap.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Graphic.h"
@@ -108,12 +109,18 @@ EventSystem& EventSystem::Current() {
 }
 
 void EventSystem::PointerDown(int pointerId, Vector2 p) {
+    if (InputTap::Listening())
+        InputTap::Report(InputEvent::Of(InputEvent::Kind::PointerDown, pointerId, p.x, p.y));
     queue_.push_back({PointerEventKind::Down, pointerId, p});
 }
 void EventSystem::PointerMove(int pointerId, Vector2 p) {
+    if (InputTap::Listening())
+        InputTap::Report(InputEvent::Of(InputEvent::Kind::PointerMove, pointerId, p.x, p.y));
     queue_.push_back({PointerEventKind::Drag, pointerId, p});
 }
 void EventSystem::PointerUp(int pointerId, Vector2 p) {
+    if (InputTap::Listening())
+        InputTap::Report(InputEvent::Of(InputEvent::Kind::PointerUp, pointerId, p.x, p.y));
     queue_.push_back({PointerEventKind::Up, pointerId, p});
 }
 

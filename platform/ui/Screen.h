@@ -4,6 +4,7 @@
 
 #include <cassert>
 
+#include "platform/core/InputTap.h"
 #include "platform/math/Vector2.h"
 
 namespace velkor {
@@ -17,6 +18,8 @@ struct Screen {
 
     static void SetResolution(int w, int h) {
         assert(w > 0 && h > 0 && "Screen::SetResolution: sizes must be positive");
+        if (InputTap::Listening() && (w != width || h != height))
+            InputTap::Report(InputEvent::Of(InputEvent::Kind::ScreenSize, w, static_cast<float>(h)));
         width = w;
         height = h;
     }

@@ -47,17 +47,26 @@ TEST_P(BadFlags, EndWithAMessageAndExitCodeTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadFlags,
-    ::testing::Values(BadFlag{"--autoplay inf", "expects a finite number"},
-                      BadFlag{"--autoplay nan", "expects a finite number"},
-                      BadFlag{"--autoplay 1e308", "at most 1e6"},
-                      BadFlag{"--autoplay 1000001", "at most 1e6"}, BadFlag{"--autoplay 0", "above 0"},
-                      BadFlag{"--seed nan --autoplay 1", "expected --seed"},
-                      BadFlag{"--seed 4294967296 --autoplay 1", "--seed must be from 0 to 4294967295"},
-                      BadFlag{"--seed 1.5 --autoplay 1", "whole number"},
-                      BadFlag{"--data-dir \"\" --script -", "--data-dir needs a directory"},
-                      BadFlag{"--scene 99999999999999999999 --autoplay 1",
-                              "no scene \"99999999999999999999\""},
-                      BadFlag{"--scene 4294967297 --autoplay 1", "no scene"}));
+    ::testing::Values(
+        BadFlag{"--autoplay inf", "expects a finite number"},
+        BadFlag{"--autoplay nan", "expects a finite number"}, BadFlag{"--autoplay 1e308", "at most 1e6"},
+        BadFlag{"--autoplay 1000001", "at most 1e6"}, BadFlag{"--autoplay 0", "above 0"},
+        BadFlag{"--seed nan --autoplay 1", "expected --seed"},
+        BadFlag{"--seed 4294967296 --autoplay 1", "--seed must be from 0 to 4294967295"},
+        BadFlag{"--seed 1.5 --autoplay 1", "whole number"},
+        BadFlag{"--data-dir \"\" --script -", "--data-dir needs a directory"},
+        BadFlag{"--scene 99999999999999999999 --autoplay 1", "no scene \"99999999999999999999\""},
+        BadFlag{"--scene 4294967297 --autoplay 1", "no scene"},
+        BadFlag{"--record a.replay --replay b.replay", "--record and --replay cannot be combined"},
+        BadFlag{"--replay b.replay --seed 3", "cannot be combined with --seed"},
+        BadFlag{"--replay b.replay --script -", "cannot be combined with --script"},
+        BadFlag{"--replay b.replay --fresh-data", "cannot be combined with --fresh-data"},
+        BadFlag{"--replay /nonexistent/b.replay", "/nonexistent/b.replay: cannot read the replay"},
+        BadFlag{"--record \"\" --script -", "--record needs a file name"},
+        BadFlag{"--record /nonexistent/a.replay --script -", "cannot write the replay /nonexistent/a.replay"},
+        BadFlag{"--upgrades 7 --autoplay 1", "--upgrades must be from 1 to 6"},
+        BadFlag{"--upgrades 0 --autoplay 1", "--upgrades must be from 1 to 6"},
+        BadFlag{"--upgrades 3 --script -", "--upgrades is for the autoplay bot"}));
 
 TEST(ScriptMode, AMalformedQuotedFileNameIsAScriptError) {
     const std::string data = std::filesystem::temp_directory_path() / "velkor-cli-test-data";
