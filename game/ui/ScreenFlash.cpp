@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ui/MotionSettings.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 
@@ -30,6 +31,17 @@ void ScreenFlash::Flash() {
         pending_ = delay;
         return;
     }
+    Peak();
+}
+
+void ScreenFlash::Peak() {
+    gentle_ = MotionSettings::Reduced();
+    if (gentle_) {
+        // No flash: a weak tint that rises and fades slowly, never a jump.
+        rising_ = true;
+        return;
+    }
+    rising_ = false;
     Show(peakAlpha);
 }
 
@@ -37,11 +49,19 @@ void ScreenFlash::Update() {
     const float dt = Time::unscaledDeltaTime;
     if (pending_ >= 0.0f) {
         pending_ -= dt;
-        if (pending_ < 0.0f) Show(peakAlpha);
+        if (pending_ < 0.0f) Peak();
+        return;
+    }
+    const float peak = gentle_ ? peakAlpha * MotionSettings::kFlashScale : peakAlpha;
+    if (rising_) {
+        const float rise = peak * dt / MotionSettings::kFlashRise;
+        rising_ = alpha_ + rise < peak;
+        Show(std::min(alpha_ + rise, peak));
         return;
     }
     if (alpha_ <= 0.0f) return;
-    const float step = fadeTime > 0.0f ? peakAlpha * dt / fadeTime : alpha_;
+    const float fade = gentle_ ? fadeTime * MotionSettings::kFadeStretch : fadeTime;
+    const float step = fade > 0.0f ? peak * dt / fade : alpha_;
     Show(std::max(alpha_ - step, 0.0f));
 }
 

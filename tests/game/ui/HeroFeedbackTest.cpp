@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "game/ui/HeroFeedback.h"
+#include "game/ui/MotionSettings.h"
 #include "game/ui/ScreenFlash.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
@@ -108,6 +111,37 @@ TEST_F(Feedback, TheBrahmastraFlashComesWhenTheBlowLands) {
     Seconds(0.2f);
     EXPECT_GT(blow->alpha(), 0.5f);
     EXPECT_EQ(hurt->flashCount, 0);
+}
+
+TEST_F(Feedback, ReducedMotionTurnsBothFlashesIntoAWeakRisingTint) {
+    MotionSettings::SetReduced(true);
+    player->TakeHit(5, {}, {}, "");
+    effect->Play();
+    struct Watch {
+        ScreenFlash* flash;
+        float highest = 0.0f;
+        float biggestRise = 0.0f;
+        float last = 0.0f;
+    };
+    std::vector<Watch> watches{{hurt}, {blow}};
+    for (int frame = 0; frame < 90; ++frame) {
+        Frames(1);
+        for (Watch& w : watches) {
+            const float a = w.flash->alpha();
+            w.highest = std::max(w.highest, a);
+            w.biggestRise = std::max(w.biggestRise, a - w.last);
+            w.last = a;
+        }
+    }
+    for (const Watch& w : watches) {
+        SCOPED_TRACE(w.flash->gameObject()->name());
+        EXPECT_EQ(w.flash->flashCount, 1);
+        const float weak = w.flash->peakAlpha * MotionSettings::kFlashScale;
+        EXPECT_NEAR(w.highest, weak, 1e-4f) << "still a cue";
+        // Over a quarter second at 30 frames a second: no frame adds more than an eighth of it.
+        EXPECT_LE(w.biggestRise, weak / 7.0f) << "rises, never jumps";
+        EXPECT_EQ(w.last, 0.0f) << "and fades away";
+    }
 }
 
 }  // namespace

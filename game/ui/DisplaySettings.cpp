@@ -1,0 +1,53 @@
+#include "game/ui/DisplaySettings.h"
+
+#include "game/ui/MotionSettings.h"
+#include "game/ui/Palette.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Toggle.h"
+
+namespace VelkorProject {
+
+using namespace velkor;
+
+void DisplaySettings::Reflect(TypeBuilder<DisplaySettings>& t) {
+    t.Field("colourSafe", &DisplaySettings::colourSafe)
+        .Field("reducedMotion", &DisplaySettings::reducedMotion)
+        .Method("Open", &DisplaySettings::Open)
+        .Method("Close", &DisplaySettings::Close)
+        .Method("SetColourSafe", &DisplaySettings::SetColourSafe)
+        .Method("SetReducedMotion", &DisplaySettings::SetReducedMotion);
+}
+
+void DisplaySettings::Awake() {
+    if (colourSafe) colourSafe->onValueChanged.AddListener([this](bool on) { SetColourSafe(on); }, this);
+    if (reducedMotion)
+        reducedMotion->onValueChanged.AddListener([this](bool on) { SetReducedMotion(on); }, this);
+}
+
+void DisplaySettings::OnEnable() {
+    if (colourSafe) colourSafe->SetIsOnWithoutNotify(Palette::Current() == Palette::Scheme::ColourSafe);
+    if (reducedMotion) reducedMotion->SetIsOnWithoutNotify(MotionSettings::Reduced());
+}
+
+void DisplaySettings::OnDestroy() {
+    if (colourSafe) colourSafe->onValueChanged.RemoveListeners(this);
+    if (reducedMotion) reducedMotion->onValueChanged.RemoveListeners(this);
+}
+
+void DisplaySettings::Open() {
+    gameObject()->SetActive(true);
+}
+
+void DisplaySettings::Close() {
+    gameObject()->SetActive(false);
+}
+
+void DisplaySettings::SetColourSafe(bool on) {
+    Palette::Choose(on ? Palette::Scheme::ColourSafe : Palette::Scheme::Game);
+}
+
+void DisplaySettings::SetReducedMotion(bool on) {
+    MotionSettings::SetReduced(on);
+}
+
+}  // namespace VelkorProject
