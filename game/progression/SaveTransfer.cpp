@@ -288,6 +288,12 @@ SaveTransferResult SaveTransfer::Import(SaveStore& store, const std::string& fil
     if (!Parse(text.str(), &entries, &problems)) {
         return Refused(file, problems);
     }
+    if (!store.KeepsWrites()) {
+        // Checked before the backup: a save that cannot take the import keeps no copy either.
+        return Refused(file, {"the save cannot be written here (" +
+                              (store.Path().empty() ? std::string("it lives in memory") : store.Path()) +
+                              " is read-only or could not be opened)"});
+    }
     SaveTransferResult r;
     if (!store.Path().empty()) {
         std::string backup = store.Path() + ".backup-" + UtcStamp();

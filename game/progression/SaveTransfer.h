@@ -1,6 +1,6 @@
 #pragma once
 // Portable saves: the whole save store written out as a versioned JSON file, and such a file read
-// back in place of the store. The format is in docs/saves.md. Which keys exist, their types and the
+// back in place of the store. The format is in docs/reliability.md. Which keys exist, their types and the
 // values they may hold come from SavedKeys' table and nowhere else.
 //
 // An import checks the whole file first (its format and version, every key known, every value of

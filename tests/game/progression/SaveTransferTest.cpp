@@ -9,6 +9,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "game/progression/SaveTransfer.h"
@@ -109,23 +111,33 @@ TEST_F(SaveTransferTest, ExportThenImportGivesBackEveryKeyExactly) {
 }
 
 TEST_F(SaveTransferTest, EveryRowOfTheTableTravels) {
-    // One stored key per row (families by an example), with a value inside the row's range: the
-    // export names exactly the stored keys and the import takes every one of them.
+    // One stored key per row (families by an example), each holding a value of its type that is
+    // not what an absent key reads and lies inside the row's range: the import takes every one back
+    // exactly.
     SaveStore source(std::string{});
     for (const SavedKey* row : SavedKeys::All) {
+        SCOPED_TRACE(std::string(row->name));
         std::string key(row->name);
         if (row->form == KeyForm::NumberPrefix) key = "4" + key;
         if (row->form == KeyForm::NumberSuffix) key += "3";
         if (row->form == KeyForm::NamePrefix) key = "Medal" + key;
-        const double inRange = std::isfinite(row->range.low) ? row->range.low : 0.0;
         switch (row->type) {
-            case SavedType::Int:
-                source.SetInt(key, static_cast<int>(inRange));
+            case SavedType::Int: {
+                const int absent = std::get<int>(row->absent);
+                const int v = row->range.Contains(absent + 1.0) ? absent + 1 : absent - 1;
+                ASSERT_TRUE(row->range.Contains(v));
+                source.SetInt(key, v);
                 break;
-            case SavedType::Float:
-                source.SetFloat(key, static_cast<float>(inRange));
+            }
+            case SavedType::Float: {
+                const float absent = std::get<float>(row->absent);
+                const float v = row->range.Contains(absent + 0.375) ? absent + 0.375f : absent - 0.375f;
+                ASSERT_TRUE(row->range.Contains(v));
+                source.SetFloat(key, v);
                 break;
+            }
             case SavedType::String:
+                ASSERT_NE(std::get<std::string_view>(row->absent), "v");
                 source.SetString(key, "v");
                 break;
         }
