@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Renders the colour-blind palette in a virtual X display and checks what a person would see:
-#   the Display page: the sample row in the palette's bluish green, deep blue, vermilion and yellow;
+#   the Display page: the sample row in the palette's bluish green, blue, vermilion and yellow;
 #   the play view: the hero's health bar in the bluish green instead of the game's green, and no
 #     red of the game's own enemy bars anywhere.
 # Usage: screenshot_palette_test.sh VELKOR CHECK_SCREENSHOT ASSETS OUT_DIR   (exit 77 = skipped)
@@ -16,7 +16,7 @@ rm -f "$display" "$play"
 screenshot_play "$script"
 status=0
 # The palette's colours (Palette::ColourSafe) in 8-bit sRGB.
-green=0,158,115; blue=26,51,191; vermilion=214,94,0; yellow=240,227,66
+green=0,158,115; blue=51,89,230; vermilion=214,94,0; yellow=240,227,66
 for c in "$green" "$blue" "$vermilion" "$yellow"; do
   "$check" "$display" --colour-present "$c" --tolerance 20 --present-share 0.002 || status=1
 done

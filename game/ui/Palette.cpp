@@ -30,13 +30,13 @@ void Palette::Changed() {
 }
 
 Color Palette::ColourSafe(PaletteRole role) {
-    // From the Okabe-Ito set, with a deeper blue and a near white: the least distance between two
+    // From the Okabe-Ito set, with a brighter blue and a near white: the least distance between two
     // roles, in CIELAB after simulating each deficiency, is above 20 for all three.
     switch (role) {
         case PaletteRole::Health:
             return {0.0f, 0.62f, 0.45f};  // bluish green
         case PaletteRole::Mana:
-            return {0.1f, 0.2f, 0.75f};  // deep blue
+            return {0.2f, 0.35f, 0.9f};  // blue
         case PaletteRole::Danger:
             return {0.84f, 0.37f, 0.0f};  // vermilion
         case PaletteRole::Rudra:

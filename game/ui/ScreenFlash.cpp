@@ -35,13 +35,8 @@ void ScreenFlash::Flash() {
 }
 
 void ScreenFlash::Peak() {
-    gentle_ = MotionSettings::Reduced();
-    if (gentle_) {
-        // No flash: a weak tint that rises and fades slowly, never a jump.
-        rising_ = true;
-        return;
-    }
-    rising_ = false;
+    // Reduced motion: the flash is counted but never drawn; the image stays as it is.
+    if (MotionSettings::Reduced()) return;
     Show(peakAlpha);
 }
 
@@ -52,16 +47,8 @@ void ScreenFlash::Update() {
         if (pending_ < 0.0f) Peak();
         return;
     }
-    const float peak = gentle_ ? peakAlpha * MotionSettings::kFlashScale : peakAlpha;
-    if (rising_) {
-        const float rise = peak * dt / MotionSettings::kFlashRise;
-        rising_ = alpha_ + rise < peak;
-        Show(std::min(alpha_ + rise, peak));
-        return;
-    }
     if (alpha_ <= 0.0f) return;
-    const float fade = gentle_ ? fadeTime * MotionSettings::kFadeStretch : fadeTime;
-    const float step = fade > 0.0f ? peak * dt / fade : alpha_;
+    const float step = fadeTime > 0.0f ? peakAlpha * dt / fadeTime : alpha_;
     Show(std::max(alpha_ - step, 0.0f));
 }
 

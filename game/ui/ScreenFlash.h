@@ -3,7 +3,7 @@
 // back to clear over fadeTime. The red edge of the hurt flash and the Brahmastra's white blow are
 // two of them. Timed on unscaled time, so a flash raised just before a pause does not stay frozen
 // over the pause screen. The image's own alpha is the one written; its colour is kept. With reduced
-// motion (MotionSettings) a flash is a weak tint that rises over a quarter second and fades slowly.
+// motion (MotionSettings) a flash is counted in flashCount but not shown: the image stays clear.
 
 #include "platform/core/Reflection.h"
 
@@ -36,8 +36,6 @@ class ScreenFlash : public velkor::Component {
 
     float alpha_ = 0.0f;
     float pending_ = -1.0f;  // seconds until a delayed flash peaks; < 0: none
-    bool gentle_ = false;    // the flash under way is the reduced-motion tint
-    bool rising_ = false;    // that tint is still rising
 };
 
 }  // namespace VelkorProject

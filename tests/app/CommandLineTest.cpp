@@ -77,7 +77,8 @@ class PortableSave : public ::testing::Test {
    protected:
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
-               ("velkor-cli-save-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("velkor-cli-save-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
     }
@@ -107,10 +108,9 @@ class PortableSave : public ::testing::Test {
 
 TEST_F(PortableSave, ASaveTravelsBetweenDataDirectoriesAndABadFileChangesNothing) {
     ASSERT_TRUE(std::filesystem::exists(VELKOR_BINARY)) << VELKOR_BINARY;
-    const Outcome made =
-        RunVelkor("--headless --data-dir " + Dir("a") + " --script -",
-                  "prefs set RudraCount int 4321\\nprefs set 2_Bought string t\\n"
-                  "prefs set SoundVolume float 0.3\\nprefs set ColourPalette int 1\\n");
+    const Outcome made = RunVelkor("--headless --data-dir " + Dir("a") + " --script -",
+                                   "prefs set RudraCount int 4321\\nprefs set 2_Bought string t\\n"
+                                   "prefs set SoundVolume float 0.3\\nprefs set ColourPalette int 1\\n");
     ASSERT_EQ(made.exit, 0) << made.output;
     const std::string first = Dir("first.json");
     const Outcome exported = RunVelkor("--data-dir " + Dir("a") + " --export-save " + first);
@@ -133,7 +133,8 @@ TEST_F(PortableSave, ASaveTravelsBetweenDataDirectoriesAndABadFileChangesNothing
     Write(Dir("bad.json"), bad);
     const Outcome refused = RunVelkor("--data-dir " + Dir("b") + " --import-save " + Dir("bad.json"));
     EXPECT_EQ(refused.exit, 1) << refused.output;
-    EXPECT_NE(refused.output.find("key 'RudraCount': -5 is out of range"), std::string::npos) << refused.output;
+    EXPECT_NE(refused.output.find("key 'RudraCount': -5 is out of range"), std::string::npos)
+        << refused.output;
     EXPECT_NE(refused.output.find("the save is unchanged"), std::string::npos) << refused.output;
     const std::string third = Dir("third.json");
     ASSERT_EQ(RunVelkor("--data-dir " + Dir("b") + " --export-save " + third).exit, 0);

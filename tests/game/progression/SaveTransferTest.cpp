@@ -151,6 +151,29 @@ TEST_F(SaveTransferTest, EveryRowOfTheTableTravels) {
     EXPECT_EQ(Snapshot(target), Snapshot(source));
 }
 
+TEST_F(SaveTransferTest, WhatTheGameItselfWritesIsNeverRefused) {
+    // Every row's value when absent and in a development build lies inside its range: a save the
+    // game made from its own defaults exports and imports again.
+    SaveStore source(std::string{});
+    for (const SavedKey* row : SavedKeys::All) {
+        std::string key(row->name);
+        if (row->form == KeyForm::NumberPrefix) key = "0" + key;
+        if (row->form == KeyForm::NumberSuffix) key += "0";
+        if (row->form == KeyForm::NamePrefix) key = "First" + key;
+        for (const SavedValue& v : {row->absent, row->development}) {
+            SCOPED_TRACE(key);
+            if (const int* i = std::get_if<int>(&v)) source.SetInt(key, *i);
+            if (const float* f = std::get_if<float>(&v)) source.SetFloat(key, *f);
+            if (const auto* s = std::get_if<std::string_view>(&v)) source.SetString(key, std::string(*s));
+            const std::string file = dir.File("defaults.json");
+            ASSERT_TRUE(SaveTransfer::Export(source, file).ok);
+            SaveStore target(std::string{});
+            const SaveTransferResult in = SaveTransfer::Import(target, file);
+            EXPECT_TRUE(in.ok) << in.message;
+        }
+    }
+}
+
 TEST_F(SaveTransferTest, AnExportLeavesOutAndNamesWhatIsNotTheGames) {
     SaveStore source(std::string{});
     source.SetInt("RudraCount", 5);

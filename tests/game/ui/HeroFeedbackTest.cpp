@@ -113,35 +113,24 @@ TEST_F(Feedback, TheBrahmastraFlashComesWhenTheBlowLands) {
     EXPECT_EQ(hurt->flashCount, 0);
 }
 
-TEST_F(Feedback, ReducedMotionTurnsBothFlashesIntoAWeakRisingTint) {
+TEST_F(Feedback, ReducedMotionLeavesBothFlashImagesClear) {
     MotionSettings::SetReduced(true);
     player->TakeHit(5, {}, {}, "");
     effect->Play();
-    struct Watch {
-        ScreenFlash* flash;
-        float highest = 0.0f;
-        float biggestRise = 0.0f;
-        float last = 0.0f;
-    };
-    std::vector<Watch> watches{{hurt}, {blow}};
-    for (int frame = 0; frame < 90; ++frame) {
+    float highest = 0.0f;
+    for (int frame = 0; frame < 45; ++frame) {
         Frames(1);
-        for (Watch& w : watches) {
-            const float a = w.flash->alpha();
-            w.highest = std::max(w.highest, a);
-            w.biggestRise = std::max(w.biggestRise, a - w.last);
-            w.last = a;
-        }
+        for (ScreenFlash* f : {hurt, blow}) highest = std::max({highest, f->alpha(), f->image->color.a});
     }
-    for (const Watch& w : watches) {
-        SCOPED_TRACE(w.flash->gameObject()->name());
-        EXPECT_EQ(w.flash->flashCount, 1);
-        const float weak = w.flash->peakAlpha * MotionSettings::kFlashScale;
-        EXPECT_NEAR(w.highest, weak, 1e-4f) << "still a cue";
-        // Over a quarter second at 30 frames a second: no frame adds more than an eighth of it.
-        EXPECT_LE(w.biggestRise, weak / 7.0f) << "rises, never jumps";
-        EXPECT_EQ(w.last, 0.0f) << "and fades away";
-    }
+    EXPECT_EQ(hurt->flashCount, 1) << "the hit was seen";
+    EXPECT_EQ(blow->flashCount, 1) << "and the blow";
+    EXPECT_EQ(highest, 0.0f) << "but neither image was ever drawn";
+
+    // Switched back, the next hit flashes as shipped.
+    MotionSettings::SetReduced(false);
+    player->TakeHit(5, {}, {}, "");
+    Frames(1);
+    EXPECT_GT(hurt->alpha(), 0.0f);
 }
 
 }  // namespace
