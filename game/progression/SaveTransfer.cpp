@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "game/progression/SavedKeys.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/ContentReader.h"
 
 namespace VelkorProject {
@@ -146,9 +147,20 @@ bool SaveTransfer::Parse(const std::string& text, Entries* entries, std::vector<
     std::string reason;
     std::optional<Json> doc = ContentReader::ParseValue(text, &reason);
     if (!doc) {
+        // The same parse as a content file, for the line and column of the fault.
+        try {
+            (void)ContentReader::Parse(text, "save");
+        } catch (const velkor::ContentError& e) {
+            reason =
+                "line " + std::to_string(e.line) + ", column " + std::to_string(e.column) + ": " + e.reason;
+        }
         problems->push_back(reason.empty() ? "bad JSON" : reason);
         return false;
     }
+    // "line N: " for the value at `pointer`.
+    auto at = [&text](const std::string& pointer) {
+        return "line " + std::to_string(ContentReader::Locate(text, pointer).line) + ": ";
+    };
     if (!doc->is_object()) {
         problems->push_back("expected a JSON object, got " + ContentReader::Show(*doc));
         return false;
@@ -174,7 +186,7 @@ bool SaveTransfer::Parse(const std::string& text, Entries* entries, std::vector<
     }
     for (const auto& [member, ignored] : doc->items()) {
         if (member != "format" && member != "version" && member != "keys") {
-            problems->push_back("unknown member \"" + member + "\"");
+            problems->push_back(at(ContentReader::Child("", member)) + "unknown member \"" + member + "\"");
         }
     }
     const Json* keys = ContentReader::Member(*doc, "keys");
@@ -185,13 +197,14 @@ bool SaveTransfer::Parse(const std::string& text, Entries* entries, std::vector<
     for (const auto& [key, entry] : keys->items()) {
         const SavedKey* row = SavedKeys::Find(key);
         if (row == nullptr) {
-            problems->push_back("key '" + key + "': not a key of this game");
+            problems->push_back(at(ContentReader::Child("/keys", key)) + "key '" + key +
+                                "': not a key of this game");
             continue;
         }
         std::string why;
         std::optional<StoredValue> value = CheckValue(*row, entry, &why);
         if (!value) {
-            problems->push_back("key '" + key + "': " + why);
+            problems->push_back(at(ContentReader::Child("/keys", key)) + "key '" + key + "': " + why);
             continue;
         }
         entries->emplace_back(key, std::move(*value));

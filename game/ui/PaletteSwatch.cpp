@@ -26,6 +26,11 @@ void PaletteSwatch::OnEnable() {
     Apply();
 }
 
+void PaletteSwatch::Start() {
+    // Again once whoever made this swatch in code has set its role and cue.
+    Apply();
+}
+
 void PaletteSwatch::Update() {
     if (applied_ != Palette::Revision()) Apply();
 }

@@ -20,6 +20,7 @@ class PaletteSwatch : public velkor::Component {
 
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void Update() override;
 
     // Paints the current scheme now.

@@ -198,6 +198,7 @@ TEST_F(SaveTransferTest, AWrongFileIsRefusedWholeAndTheSaveIsUnchanged) {
     };
     const std::vector<Case> cases = {
         {"truncated", good.substr(0, good.size() - 9), "bad JSON"},
+        {"cut off on its third line", "{\n  \"format\": \"velkor-save\",\n  \"keys\": {", "line 3, column"},
         {"empty", "", "bad JSON"},
         {"not an object", "[1, 2]", "expected a JSON object"},
         {"another format", R"({"format": "other", "version": 1, "keys": {}})", "not a saved game"},
@@ -239,6 +240,10 @@ TEST_F(SaveTransferTest, AWrongFileIsRefusedWholeAndTheSaveIsUnchanged) {
         {"one good key beside one bad",
          FileWith(R"({"Coins": {"type": "int", "value": 9}, "HighScore": {"type": "int", "value": -3}})"),
          "key 'HighScore'"},
+        {"a bad key named with its line",
+         FileWith("{\n\"Coins\": {\"type\": \"int\", \"value\": 9},\n\"HighScore\": {\"type\": \"int\", "
+                  "\"value\": -3}}"),
+         "line 3: key 'HighScore'"},
     };
     SaveStore store(dir.Path());
     store.SetInt("RudraCount", 42);

@@ -91,12 +91,18 @@ TEST(Palette, EveryPairOfRolesStaysApartUnderEachDeficiency) {
     }
 }
 
-TEST(Palette, TheSimulationTellsTheGamesRedAndGreenApartOnlyForNormalVision) {
-    // The check above can fail: the health bar's green and the enemy bar's red of the game's own
-    // colours are far apart for normal vision and close for a deuteranope.
-    const Color green{0.22f, 0.85f, 0.3f}, red{0.85f, 0.15f, 0.12f};
-    EXPECT_GE(Distance(green, red, kVisions[0].m), 3 * kApart);
-    EXPECT_LT(Distance(green, red, kVisions[2].m), kApart);
+TEST(Palette, TheSameCheckFailsTheGamesOwnColours) {
+    // The check above can fail: the content's own colours are all far apart for normal vision, but
+    // a protanope sees the health bar's green close to the Rudra gold and a tritanope sees it close
+    // to the relic teal.
+    const Color health{0.22f, 0.85f, 0.3f}, mana{0.28f, 0.55f, 1.0f}, danger{0.85f, 0.15f, 0.12f};
+    const Color rudra{1.0f, 0.8f, 0.25f}, relic{0.25f, 0.85f, 0.8f};
+    const std::array own{health, mana, danger, rudra, relic};
+    for (size_t i = 0; i < own.size(); ++i)
+        for (size_t j = i + 1; j < own.size(); ++j)
+            EXPECT_GE(Distance(own[i], own[j], kVisions[0].m), kApart);
+    EXPECT_LT(Distance(health, rudra, kVisions[1].m), kApart) << "protanopia";
+    EXPECT_LT(Distance(health, relic, kVisions[3].m), kApart) << "tritanopia";
 }
 
 class PaletteScene : public playertest::GameFixture {};
