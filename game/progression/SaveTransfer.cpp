@@ -130,7 +130,7 @@ SaveTransferResult Refused(const std::string& file, const std::vector<std::strin
         if (!r.message.empty()) {
             r.message += "\n";
         }
-        r.message += file + ": " + p;
+        r.message.append(file).append(": ").append(p);
     }
     if (!r.message.empty()) {
         r.message += "\n";
@@ -204,7 +204,8 @@ bool SaveTransfer::Parse(const std::string& text, Entries* entries, std::vector<
         std::string why;
         std::optional<StoredValue> value = CheckValue(*row, entry, &why);
         if (!value) {
-            problems->push_back(at(ContentReader::Child("/keys", key)) + "key '" + key + "': " + why);
+            problems->push_back(
+                at(ContentReader::Child("/keys", key)).append("key '").append(key).append("': ").append(why));
             continue;
         }
         entries->emplace_back(key, std::move(*value));

@@ -118,9 +118,9 @@ TEST_F(SaveTransferTest, EveryRowOfTheTableTravels) {
     for (const SavedKey* row : SavedKeys::All) {
         SCOPED_TRACE(std::string(row->name));
         std::string key(row->name);
-        if (row->form == KeyForm::NumberPrefix) key = "4" + key;
+        if (row->form == KeyForm::NumberPrefix) key.insert(0, "4");
         if (row->form == KeyForm::NumberSuffix) key += "3";
-        if (row->form == KeyForm::NamePrefix) key = "Medal" + key;
+        if (row->form == KeyForm::NamePrefix) key.insert(0, "Medal");
         switch (row->type) {
             case SavedType::Int: {
                 const int absent = std::get<int>(row->absent);
@@ -157,9 +157,9 @@ TEST_F(SaveTransferTest, WhatTheGameItselfWritesIsNeverRefused) {
     SaveStore source(std::string{});
     for (const SavedKey* row : SavedKeys::All) {
         std::string key(row->name);
-        if (row->form == KeyForm::NumberPrefix) key = "0" + key;
+        if (row->form == KeyForm::NumberPrefix) key.insert(0, "0");
         if (row->form == KeyForm::NumberSuffix) key += "0";
-        if (row->form == KeyForm::NamePrefix) key = "First" + key;
+        if (row->form == KeyForm::NamePrefix) key.insert(0, "First");
         for (const SavedValue& v : {row->absent, row->development}) {
             SCOPED_TRACE(key);
             if (const int* i = std::get_if<int>(&v)) source.SetInt(key, *i);
