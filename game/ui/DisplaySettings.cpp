@@ -18,20 +18,9 @@ void DisplaySettings::Reflect(TypeBuilder<DisplaySettings>& t) {
         .Method("SetReducedMotion", &DisplaySettings::SetReducedMotion);
 }
 
-void DisplaySettings::Awake() {
-    if (colourSafe) colourSafe->onValueChanged.AddListener([this](bool on) { SetColourSafe(on); }, this);
-    if (reducedMotion)
-        reducedMotion->onValueChanged.AddListener([this](bool on) { SetReducedMotion(on); }, this);
-}
-
 void DisplaySettings::OnEnable() {
     if (colourSafe) colourSafe->SetIsOnWithoutNotify(Palette::Current() == Palette::Scheme::ColourSafe);
     if (reducedMotion) reducedMotion->SetIsOnWithoutNotify(MotionSettings::Reduced());
-}
-
-void DisplaySettings::OnDestroy() {
-    if (colourSafe) colourSafe->onValueChanged.RemoveListeners(this);
-    if (reducedMotion) reducedMotion->onValueChanged.RemoveListeners(this);
 }
 
 void DisplaySettings::Open() {

@@ -2,7 +2,8 @@
 // The settings panel's "Display" page: a switch for the colour-safe palette (Palette) and one for
 // reduced motion (MotionSettings), each saved the moment it is flipped and shown at once (the
 // palette's swatches repaint in the next frame, the panel's own sample row included). Opening the
-// page sets both switches from the saved values without saving anything.
+// page sets both switches from the saved values without saving anything. The switches' own
+// onValueChanged bindings call SetColourSafe and SetReducedMotion.
 
 #include "platform/core/Reflection.h"
 
@@ -24,9 +25,7 @@ class DisplaySettings : public velkor::Component {
     void SetColourSafe(bool on);
     void SetReducedMotion(bool on);
 
-    void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override;
 };
 
 }  // namespace VelkorProject
