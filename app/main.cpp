@@ -19,6 +19,7 @@
 
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplaySession.h"
+#include "game/progression/SaveTransfer.h"
 #include "game/progression/UpgradeLevels.h"
 #include "game/run/RunSummary.h"
 #include "game/ui/WindowPrefs.h"
@@ -73,6 +74,8 @@ const char* kUsage =
     "  --assets DIR             where the content is\n"
     "  --dev                    development build (higher start balances for absent keys)\n"
     "  --seed N                 seed the random generator, 0 to 4294967295 (headless runs repeat exactly)\n"
+    "  --export-save FILE       write every saved value of --data-dir's save into FILE (JSON), then exit\n"
+    "  --import-save FILE       check FILE whole, keep the save aside as a backup, replace it, then exit\n"
     "  --help, --version\n";
 
 struct Options {
@@ -88,6 +91,9 @@ struct Options {
     int upgrades = 0;
     std::optional<std::string> record;
     std::optional<std::string> replay;
+    // Portable saves: one of them, and nothing is played.
+    std::optional<std::string> exportSave;
+    std::optional<std::string> importSave;
 };
 
 [[noreturn]] void Fail(const std::string& message, int code = 2) {
@@ -160,6 +166,10 @@ Options Parse(int argc, char** argv) {
             } catch (const ValueError& e) {
                 Fail(e.what());
             }
+        } else if (a == "--export-save" || a == "--import-save") {
+            std::string file = value();
+            if (file.empty()) Fail(a + " needs a file name");
+            (a == "--export-save" ? o.exportSave : o.importSave) = file;
         } else {
             Fail("unknown option \"" + a + "\" (see --help)");
         }
@@ -182,6 +192,9 @@ Options Parse(int argc, char** argv) {
     }
     if (o.upgrades > 0 && !o.autoplay) Fail("--upgrades is for the autoplay bot: add --autoplay SECONDS");
     if (o.autoplay && !o.headless) Fail("--autoplay runs headless: add --headless");
+    if ((o.exportSave || o.importSave) && (o.exportSave.has_value() == o.importSave.has_value() || o.script ||
+                                           o.autoplay || o.scene || o.record || o.replay))
+        Fail("--export-save and --import-save each run alone (with --data-dir)");
     return o;
 }
 
@@ -384,6 +397,14 @@ int main(int argc, char** argv) {
             fs::remove(fs::path(Application::persistentDataPath) / (std::string("save.db") + suffix), ec);
     }
     SaveStore::SetMessageSink([](const std::string& line) { Debug::LogWarning(line); });
+    if (o.exportSave || o.importSave) {
+        SaveStore saves(Application::persistentDataPath);
+        const VelkorProject::SaveTransferResult r =
+            o.exportSave ? VelkorProject::SaveTransfer::Export(saves, *o.exportSave)
+                         : VelkorProject::SaveTransfer::Import(saves, *o.importSave);
+        std::fprintf(r.ok ? stdout : stderr, "%s%s\n", r.ok ? "" : "velkor: ", r.message.c_str());
+        return r.ok ? 0 : 1;
+    }
     // The autoplay bot plays on an in-memory store: a soak run never touches the player's progress.
     // A replay too, starting from the saved values its recording started from.
     SaveStore store(o.autoplay || replay ? std::string() : Application::persistentDataPath);

@@ -88,12 +88,15 @@
 #include "game/traps/TrapTypes.h"
 #include "game/tutorial/TutorialTypes.h"
 #include "game/ui/ButtonClickSound.h"
+#include "game/ui/DisplaySettings.h"
 #include "game/ui/MusicVolume.h"
+#include "game/ui/PaletteSwatch.h"
 #include "game/ui/QualityController.h"
 #include "game/ui/Rate.h"
 #include "game/ui/RatePopup.h"
 #include "game/ui/ReviveSkipTime.h"
 #include "game/ui/ReviveText.h"
+#include "game/ui/SaveDataPanel.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/SoundVolume.h"
 #include "game/ui/UIManager.h"
@@ -294,6 +297,10 @@ void RegisterGameTypes() {
     TypeRegistry::Register<RatePopup>("RatePopup");
     TypeRegistry::Register<Rate>("Rate");
     TypeRegistry::Register<SettingsMenu>("SettingsMenu");
+    // The colour-safe palette, reduced motion and portable saves on the settings panel.
+    TypeRegistry::Register<PaletteSwatch>("PaletteSwatch");
+    TypeRegistry::Register<DisplaySettings>("DisplaySettings");
+    TypeRegistry::Register<SaveDataPanel>("SaveDataPanel");
     // The main map's traps, the trap banner and the intro cut-scene.
     RegisterTrapTypes();
     // The play screen's feedback: flashes, damage numbers, the pickups' flight into the hero, the

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Draws the play screen's round textures into assets/ui/ as PNGs: the stick bases and knobs, the
-round button face, the dive icon, the revive countdown's ring and the red edge of the hurt flash.
+round button face, the dive icon, the revive countdown's ring, the red edge of the hurt flash and
+the shape cues the colour-safe palette shows beside its colours (a cross for health, a drop for
+mana, a warning triangle for danger).
 
 All are white (or white with alpha) so the scene's Image colour tints them; run this again after
 changing a shape. Standard library only.
@@ -85,6 +87,62 @@ def dive_icon(x, y, px):
     return 1.0, hit / (n * n)
 
 
+def supersample(inside, x, y, px, n=4):
+    hit = 0
+    for sy in range(n):
+        for sx in range(n):
+            if inside(x + (sx + 0.5 - n / 2) * px / n, y + (sy + 0.5 - n / 2) * px / n):
+                hit += 1
+    return hit / (n * n)
+
+
+def cue_cross(x, y, px):
+    # A plus, its arms a third of the width, with a dark rim so it reads on any colour.
+    def arm(w):
+        return lambda xx, yy: (abs(xx - 0.5) <= w and abs(yy - 0.5) <= 0.44) or (
+            abs(yy - 0.5) <= w and abs(xx - 0.5) <= 0.44)
+    outer = supersample(arm(0.17), x, y, px)
+    inner = supersample(lambda xx, yy: arm(0.11)(xx, yy) and max(abs(xx - 0.5), abs(yy - 0.5)) <= 0.38, x, y, px)
+    return 0.15 + 0.85 * (inner / outer if outer > 0 else 0), outer
+
+
+def cue_drop(x, y, px):
+    # A drop: a disc below, narrowing to a point at the top (image y grows downwards).
+    def drop(r):
+        def inside(xx, yy):
+            cx, cy = 0.5, 0.62
+            if math.hypot(xx - cx, yy - cy) <= r:
+                return True
+            tip = cy - r * 2.1
+            if tip <= yy <= cy:
+                half = r * (yy - tip) / (cy - tip)
+                return abs(xx - cx) <= half
+            return False
+        return inside
+    outer = supersample(drop(0.33), x, y, px)
+    inner = supersample(drop(0.26), x, y, px)
+    return 0.15 + 0.85 * (inner / outer if outer > 0 else 0), outer
+
+
+def cue_warning(x, y, px):
+    # A triangle standing on its base with an exclamation mark cut out of it.
+    def triangle(m):
+        def inside(xx, yy):
+            top, bottom = 0.06 + m * 1.8, 0.92 - m
+            if not top <= yy <= bottom:
+                return False
+            half = 0.46 * (yy - 0.06) / 0.86 - m * 1.1
+            return abs(xx - 0.5) <= half
+        return inside
+
+    def mark(xx, yy):
+        return (abs(xx - 0.5) <= 0.05 and 0.34 <= yy <= 0.66) or math.hypot(xx - 0.5, yy - 0.77) <= 0.055
+
+    outer = supersample(triangle(0.0), x, y, px)
+    inner = supersample(lambda xx, yy: triangle(0.05)(xx, yy) and not mark(xx, yy), x, y, px)
+    return 0.15 + 0.85 * (inner / outer if outer > 0 else 0), outer
+
+
 TEXTURES = {
     "stick_base": (256, stick_base),
     "stick_knob": (128, stick_knob),
@@ -92,6 +150,9 @@ TEXTURES = {
     "icon_dive": (128, dive_icon),
     "countdown_ring": (256, countdown_ring),
     "vignette": (256, vignette),
+    "cue_cross": (64, cue_cross),
+    "cue_drop": (64, cue_drop),
+    "cue_warning": (64, cue_warning),
 }
 
 

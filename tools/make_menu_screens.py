@@ -119,8 +119,15 @@ def counter(name, pos, icon, caption, colour, text_name):
     return obj(name, [rt([1, 1], pos, [380, 100]), image(PANEL)], [
         obj("Icon", [rt([0, 0.5], [16, 0], [72, 72]), image([1, 1, 1, 1], icon, aspect=True)]),
         label("Label", caption, 32, [0, 0.5], [100, 0], [140, 60], colour, "MiddleLeft"),
-        label(text_name, "0", 44, [1, 0.5], [-20, 0], [160, 70], colour, "MiddleRight"),
+        swatched(label(text_name, "0", 44, [1, 0.5], [-20, 0], [160, 70], colour, "MiddleRight"),
+                 "Rudra" if text_name == "RudraText" else "Relic"),
     ])
+
+
+def swatched(o, role):
+    # The currency's colour follows the player's palette (PaletteSwatch).
+    o["components"].append({"type": "PaletteSwatch", "role": role})
+    return o
 
 
 def home_button():
@@ -301,7 +308,7 @@ def achievements():
                               "rudraText": "/Achievements/RudraCounter/RudraText:Text"}], [
             obj("Icon", [rt([0, 0.5], [16, 0], [72, 72]), image([1, 1, 1, 1], "icon_rudra", aspect=True)]),
             label("Label", "Rudra", 32, [0, 0.5], [100, 0], [140, 60], GOLD, "MiddleLeft"),
-            label("RudraText", "0", 44, [1, 0.5], [-20, 0], [160, 70], GOLD, "MiddleRight"),
+            swatched(label("RudraText", "0", 44, [1, 0.5], [-20, 0], [160, 70], GOLD, "MiddleRight"), "Rudra"),
         ]),
         obj("Medals", [rt([0, 1], [40, -200], [400, 840], [0, 1]), image(CARD)], [
             label("BestLabel", "Best medal", 36, [0.5, 1], [0, -40], [360, 50], WHITE, "MiddleCenter", [0.5, 0.5]),

@@ -1,5 +1,6 @@
 #include "game/common/HitFlash.h"
 
+#include "game/ui/MotionSettings.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -36,13 +37,15 @@ void HitFlash::Flash() {
         animator->SetTrigger("Hit");
     left_ = duration;
     if (!saved_.empty()) return;  // already lit: only the time starts again
+    // Reduced motion keeps the cue on the body but takes the blink out of it.
+    const float tint = MotionSettings::Reduced() ? strength * MotionSettings::kFlashScale : strength;
     for (MeshRenderer* renderer : Model()->gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
         Material& m = renderer->material();
         saved_.push_back({renderer, m.color, m.emissionColor});
         const float alpha = m.color.a;
-        m.color = Color::Lerp(m.color, flashColor, strength);
+        m.color = Color::Lerp(m.color, flashColor, tint);
         m.color.a = alpha;
-        Color glow = Color::Lerp(m.emissionColor, flashColor, strength * 0.5f);
+        Color glow = Color::Lerp(m.emissionColor, flashColor, tint * 0.5f);
         glow.a = m.emissionColor.a;
         m.emissionColor = glow;
     }

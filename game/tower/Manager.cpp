@@ -8,6 +8,7 @@
 #include "game/tower/MainGameData.h"
 #include "game/tower/PlayerArcher.h"
 #include "game/tower/Spawner.h"
+#include "game/ui/MotionSettings.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Runtime.h"
@@ -357,6 +358,12 @@ Routine Manager::KillCamRoutine(GameObject* arrow) {
     FollowArrow* follow = cam ? cam->GetComponent<FollowArrow>() : nullptr;
     GameObject* gameInterface = GameObject::Find("Game interface");
     killCamRunning_ = true;
+    // Reduced motion: the slowing stays, the camera stays where the player aimed from.
+    const bool still = VelkorProject::MotionSettings::Reduced();
+    if (still) {
+        cam = nullptr;
+        follow = nullptr;
+    }
     if (cam) {
         Vector3 p = cam->transform()->localPosition();
         p.y -= 1.0f;

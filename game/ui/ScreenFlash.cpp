@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ui/MotionSettings.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 
@@ -30,6 +31,12 @@ void ScreenFlash::Flash() {
         pending_ = delay;
         return;
     }
+    Peak();
+}
+
+void ScreenFlash::Peak() {
+    // Reduced motion: the flash is counted but never drawn; the image stays as it is.
+    if (MotionSettings::Reduced()) return;
     Show(peakAlpha);
 }
 
@@ -37,7 +44,7 @@ void ScreenFlash::Update() {
     const float dt = Time::unscaledDeltaTime;
     if (pending_ >= 0.0f) {
         pending_ -= dt;
-        if (pending_ < 0.0f) Show(peakAlpha);
+        if (pending_ < 0.0f) Peak();
         return;
     }
     if (alpha_ <= 0.0f) return;

@@ -2,7 +2,8 @@
 // A full-screen image that flashes: Flash() brings it to peakAlpha after `delay` seconds and it fades
 // back to clear over fadeTime. The red edge of the hurt flash and the Brahmastra's white blow are
 // two of them. Timed on unscaled time, so a flash raised just before a pause does not stay frozen
-// over the pause screen. The image's own alpha is the one written; its colour is kept.
+// over the pause screen. The image's own alpha is the one written; its colour is kept. With reduced
+// motion (MotionSettings) a flash is counted in flashCount but not shown: the image stays clear.
 
 #include "platform/core/Reflection.h"
 
@@ -31,6 +32,7 @@ class ScreenFlash : public velkor::Component {
 
    private:
     void Show(float a);
+    void Peak();
 
     float alpha_ = 0.0f;
     float pending_ = -1.0f;  // seconds until a delayed flash peaks; < 0: none

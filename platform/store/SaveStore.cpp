@@ -638,6 +638,92 @@ void SaveStore::Checkpoint() {
     }
 }
 
+bool SaveStore::ReplaceAll(const std::vector<std::pair<std::string, StoredValue>>& entries,
+                           std::string* why) {
+    State& st = *state_;
+    Connection& c = *st.conn;
+    auto fail = [&](const std::string& reason) {
+        if (why != nullptr) {
+            *why = reason;
+        }
+        return false;
+    };
+    if (c.db == nullptr || !st.keeps) {
+        return fail("the save store cannot be written (" +
+                    (st.path.empty() ? std::string("it lives in memory") : st.path) + ")");
+    }
+    if (c.FileHasMoved()) {
+        return fail("the save file " + st.path + " was removed while the game ran");
+    }
+    if (!Exec(c.db, "BEGIN IMMEDIATE")) {
+        return fail(std::string("cannot start the transaction: ") + sqlite3_errmsg(c.db));
+    }
+    std::string error;
+    if (!Exec(c.db, "DELETE FROM kv")) {
+        error = sqlite3_errmsg(c.db);
+    }
+    for (const auto& [key, value] : entries) {
+        if (!error.empty()) {
+            break;
+        }
+        sqlite3_stmt* s = c.upsert.get();
+        ResetOnExit reset(s);
+        sqlite3_bind_text(s, 1, TextData(key), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int(s, 2, static_cast<int>(ValueType::Int));
+            sqlite3_bind_int(s, 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            sqlite3_bind_int(s, 2, static_cast<int>(ValueType::Float));
+            sqlite3_bind_double(s, 3, static_cast<double>(*f));
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_int(s, 2, static_cast<int>(ValueType::String));
+            sqlite3_bind_text(s, 3, TextData(text), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            error = "cannot write '" + key + "': " + sqlite3_errmsg(c.db);
+        }
+    }
+    if (error.empty() && !Exec(c.db, "COMMIT")) {
+        error = std::string("cannot commit: ") + sqlite3_errmsg(c.db);
+    }
+    if (!error.empty()) {
+        Exec(c.db, "ROLLBACK");
+        return fail(error);
+    }
+    st.misfits.clear();
+    return true;
+}
+
+bool SaveStore::CopyTo(const std::string& file, std::string* why) const {
+    const Connection& c = *state_->conn;
+    auto fail = [&](const std::string& reason) {
+        if (why != nullptr) {
+            *why = reason;
+        }
+        return false;
+    };
+    std::error_code ec;
+    if (c.db == nullptr) {
+        return fail("the save store is not open");
+    }
+    if (fs::exists(file, ec)) {
+        return fail(file + " already exists");
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(c.db, "VACUUM INTO ?1", -1, &stmt, nullptr) != SQLITE_OK) {
+        return fail(std::string("cannot copy the save: ") + sqlite3_errmsg(c.db));
+    }
+    sqlite3_bind_text(stmt, 1, file.c_str(), static_cast<int>(file.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        fs::remove(file, ec);
+        return fail("cannot copy the save to " + file + ": " + sqlite3_errmsg(c.db));
+    }
+    return true;
+}
+
 bool SaveStore::IsPersistent() const {
     return state_->conn->persistent;
 }

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -65,6 +66,14 @@ class SaveStore {
 
     // Folds the write-ahead log into the main file (on focus loss and at exit).
     void Checkpoint();
+
+    // Makes the store hold exactly `entries` (every other key removed) in one transaction: either
+    // all of it is kept or nothing changes. False, with the reason in `*why`, when the transaction
+    // failed or the store does not keep writes (a read-only file, a fall-back to memory).
+    bool ReplaceAll(const std::vector<std::pair<std::string, StoredValue>>& entries, std::string* why);
+    // Writes a consistent copy of the whole store into `file`, a new complete database file (which
+    // must not exist yet). False, with the reason in `*why`, when it could not.
+    bool CopyTo(const std::string& file, std::string* why) const;
 
     // True when the values live in a file; false for an in-memory store, asked for or fallen back to.
     [[nodiscard]] bool IsPersistent() const;

@@ -79,3 +79,83 @@ TEST(ScriptMode, AMalformedQuotedFileNameIsAScriptError) {
 }
 
 }  // namespace
+
+// --export-save and --import-save on a real data directory: the values a script saved travel into
+// another directory exactly; a bad file ends with exit code 1, names the key, and changes nothing.
+class PortableSave : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("velkor-cli-save-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    std::string Dir(const std::string& name) const { return (root / name).string(); }
+    static std::string Read(const std::string& file) {
+        std::string text;
+        if (FILE* f = std::fopen(file.c_str(), "rb")) {
+            std::array<char, 4096> buffer{};
+            size_t n = 0;
+            while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) text.append(buffer.data(), n);
+            std::fclose(f);
+        }
+        return text;
+    }
+    static void Write(const std::string& file, const std::string& text) {
+        FILE* f = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(f, nullptr) << file;
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    std::filesystem::path root;
+};
+
+TEST_F(PortableSave, ASaveTravelsBetweenDataDirectoriesAndABadFileChangesNothing) {
+    ASSERT_TRUE(std::filesystem::exists(VELKOR_BINARY)) << VELKOR_BINARY;
+    const Outcome made = RunVelkor("--headless --data-dir " + Dir("a") + " --script -",
+                                   "prefs set RudraCount int 4321\\nprefs set 2_Bought string t\\n"
+                                   "prefs set SoundVolume float 0.3\\nprefs set ColourPalette int 1\\n");
+    ASSERT_EQ(made.exit, 0) << made.output;
+    const std::string first = Dir("first.json");
+    const Outcome exported = RunVelkor("--data-dir " + Dir("a") + " --export-save " + first);
+    ASSERT_EQ(exported.exit, 0) << exported.output;
+    const std::string text = Read(first);
+    EXPECT_NE(text.find("\"RudraCount\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"2_Bought\""), std::string::npos) << text;
+
+    const Outcome imported = RunVelkor("--data-dir " + Dir("b") + " --import-save " + first);
+    ASSERT_EQ(imported.exit, 0) << imported.output;
+    const std::string second = Dir("second.json");
+    ASSERT_EQ(RunVelkor("--data-dir " + Dir("b") + " --export-save " + second).exit, 0);
+    EXPECT_EQ(Read(second), text) << "the imported save exports to the same file";
+
+    // A bad value: refused, named, and the save in b is as it was.
+    std::string bad = text;
+    const std::string good = "\"value\": 4321";
+    ASSERT_NE(bad.find(good), std::string::npos) << text;
+    bad.replace(bad.find(good), good.size(), "\"value\": -5");
+    Write(Dir("bad.json"), bad);
+    const Outcome refused = RunVelkor("--data-dir " + Dir("b") + " --import-save " + Dir("bad.json"));
+    EXPECT_EQ(refused.exit, 1) << refused.output;
+    EXPECT_NE(refused.output.find("key 'RudraCount': -5 is out of range"), std::string::npos)
+        << refused.output;
+    EXPECT_NE(refused.output.find("the save is unchanged"), std::string::npos) << refused.output;
+    const std::string third = Dir("third.json");
+    ASSERT_EQ(RunVelkor("--data-dir " + Dir("b") + " --export-save " + third).exit, 0);
+    EXPECT_EQ(Read(third), text);
+}
+
+TEST(PortableSaveFlags, RunAlone) {
+    for (const char* args : {"--export-save a.json --import-save b.json", "--export-save a.json --autoplay 1",
+                             "--import-save b.json --script -"}) {
+        SCOPED_TRACE(args);
+        const Outcome o = RunVelkor(std::string("--headless ") + args);
+        EXPECT_EQ(o.exit, 2) << o.output;
+        EXPECT_NE(o.output.find("each run alone"), std::string::npos) << o.output;
+    }
+}

@@ -11,6 +11,7 @@
 #include "game/common/HitFlash.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/Player.h"
+#include "game/ui/MotionSettings.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/anim/AnimationLoader.h"
 #include "platform/anim/Animator.h"
@@ -209,6 +210,26 @@ TEST_F(HitFlashTest, DeathLeavesTheEffectWhereTheBodyStood) {
     EXPECT_NE(GameObject::Find("Puff(Clone)"), nullptr);
     Frames(30);
     EXPECT_EQ(GameObject::Find("Puff(Clone)"), nullptr);
+}
+
+TEST_F(HitFlashTest, ReducedMotionTintsTheBodyWeaklyAndStillRestoresIt) {
+    Character<Enemy>("Enemy");
+    Frames(1);
+    struct Case {
+        bool reduced;
+        float strength;
+    };
+    for (const Case c :
+         {Case{false, flash->strength}, Case{true, flash->strength * MotionSettings::kFlashScale}}) {
+        SCOPED_TRACE(c.reduced ? "reduced" : "full");
+        MotionSettings::SetReduced(c.reduced);
+        flash->Flash();
+        Color expected = Color::Lerp(kBody, flash->flashColor, c.strength);
+        expected.a = kBody.a;
+        EXPECT_EQ(body->material().color, expected);
+        Frames(10);
+        EXPECT_TRUE(AllAtRest());
+    }
 }
 
 }  // namespace

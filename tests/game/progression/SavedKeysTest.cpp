@@ -60,6 +60,13 @@ const std::vector<ExpectedKey>& Contract() {
         {"Character2", Int, 0, 0, SaveMode::Tower},
         {"Level2", Int, 0, 0, SaveMode::Tower},
         {"audio", Int, 0, 0, SaveMode::Tower},
+        {"ColourPalette", Int, 0, 0, SaveMode::Main},
+        {"ReducedMotion", Int, 0, 0, SaveMode::Main},
+        {"Window.Width", Int, 0, 0, SaveMode::Main},
+        {"Window.Height", Int, 0, 0, SaveMode::Main},
+        {"Window.X", Int, 0, 0, SaveMode::Main},
+        {"Window.Y", Int, 0, 0, SaveMode::Main},
+        {"Window.Fullscreen", Int, 0, 0, SaveMode::Main},
     };
     return rows;
 }

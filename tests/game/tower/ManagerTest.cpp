@@ -2,6 +2,7 @@
 
 #include "game/tower/ArcheryStars.h"
 #include "game/tower/FollowArrow.h"
+#include "game/ui/MotionSettings.h"
 #include "platform/core/Debug.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
@@ -184,6 +185,31 @@ TEST_F(TowerManager, TheKillCameraRunsOnlyAtNormalSpeedAndATapEndsIt) {
     EXPECT_FALSE(cam->GetComponent<FollowArrow>()->enabled());
     EXPECT_NE(GameObject::Find("Game interface"), nullptr);
     EXPECT_FALSE(manager->skipText->activeSelf());
+}
+
+TEST_F(TowerManager, WithReducedMotionTheKillCameraSlowsTheGameButDoesNotMove) {
+    Load(0);
+    Frames(1);
+    VelkorProject::MotionSettings::SetReduced(true);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const Vector3 start = cam->transform()->position();
+    GameObject* target = GameObject::Create("Target");
+    target->transform()->set_position({4, 1, 20});
+    GameObject* arrow = GameObject::Create("Arrow");
+    arrow->transform()->SetParent(target->transform(), false);
+    manager->zoomCamera(arrow);
+    ASSERT_TRUE(manager->killCamRunning());
+    EXPECT_FLOAT_EQ(Time::timeScale, data->killCamTimescale);
+    EXPECT_FALSE(cam->GetComponent<FollowArrow>()->enabled());
+    for (int frame = 0; frame < 20; ++frame) {
+        target->transform()->set_position({4.0f + 0.2f * static_cast<float>(frame), 1, 20});
+        Frames(1);
+        EXPECT_EQ(cam->transform()->position(), start) << "frame " << frame;
+    }
+    Seconds(data->killCamDuration);
+    EXPECT_FALSE(manager->killCamRunning());
+    EXPECT_EQ(cam->transform()->position(), start);
 }
 
 TEST_F(TowerManager, TheKillCameraEndsByItselfAfterItsRealTimeDuration) {

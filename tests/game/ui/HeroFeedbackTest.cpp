@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "game/ui/HeroFeedback.h"
+#include "game/ui/MotionSettings.h"
 #include "game/ui/ScreenFlash.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
@@ -108,6 +111,26 @@ TEST_F(Feedback, TheBrahmastraFlashComesWhenTheBlowLands) {
     Seconds(0.2f);
     EXPECT_GT(blow->alpha(), 0.5f);
     EXPECT_EQ(hurt->flashCount, 0);
+}
+
+TEST_F(Feedback, ReducedMotionLeavesBothFlashImagesClear) {
+    MotionSettings::SetReduced(true);
+    player->TakeHit(5, {}, {}, "");
+    effect->Play();
+    float highest = 0.0f;
+    for (int frame = 0; frame < 45; ++frame) {
+        Frames(1);
+        for (ScreenFlash* f : {hurt, blow}) highest = std::max({highest, f->alpha(), f->image->color.a});
+    }
+    EXPECT_EQ(hurt->flashCount, 1) << "the hit was seen";
+    EXPECT_EQ(blow->flashCount, 1) << "and the blow";
+    EXPECT_EQ(highest, 0.0f) << "but neither image was ever drawn";
+
+    // Switched back, the next hit flashes as shipped.
+    MotionSettings::SetReduced(false);
+    player->TakeHit(5, {}, {}, "");
+    Frames(1);
+    EXPECT_GT(hurt->alpha(), 0.0f);
 }
 
 }  // namespace

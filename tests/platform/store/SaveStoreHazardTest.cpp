@@ -163,6 +163,46 @@ TEST_F(SaveStoreHazards, ReadOnlySaveIsReadAndEveryWriteSaysItIsNotKept) {
     EXPECT_FALSE(store.HasKey("Name"));
 }
 
+TEST_F(SaveStoreHazards, AReplacementOfAReadOnlySaveIsRefusedAndChangesNothing) {
+    Seed();
+    Immutable lock(dir.File("save.db"));
+    if (!lock.IsSet()) GTEST_SKIP() << "chattr +i is not available here";
+    {
+        SaveStore store(dir.Path());
+        std::string why;
+        EXPECT_FALSE(store.ReplaceAll({{"RudraCount", 1}}, &why));
+        EXPECT_THAT(why, HasSubstr("cannot be written"));
+        ExpectSeeded(store);
+    }
+    lock.Clear();
+    SaveStore store(dir.Path());
+    ExpectSeeded(store);
+}
+
+TEST_F(SaveStoreHazards, AReplacementOfASaveRemovedWhileRunningIsRefused) {
+    const std::string data = dir.File("velkor");
+    SaveStore store(data);
+    ASSERT_TRUE(store.SetInt("RudraCount", 120));
+    fs::remove_all(data);
+    std::string why;
+    EXPECT_FALSE(store.ReplaceAll({{"RudraCount", 1}}, &why));
+    EXPECT_THAT(why, HasSubstr("was removed"));
+    EXPECT_FALSE(fs::exists(data + "/save.db")) << "nothing written in its place";
+}
+
+TEST_F(SaveStoreHazards, ACopyNeverOverwritesAFile) {
+    Seed();
+    SaveStore store(dir.Path());
+    const std::string taken = dir.File("taken.db");
+    WriteBytes(taken, "mine");
+    std::string why;
+    EXPECT_FALSE(store.CopyTo(taken, &why));
+    EXPECT_THAT(why, HasSubstr("already exists"));
+    EXPECT_EQ(ReadBytes(taken), "mine");
+    EXPECT_FALSE(store.CopyTo(dir.File("no/such/dir/copy.db"), &why));
+    EXPECT_FALSE(fs::exists(dir.File("no/such/dir/copy.db")));
+}
+
 TEST_F(SaveStoreHazards, DirectoryRemovedWhileRunningIsWrittenAgainInFull) {
     const std::string data = dir.File("velkor");
     {
