@@ -93,7 +93,8 @@ std::vector<int> MainMenu::missingLevelButtons() const {
 }
 
 const Character* MainMenu::shownCharacter() const {
-    if (!data || currentCharacterIndex < 0 || currentCharacterIndex >= static_cast<int>(data->characters.size()))
+    if (!data || currentCharacterIndex < 0 ||
+        currentCharacterIndex >= static_cast<int>(data->characters.size()))
         return nullptr;
     return &data->characters[static_cast<size_t>(currentCharacterIndex)];
 }
@@ -111,7 +112,8 @@ void MainMenu::Start() {
     loadingText = GameObject::Find("Loading text");
     if (GameObject* transition = GameObject::Find("Screen transition"))
         transitionController = transition->GetComponent<Animator>();
-    if (GameObject* canvas = GameObject::Find("Canvas")) mainMenuController = canvas->GetComponent<Animator>();
+    if (GameObject* canvas = GameObject::Find("Canvas"))
+        mainMenuController = canvas->GetComponent<Animator>();
     leftButton = GameObject::Find("left");
     rightButton = GameObject::Find("right");
     characterLock = GameObject::Find("Character lock");

@@ -3,7 +3,8 @@
 // handler of its own), where a Button waits for the release. For areas that start a gesture on the
 // press: the tower menu's model area starts turning the model.
 //
-//   { "type": "PointerDownTrigger", "onPointerDown": [ { "target": "/Menu:MainMenu", "method": "startRotating" } ] }
+//   { "type": "PointerDownTrigger", "onPointerDown": [ { "target": "/Menu:MainMenu", "method":
+//   "startRotating" } ] }
 //
 // Give the object a Graphic with raycastTarget (an Image of alpha 0 if it should not show).
 

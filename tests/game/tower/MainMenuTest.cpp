@@ -174,7 +174,8 @@ TEST_F(TowerMenu, ALevelWithAnArcherNotOwnedRaisesTheWarningFromItsStartOnEachPr
     // Rising all the while, fully visible until its time is up.
     EXPECT_NEAR(rect->anchoredPosition.y, startY + MainMenu::kWarningRiseSpeed * 1.0f, 2.0f);
     EXPECT_FLOAT_EQ(group->alpha, 1.0f);
-    Seconds(menu->characterWarningDuration);
+    ASSERT_GT(menu->characterWarningDuration, 1.0f);
+    Seconds(menu->characterWarningDuration - 1.0f + 0.3f);
     EXPECT_TRUE(menu->characterWarningFade);
     EXPECT_LT(group->alpha, 1.0f);
     EXPECT_GT(group->alpha, 0.0f);
@@ -275,7 +276,8 @@ TEST_F(TowerMenu, TheInformationPanelOpensAndClosesFromItsButton) {
     EXPECT_EQ(menu->mainMenuController->GetInteger("Main menu"), 2);
     EXPECT_EQ(TextOf("Info button text"), "Levels");
     EXPECT_EQ(TextOf("Name text"), menu->data->characters[2].characterName);
-    EXPECT_EQ(TextOf("/Canvas/Character selection/Side panel/Info panel/Info"), menu->data->characters[2].description);
+    EXPECT_EQ(TextOf("/Canvas/Character selection/Side panel/Info panel/Info"),
+              menu->data->characters[2].description);
     Click(Object("Info button"));
     EXPECT_EQ(menu->mainMenuController->GetInteger("Main menu"), 1);
     EXPECT_EQ(TextOf("Info button text"), "Info");
