@@ -19,6 +19,8 @@ from make_tower_level import (ROOT, rgba, mesh, node, rect, ui, image, text, mus
                               CHARACTERS)
 import json  # noqa: E402
 
+MODEL_COLUMN_X = 560
+
 # Level n of the menu opens build index FIRST_LEVEL_INDEX - 1 + n (IndraTower1 is 9, ... IndraTower5 13).
 FIRST_LEVEL_INDEX = 9
 LEVELS = 5
@@ -113,22 +115,6 @@ def arrow_icon(direction):
     return shader
 
 
-def hand_icon(x, y, px):
-    # A pointing hand seen from the back: the index finger up, the fist below it.
-    finger = 0.42 <= x <= 0.56 and 0.08 <= y <= 0.55 and not (y < 0.15 and abs(x - 0.49) > 0.05)
-    tip = math.hypot(x - 0.49, y - 0.12) < 0.07
-    fist = 0.3 <= x <= 0.78 and 0.45 <= y <= 0.82 and math.hypot(max(0, abs(x - 0.54) - 0.18), max(0, abs(y - 0.63) - 0.13)) < 0.06
-    thumb = math.hypot(x - 0.3, y - 0.58) < 0.09
-    a = 1.0 if finger or tip or fist or thumb else 0.0
-    light = 0.95 if finger or tip else 0.85
-    return light, a
-
-
-def ring_icon(x, y, px):
-    d = math.hypot(x - 0.5, y - 0.5)
-    return 1.0, tex.disc_cover(d, 0.48, px) - tex.disc_cover(d, 0.38, px)
-
-
 ICONS = {
     "icon_lock": (96, lock_icon),
     "icon_coin": (96, coin_icon),
@@ -136,8 +122,6 @@ ICONS = {
     "icon_sound_off": (96, sound_off_icon),
     "arrow_left": (96, arrow_icon(-1)),
     "arrow_right": (96, arrow_icon(1)),
-    "hint_hand": (128, hand_icon),
-    "touch_ring": (96, ring_icon),
 }
 
 
@@ -175,6 +159,9 @@ def menu_animator():
             ]}]}
 
 
+TOUCH_SIZE = [0.05, 0.05, 0.01]  # the glow under the fingertip while it presses
+
+
 def hand_animator():
     # The drag a shot needs: press at the top, pull down, let go; the ring marks the touch.
     def pos(keys):
@@ -185,7 +172,7 @@ def hand_animator():
             "name": "Base Layer", "weight": 1, "defaultState": "Drag",
             "states": [{"name": "Drag", "clip": {"length": 2.4, "loop": True, "tracks": [
                 pos([(0, top), (0.4, top), (1.4, bottom), (1.9, bottom), (2.4, top)]),
-                scale_track("Touch", [(0, [0, 0, 0]), (0.3, [0, 0, 0]), (0.4, [1, 1, 1]), (1.5, [1, 1, 1]),
+                scale_track("Touch", [(0, [0, 0, 0]), (0.3, [0, 0, 0]), (0.4, TOUCH_SIZE), (1.5, TOUCH_SIZE),
                                       (1.6, [0, 0, 0])]),
             ]}}]}]}
 
@@ -243,22 +230,28 @@ def character_selection():
         ui("Info button", rect((0.5, 0), (0, 40), (340, 100), pivot=(0.5, 0)), [image(BUTTON)] + bound_button(MENU, "archerInfo"),
            [ui("Info button text", rect(stretch=True), [text("Info", 48)])]),
     ])
-    model_x = 580
+    # The column of the model (reference pixels from the left), where the stage's model shows.
+    model_x = MODEL_COLUMN_X
+    centred = (0.5, 0.5)
     return ui("Character selection", rect(stretch=True), None, [
         # The model shows through here; a press on it starts turning the model.
-        ui("Model area", rect((0, 0.5), (model_x, 20), (700, 820)),
+        ui("Model area", rect((0, 0.5), (model_x, 40), (720, 760), pivot=centred),
            [image(rgba(1, 1, 1, 0)),
             {"type": "PointerDownTrigger", "onPointerDown": [{"target": MENU, "method": "startRotating"}]}]),
-        ui("left", rect((0, 0.5), (model_x - 400, 60), (120, 120)),
-           [image(BUTTON, sprite="arrow_left")] + bound_button(MENU, "characterLeft")),
-        ui("right", rect((0, 0.5), (model_x + 400, 60), (120, 120)),
-           [image(BUTTON, sprite="arrow_right")] + bound_button(MENU, "characterRight")),
-        ui("Character name", rect((0, 0), (model_x, 130), (700, 90)), [text(first[0], 64, GOLD)]),
-        ui("Character lock", rect((0, 0.5), (model_x, 40), (220, 220)),
+        ui("left", rect((0, 0.5), (model_x - 420, 60), (120, 120), pivot=centred),
+           [image(rgba(1, 1, 1, 0.95), sprite="arrow_left")] + bound_button(MENU, "characterLeft")),
+        ui("right", rect((0, 0.5), (model_x + 420, 60), (120, 120), pivot=centred),
+           [image(rgba(1, 1, 1, 0.95), sprite="arrow_right")] + bound_button(MENU, "characterRight")),
+        ui("Character name", rect((0, 0), (model_x, 70), (700, 90), pivot=centred), [text(first[0], 64, GOLD)]),
+        ui("Character lock", rect((0, 0.5), (model_x, 60), (200, 200), pivot=centred),
            [image(rgba(1, 1, 1, 0.85), sprite="icon_lock", raycast=False)]),
-        ui("Price label", rect((0, 0), (model_x - 110, 230), (260, 80)), [text("0", 56, GOLD, "MiddleRight")]),
-        ui("Buy button", rect((0, 0), (model_x + 130, 230), (220, 90)), [image(rgba(0.2, 0.55, 0.25, 0.95))] + bound_button(MENU, "buyCharacter"),
-           [ui("Label", rect(stretch=True), [text("BUY", 48)])]),
+        # The price sits on the left half of the buy button, the coin beside it.
+        ui("Buy button", rect((0, 0), (model_x, 170), (460, 100), pivot=centred),
+           [image(rgba(0.16, 0.45, 0.2, 0.95))] + bound_button(MENU, "buyCharacter"),
+           [ui("Label", rect((1, 0.5), (-20, 0), (180, 90), pivot=(1, 0.5)), [text("BUY", 52)])]),
+        ui("Price label", rect((0, 0), (model_x - 60, 170), (140, 90), pivot=centred),
+           [text("0", 52, GOLD, "MiddleRight")],
+           [ui("Coin", rect((0, 0.5), (-66, 0), (60, 60), pivot=(0, 0.5)), [image(GOLD, sprite="icon_coin", raycast=False)])]),
         side,
         ui("Character warning", rect((0.5, 0), (0, 300), (1100, 100)),
            [image(rgba(0.5, 0.08, 0.05, 0.9), raycast=False), {"type": "CanvasGroup", "blocksRaycasts": False}],
@@ -295,10 +288,11 @@ def menu_scene():
                                  "ambientIntensity": 1}]),
         node("Sun", rotation=[35, -30, 0], components=[
             {"type": "Light", "lightType": "Directional", "color": rgba(1.0, 0.93, 0.8), "intensity": 1.1, "shadows": True}]),
-        dict(node("Main Camera", position=[0, 1.15, -3.5], rotation=[4, 0, 0], components=[
+        dict(node("Main Camera", position=[0, 1.3, -5.6], rotation=[4, 0, 0], components=[
             {"type": "Camera", "fieldOfView": 50, "backgroundColor": rgba(0.2, 0.33, 0.7)}, {"type": "AudioListener"}]),
              tag="MainCamera"),
-        node("Stage", position=[-1.05, 0, 0], children=stage + [
+        # Seen under the model column: 5.6 in front of the camera, a third of the way to the left edge.
+        node("Stage", position=[-1.95, 0, 0], children=stage + [
             # Facing the camera, turned a little towards the side panel.
             node("Character position", rotation=[0, 60, 0])]),
         node("Menu", components=[{
@@ -318,7 +312,8 @@ def menu_scene():
 # ---------------------------------------------------------------------------------------------
 # The tutorial scene: the tower top, one target down the valley, the hand that shows the drag.
 
-TARGET_DISTANCE = 22.0
+# Far enough down the lane to show over the tower's merlons from the level's camera.
+TARGET_DISTANCE = 28.0
 
 
 def target():
@@ -345,13 +340,13 @@ def hint_hand():
     skin = rgba(0.0, 0.0, 0.0)
     glow = rgba(0.98, 0.86, 0.72)
     # Unlit (all emission), so it reads the same in any light; the camera looks along +z.
-    return node("Hint hand", position=[0.55, -0.05, 2.0], components=[
+    return node("Hint hand", position=[0.55, -0.05, 2.0], scale=[1.5, 1.5, 1.5], components=[
         {"type": "Animator", "controller": "animators/tower_hint_hand"}], children=[
         mesh("Finger", "cube", skin, position=[0, 0.05, 0], scale=[0.035, 0.11, 0.035], emission=glow, shadows=False),
         mesh("Fist", "cube", skin, position=[0.01, -0.04, 0.01], scale=[0.09, 0.09, 0.05], emission=glow, shadows=False),
         mesh("Thumb", "cube", skin, position=[-0.05, -0.03, 0], rotation=[0, 0, 35], scale=[0.03, 0.06, 0.03],
              emission=glow, shadows=False),
-        mesh("Touch", "sphere", skin, position=[0, 0.11, 0.01], scale=[0.05, 0.05, 0.01],
+        mesh("Touch", "sphere", skin, position=[0, 0.11, 0.01], scale=TOUCH_SIZE,
              emission=rgba(1.0, 0.85, 0.3), shadows=False),
     ])
 

@@ -37,7 +37,7 @@ class TowerTutorial : public tower_testing::TowerLevel {
         return s ? s->buildIndex : -1;
     }
 
-    static constexpr float kTargetDrag = -140.0f;
+    static constexpr float kTargetDrag = -105.0f;
     Tutorial* target = nullptr;
 };
 
