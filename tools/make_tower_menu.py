@@ -198,7 +198,7 @@ def target_animator():
 def title_screen():
     return ui("Title screen", rect(stretch=True), [image(rgba(0.12, 0.2, 0.42, 1))], [
         ui("Valley", rect((0.5, 0), (0, 0), (1920, 360), pivot=(0.5, 0)), [image(rgba(0.3, 0.46, 0.24), raycast=False)]),
-        ui("Tower", rect((0.5, 0), (-560, 300), (170, 520), pivot=(0.5, 0)), [image(rgba(0.72, 0.68, 0.6), raycast=False)]),
+        ui("Tower", rect((0.5, 0), (-760, 300), (170, 520), pivot=(0.5, 0)), [image(rgba(0.72, 0.68, 0.6), raycast=False)]),
         ui("Title", rect((0.5, 1), (0, -150), (1400, 170), pivot=(0.5, 1)), [text("INDRA TOWER", 130, GOLD)]),
         ui("Subtitle", rect((0.5, 1), (0, -320), (1400, 70), pivot=(0.5, 1)),
            [text("Hold the tower: shoot them down before they reach its walls.", 40)]),
