@@ -198,10 +198,16 @@ TEST_F(TowerMenu, ALevelWithAnArcherNotOwnedRaisesTheWarningFromItsStartOnEachPr
 }
 
 TEST_F(TowerMenu, ALevelNotInTheBuildIsColouredAndCannotBePressedOpenOrNot) {
-    // Levels 2 and 3 are open; the build holds levels up to build index 9 (level 1) only.
+    // Levels 2 and 3 are open; the build ends with level 1 (build index 9), whatever follows it in
+    // the shipped list.
     PlayerPrefs::SetInt("Level1", 1);
     PlayerPrefs::SetInt("Level2", 1);
-    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 10);
+    const BuildEntry* first = SceneManager::FindBuildEntry("IndraTower1");
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->index, 9);
+    std::vector<BuildEntry> upToLevel1(SceneManager::BuildList().begin(),
+                                       SceneManager::BuildList().begin() + 10);
+    SceneManager::SetBuildList(upToLevel1);
     LoadMenu();
     Begin();
     for (int n = 1; n <= 5; ++n) {
@@ -221,7 +227,7 @@ TEST_F(TowerMenu, ALevelNotInTheBuildIsColouredAndCannotBePressedOpenOrNot) {
 
     // With a longer build the same buttons take their own indices: level 2 opens, level 3 is open
     // and present, level 4 present but closed.
-    std::vector<BuildEntry> longer = SceneManager::BuildList();
+    std::vector<BuildEntry> longer = upToLevel1;
     for (int i = 2; i <= 3; ++i)
         longer.push_back(BuildEntry{static_cast<int>(longer.size()), "IndraTower" + std::to_string(i),
                                     "scenes/indra_tower_1"});
