@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the tower mode's content: the shared settings, the archers, the arrows and their effects,
-the enemies, the special-arrow button, the animators and the IndraTower scenes (the tower menu at
-build index 4 and the first level). Run from the repository root after changing a value here:
+the enemies, the special-arrow button, the animators and the IndraTower levels (the tower menu is
+tools/make_tower_menu.py's). Run from the repository root after changing a value here:
 
     python3 tools/make_tower_level.py
 
@@ -697,31 +697,6 @@ def tower_fractured():
                        "children": kids}}
 
 
-def tower_menu():
-    """Build index 4 until the tower menu is built: the level to play and the way home."""
-    return {"objects": [
-        {"prefab": "prefabs/maps_canvas", "name": "MapsCanvas"},
-        node("Main Camera", position=[0, 3, -10], components=[{"type": "Camera", "backgroundColor": rgba(0.2, 0.33, 0.7)}]),
-        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 0}],
-         "children": [
-             ui("Background", rect(stretch=True), [image(rgba(0.16, 0.26, 0.5), raycast=False)]),
-             ui("Valley", rect((0.5, 0), (0, 0), (1920, 360), pivot=(0.5, 0)), [image(rgba(0.3, 0.46, 0.24), raycast=False)]),
-             ui("Tower", rect((0.5, 0), (-520, 300), (170, 520), pivot=(0.5, 0)), [image(rgba(0.72, 0.68, 0.6), raycast=False)]),
-             ui("Title", rect((0.5, 1), (0, -120), (1400, 170), pivot=(0.5, 1)), [text("INDRA TOWER", 130, rgba(1, 0.8, 0.35))]),
-             ui("Subtitle", rect((0.5, 1), (0, -290), (1400, 70), pivot=(0.5, 1)),
-                [text("Hold the tower: shoot them down before they reach its walls.", 40)]),
-             ui("Level1", rect((0.5, 0.5), (0, 0), (460, 140)),
-                [image(rgba(0.85, 0.45, 0.1, 0.95)), {"type": "SceneButton", "sceneIndex": 8},
-                 button("/Canvas/Level1:SceneButton", "Open")],
-                [ui("Label", rect(stretch=True), [text("LEVEL 1", 64)])]),
-             ui("HomeButton", rect((0, 1), (40, -40), (240, 100), pivot=(0, 1)),
-                [image(rgba(0.1, 0.12, 0.18, 0.9)), {"type": "SceneButton", "sceneIndex": 1},
-                 button("/Canvas/HomeButton:SceneButton", "Open")],
-                [ui("Label", rect(stretch=True), [text("HOME", 44)])]),
-         ]},
-    ] + music_and_sound()}
-
-
 def main():
     write("animators/tower_archer.json", "The tower archer: idle, aiming while the pointer is down, and the reload after each\nrelease (no shot while it plays).", archer_animator())
     write("animators/tower_enemy.json", "The tower walkers: run, walk after a chest hit, stagger after a leg hit, idle at the tower.", enemy_animator())
@@ -758,7 +733,6 @@ def main():
     write("prefabs/tower/special_arrow_button.json", "One special-arrow button: frame, icon button, recharge bar, deselect mark.", special_button())
     write("prefabs/tower/tower_fractured.json", "The tower after an enemy reached it.", tower_fractured())
     write("scenes/indra_tower_1.json", "IndraTower, level 1: the tower at the head of a valley, four lanes, three waves.", level_scene())
-    write("scenes/indra_tower.json", "IndraTower (build index 4): the way into the tower's levels.", tower_menu())
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 
 #include "game/tower/Enemy.h"
 #include "game/tower/FreezeArea.h"
+#include "game/tower/Tutorial.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -161,6 +162,7 @@ void Arrow::OnTriggerEnter(Collider* other) {
         hitClass_ = "miss";
     }
     playAudio(pitch, volume, enemy);
+    if (auto* tutorial = target->GetComponent<Tutorial>()) tutorial->hit();
 
     if (arrowType == arrowTypes::Explode) {
         if (explosion) Instantiate(explosion.get(), at, Quaternion::identity());

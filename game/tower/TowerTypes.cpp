@@ -9,11 +9,13 @@
 #include "game/tower/FollowArrow.h"
 #include "game/tower/FreezeArea.h"
 #include "game/tower/MainGameData.h"
+#include "game/tower/MainMenu.h"
 #include "game/tower/Manager.h"
 #include "game/tower/PlaceOnGround.h"
 #include "game/tower/PlayerArcher.h"
 #include "game/tower/Ragdoll.h"
 #include "game/tower/Spawner.h"
+#include "game/tower/Tutorial.h"
 #include "game/tower/WaterEffect.h"
 #include "game/tower/WaterSplash.h"
 
@@ -36,4 +38,6 @@ void RegisterTowerTypes() {
     TypeRegistry::Register<WaterSplash>("WaterSplash");
     TypeRegistry::Register<WaterEffect>("WaterEffect");
     TypeRegistry::Register<DestroyAfterTime>("DestroyAfterTime");
+    TypeRegistry::Register<MainMenu>("MainMenu");
+    TypeRegistry::Register<Tutorial>("Tutorial");
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/PointerDownTrigger.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -60,6 +61,7 @@ void RegisterUiTypes() {
     TypeRegistry::Register<Text, Graphic>("Text");
     TypeRegistry::Register<Selectable>("Selectable");
     TypeRegistry::Register<Button, Selectable>("Button");
+    TypeRegistry::Register<PointerDownTrigger>("PointerDownTrigger");
     TypeRegistry::Register<Toggle, Selectable>("Toggle");
     TypeRegistry::Register<ToggleGroup>("ToggleGroup");
     RegisterWithGuardedField<Slider, Selectable>("Slider", "value", &Slider::value,

@@ -14,6 +14,7 @@
 #include "game/player/SoundManager.h"
 #include "game/run/GameManager.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
@@ -38,6 +39,11 @@ namespace {
 // would hear.
 class SoundWiring : public velkor::testing::ShippedScene {
    protected:
+    void SetUp() override {
+        ShippedScene::SetUp();
+        // The tower menu switches the listener off at a first start; each scene is heard afresh.
+        state.Set(AudioListener::volume, 1.0f);
+    }
     static std::vector<Playback> Take() { return AudioSystem::Current().TakePlaybacks(); }
     static std::vector<std::string> Clips(const std::vector<Playback>& playbacks) {
         std::vector<std::string> clips;
@@ -107,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SceneSound{"Loading Scene", "loading_loop"}, SceneSound{"Home", "menu_loop"},
                       SceneSound{"FirstRun", "menu_loop"}, SceneSound{"IntoTheDark", "arena_loop"},
                       SceneSound{"MayaMahal", "palace_loop"}, SceneSound{"IndraTower", "tower_loop"},
-                      SceneSound{"Chest", nullptr}),
+                      SceneSound{"tutorial", "tower_loop"}, SceneSound{"Chest", nullptr}),
     [](const ::testing::TestParamInfo<SceneSound>& i) {
         std::string n = i.param.scene;
         std::erase(n, ' ');
@@ -164,7 +170,7 @@ TEST_P(EveryWidget, ClicksWhenPressed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryWidget,
-                         ::testing::Values("Loading Scene", "Home", "FirstRun", "IntoTheDark"),
+                         ::testing::Values("Loading Scene", "Home", "FirstRun", "IntoTheDark", "IndraTower"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                              std::string n = i.param;
                              std::erase(n, ' ');
