@@ -13,6 +13,7 @@
 #include "game/common/HUD.h"
 #include "game/common/HitFlash.h"
 #include "game/controls/AttackJoystick.h"
+#include "game/controls/PlayControlsLayout.h"
 #include "game/controls/DesktopControls.h"
 #include "game/controls/Handheld.h"
 #include "game/controls/MovementJoystick.h"
@@ -95,6 +96,8 @@
 #include "game/ui/ReviveSkipTime.h"
 #include "game/ui/ReviveText.h"
 #include "game/ui/SettingsMenu.h"
+#include "game/ui/ControlsMenu.h"
+#include "game/ui/UiScaleSetting.h"
 #include "game/ui/SoundVolume.h"
 #include "game/ui/UIManager.h"
 // The play screen's feedback and controls look.
@@ -294,6 +297,10 @@ void RegisterGameTypes() {
     TypeRegistry::Register<RatePopup>("RatePopup");
     TypeRegistry::Register<Rate>("Rate");
     TypeRegistry::Register<SettingsMenu>("SettingsMenu");
+    // The Controls sub-panel: rebinding, the on-screen controls' size and hand, the UI scale.
+    TypeRegistry::Register<ControlsMenu>("ControlsMenu");
+    TypeRegistry::Register<PlayControlsLayout>("PlayControlsLayout");
+    TypeRegistry::Register<UiScaleSetting>("UiScaleSetting");
     // The main map's traps, the trap banner and the intro cut-scene.
     RegisterTrapTypes();
     // The play screen's feedback: flashes, damage numbers, the pickups' flight into the hero, the

@@ -19,6 +19,8 @@ void Keyboard::Press(std::string_view name) {
     // Auto-repeat sends more downs for a held key: not new presses.
     if (!held_.insert(key).second) return;
     ++presses_[key];
+    ++anyPresses_;
+    lastPressed_ = key;
     pressed_.insert(std::move(key));
 }
 
@@ -55,6 +57,8 @@ std::uint64_t Keyboard::Presses(std::string_view name) {
 void Keyboard::Reset() {
     held_.clear();
     presses_.clear();
+    anyPresses_ = 0;
+    lastPressed_.clear();
     pressed_.clear();
     released_.clear();
 }
