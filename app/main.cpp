@@ -16,6 +16,7 @@
 
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplaySession.h"
+#include "game/ui/UiScaleSetting.h"
 #include "game/ui/WindowPrefs.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -290,6 +291,8 @@ int main(int argc, char** argv) {
     // The autoplay bot plays on an in-memory store: a soak run never touches the player's progress.
     SaveStore store(o.autoplay ? std::string() : Application::persistentDataPath);
     PlayerPrefs::Install(&store);
+    // Every canvas of every scene is laid out at the player's interface scale.
+    VelkorProject::UiScaleSetting::ApplySaved();
 
     // The window outlives the runtime: the renderer's objects go first.
     std::unique_ptr<Window> window;

@@ -97,6 +97,7 @@
 #include "game/ui/ReviveText.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/ControlsMenu.h"
+#include "game/ui/UiScaleLimit.h"
 #include "game/ui/UiScaleSetting.h"
 #include "game/ui/SoundVolume.h"
 #include "game/ui/UIManager.h"
@@ -301,6 +302,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<ControlsMenu>("ControlsMenu");
     TypeRegistry::Register<PlayControlsLayout>("PlayControlsLayout");
     TypeRegistry::Register<UiScaleSetting>("UiScaleSetting");
+    TypeRegistry::Register<UiScaleLimit>("UiScaleLimit");
     // The main map's traps, the trap banner and the intro cut-scene.
     RegisterTrapTypes();
     // The play screen's feedback: flashes, damage numbers, the pickups' flight into the hero, the

@@ -184,7 +184,13 @@ std::string_view ControlBindings::ActionLabel(ControlAction a) {
 }
 
 std::string ControlBindings::KeyLabel(std::string_view key) {
+    // Short forms, so a cell of the Controls panel holds any key.
+    if (key == "escape") return "Esc";
+    if (key == "return") return "Enter";
+    if (key == "backspace") return "Bksp";
     std::string out(key);
+    if (out.starts_with("left ")) out = "L " + out.substr(5);
+    if (out.starts_with("right ")) out = "R " + out.substr(6);
     bool wordStart = true;
     for (char& c : out) {
         if (wordStart) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -85,7 +85,7 @@ class ControlBindings {
     // Names for the settings screen.
     [[nodiscard]] static std::string_view ActionId(ControlAction a);     // "MoveUp": saved keys
     [[nodiscard]] static std::string_view ActionLabel(ControlAction a);  // "Move up"
-    [[nodiscard]] static std::string KeyLabel(std::string_view key);     // "left shift" -> "Left Shift"
+    [[nodiscard]] static std::string KeyLabel(std::string_view key);     // "left shift" -> "L Shift"
     [[nodiscard]] static std::string_view PadLabel(std::string_view pad);
     // Controller buttons by name ("a", "left shoulder", "dpad up", ...); nullopt for an unknown name.
     [[nodiscard]] static std::optional<velkor::GamepadButton> PadButton(std::string_view name);
