@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Renders the interface scale in a virtual X display (1280x720) and checks what a person would see:
+#   the settings' Controls panel at 150 %: its title and the rows of bindings;
+#   the play view at 75 % and at 150 %: the kill counter at the top left, its text where the scale
+#   puts it (twice as far from the corner at 150 % as at 75 %).
+# Usage: screenshot_uiscale_test.sh VELKOR CHECK_SCREENSHOT ASSETS OUT_DIR   (exit 77 = skipped)
+set -euo pipefail
+source "$(dirname "$0")/screenshot_common.sh"
+screenshot_begin "$@"
+controls="$out/uiscale_controls_150.png"
+small="$out/uiscale_play_75.png"
+large="$out/uiscale_play_150.png"
+script="$out/screenshot_uiscale.vks"
+sed -e "s|\"CONTROLS_FILE\"|\"$controls\"|" -e "s|\"SMALL_FILE\"|\"$small\"|" -e "s|\"LARGE_FILE\"|\"$large\"|" \
+  "$(dirname "$0")/screenshot_uiscale.vks" > "$script"
+rm -f "$controls" "$small" "$large"
+screenshot_play "$script"
+status=0
+# Boxes are fractions of the picture from its top-left corner.
+"$check" "$controls" --text-in 0.4,0.0,0.6,0.12 --text-in 0.02,0.2,0.48,0.6 || status=1
+"$check" "$small" --text-in 0.0,0.0,0.14,0.08 || status=1
+"$check" "$large" --text-in 0.02,0.04,0.28,0.15 || status=1
+exit "$status"
