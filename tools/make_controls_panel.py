@@ -160,6 +160,9 @@ def main():
             "name": "Controls",
             "components": [
                 stretch(),
+                # The block fits whole at 150 %: the panel takes the full scale, also over a home
+                # screen that takes less.
+                {"type": "UiScaleLimit", "maxScale": 1.5},
                 {
                     "type": "ControlsMenu",
                     "panel": ROOT + "/Panel",

@@ -510,6 +510,10 @@ def main_game_data():
 # ---------------------------------------------------------------------------------------------
 # The first level of IndraTower.
 
+# The most of the player's interface scale each canvas takes (Canvas.maxUserScale): as much as leaves
+# every element clear of the others at 1280x720 units (tests/game/content/UiScaleLayoutTest.cpp).
+LEVEL_MAX_SCALE = 1.35
+MENU_MAX_SCALE = 1.0
 LANE_HEADINGS = [70, 83, 97, 110]  # degrees from +z; the valley runs along +x
 LANE_LENGTH = 54.0
 
@@ -663,7 +667,8 @@ def level_scene():
                                {"type": "Animator", "controller": "animators/screen_transition"}]))
     canvas_children.append(ui("Loading text", rect((1, 0), (-60, 60), (500, 80), pivot=(1, 0)),
                               [text("Loading...", 44, rgba(1, 1, 1), "MiddleRight")]))
-    objs.append({"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 1}],
+    objs.append({"name": "Canvas", "components": [{"type": "RectTransform"},
+                                                  {"type": "Canvas", "sortingOrder": 1, "maxUserScale": LEVEL_MAX_SCALE}],
                  "children": canvas_children})
     # The coins text sits between the panels and the curtain.
     objs.extend(music_and_sound())
@@ -702,7 +707,8 @@ def tower_menu():
     return {"objects": [
         {"prefab": "prefabs/maps_canvas", "name": "MapsCanvas"},
         node("Main Camera", position=[0, 3, -10], components=[{"type": "Camera", "backgroundColor": rgba(0.2, 0.33, 0.7)}]),
-        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 0}],
+        {"name": "Canvas", "components": [{"type": "RectTransform"},
+                                          {"type": "Canvas", "sortingOrder": 0, "maxUserScale": MENU_MAX_SCALE}],
          "children": [
              ui("Background", rect(stretch=True), [image(rgba(0.16, 0.26, 0.5), raycast=False)]),
              ui("Valley", rect((0.5, 0), (0, 0), (1920, 360), pivot=(0.5, 0)), [image(rgba(0.3, 0.46, 0.24), raycast=False)]),

@@ -64,7 +64,8 @@ bool WindowKey(std::string_view key) {
 }
 
 const SavedKey& SavedRow(ControlBindings::Device d, int index) {
-    if (d == ControlBindings::Device::Key) return index == 0 ? SavedKeys::BindingKey1 : SavedKeys::BindingKey2;
+    if (d == ControlBindings::Device::Key)
+        return index == 0 ? SavedKeys::BindingKey1 : SavedKeys::BindingKey2;
     return index == 0 ? SavedKeys::BindingPad1 : SavedKeys::BindingPad2;
 }
 
@@ -72,7 +73,8 @@ const SavedKey& SavedRow(ControlBindings::Device d, int index) {
 
 ControlBindings ControlBindings::Defaults() {
     ControlBindings b;
-    auto set = [&b](ControlAction a, std::array<std::string, kSlots> keys, std::array<std::string, kSlots> pads) {
+    auto set = [&b](ControlAction a, std::array<std::string, kSlots> keys,
+                    std::array<std::string, kSlots> pads) {
         b.keys_[static_cast<size_t>(a)] = std::move(keys);
         b.pads_[static_cast<size_t>(a)] = std::move(pads);
     };
@@ -150,7 +152,8 @@ const std::string& ControlBindings::Get(Slot slot) const {
 std::optional<ControlBindings::Slot> ControlBindings::Holder(Device device, std::string_view input) const {
     if (input.empty()) return std::nullopt;
     for (int a = 0; a < kActionCount; ++a) {
-        const auto& row = device == Device::Key ? keys_[static_cast<size_t>(a)] : pads_[static_cast<size_t>(a)];
+        const auto& row =
+            device == Device::Key ? keys_[static_cast<size_t>(a)] : pads_[static_cast<size_t>(a)];
         for (int i = 0; i < kSlots; ++i)
             if (row[static_cast<size_t>(i)] == input) return Slot{static_cast<ControlAction>(a), device, i};
     }

@@ -68,8 +68,12 @@ class ControlBindings {
 
     // The input in a slot: a key name (Keyboard's spelling) or a controller button's name; "" empty.
     [[nodiscard]] const std::string& Get(Slot slot) const;
-    [[nodiscard]] const std::string& Key(ControlAction a, int index) const { return Get({a, Device::Key, index}); }
-    [[nodiscard]] const std::string& Pad(ControlAction a, int index) const { return Get({a, Device::Pad, index}); }
+    [[nodiscard]] const std::string& Key(ControlAction a, int index) const {
+        return Get({a, Device::Key, index});
+    }
+    [[nodiscard]] const std::string& Pad(ControlAction a, int index) const {
+        return Get({a, Device::Pad, index});
+    }
     // Puts `input` into `slot`; a clash with another slot of the same device is resolved by swapping
     // and reported. Binding a slot to what it already holds changes nothing. Key names are
     // normalised; an unknown controller button name, or a key kept by the window (the fullscreen

@@ -196,7 +196,8 @@ DesktopControls::Snapshot DesktopControls::Poll() {
             for (const std::string& k : bindings_.Keys(static_cast<A>(a)))
                 if (!k.empty()) keyPresses_[k] = velkor::Keyboard::Presses(k);
             for (const std::string& p : bindings_.Pads(static_cast<A>(a)))
-                if (auto b = ControlBindings::PadButton(p)) padPresses_[static_cast<int>(*b)] = Gamepad::Presses(*b);
+                if (auto b = ControlBindings::PadButton(p))
+                    padPresses_[static_cast<int>(*b)] = Gamepad::Presses(*b);
         }
     }
     Snapshot s;
@@ -216,11 +217,13 @@ DesktopControls::Snapshot DesktopControls::Poll() {
     const auto axis = [](Input plus, Input minus) {
         return (plus.held ? 1.0f : 0.0f) - (minus.held ? 1.0f : 0.0f);
     };
-    s.keysMove = Vector2{axis(Keys(A::MoveRight), Keys(A::MoveLeft)), axis(Keys(A::MoveUp), Keys(A::MoveDown))}
-                     .normalized();
+    s.keysMove =
+        Vector2{axis(Keys(A::MoveRight), Keys(A::MoveLeft)), axis(Keys(A::MoveUp), Keys(A::MoveDown))}
+            .normalized();
     // Controller buttons bound to the moves walk as the keys do; else the left stick.
     const Vector2 padButtons =
-        Vector2{axis(Pads(A::MoveRight), Pads(A::MoveLeft)), axis(Pads(A::MoveUp), Pads(A::MoveDown))}.normalized();
+        Vector2{axis(Pads(A::MoveRight), Pads(A::MoveLeft)), axis(Pads(A::MoveUp), Pads(A::MoveDown))}
+            .normalized();
     s.padMove = padButtons != Vector2{} ? padButtons : Gamepad::LeftStick();
     s.rightStick = Gamepad::RightStick();
 

@@ -57,7 +57,8 @@ void PlayControlsLayout::Collect() {
     std::vector<RectTransform*> found;
     auto add = [&found](velkor::Component* c) {
         if (!c) return;
-        if (auto* r = c->GetComponent<RectTransform>(); r && std::find(found.begin(), found.end(), r) == found.end())
+        if (auto* r = c->GetComponent<RectTransform>();
+            r && std::find(found.begin(), found.end(), r) == found.end())
             found.push_back(r);
     };
     auto addAll = [&add](auto list) {
@@ -84,8 +85,8 @@ void PlayControlsLayout::Collect() {
             next.push_back(*known);
             continue;
         }
-        next.push_back({velkor::Ref<RectTransform>(r), r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition,
-                        r->transform()->localScale()});
+        next.push_back({velkor::Ref<RectTransform>(r), r->anchorMin, r->anchorMax, r->pivot,
+                        r->anchoredPosition, r->transform()->localScale()});
     }
     controls_ = std::move(next);
 }

@@ -20,7 +20,14 @@ void UiScaleLimit::Apply() {
     auto* r = GetComponent<velkor::RectTransform>();
     velkor::Transform* up = transform()->parent();
     if (!r || !up) return;
-    const float k = FactorFor(velkor::Canvas::userScale());
+    // A limit inside a limited element is measured against the canvas: the factors above it are
+    // taken out again (so a panel that fits may take more than the screen that holds it).
+    const float user = velkor::Canvas::userScale();
+    float above = 1.0f;
+    for (velkor::Transform* t = up; t; t = t->parent())
+        if (auto* outer = t->gameObject()->GetComponent<UiScaleLimit>(); outer && outer->enabled())
+            above *= outer->FactorFor(user);
+    const float k = FactorFor(user) / above;
     const velkor::Vector2 parent = velkor::RectTransform::FrameOf(up->gameObject()).size;
     // Stretched over the parent, grown to parent / k about the middle, then scaled by k.
     r->anchorMin = {0, 0};

@@ -41,7 +41,7 @@ float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
     return ScaleFactorFor({static_cast<float>(Screen::width), static_cast<float>(Screen::height)},
                           root->referenceResolution, root->matchWidthOrHeight, root->screenMatchMode) *
-           userScale_;
+           std::min(userScale_, root->maxUserScale);
 }
 
 Rect Canvas::canvasRect() const {
@@ -67,6 +67,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("overrideSorting", &Canvas::overrideSorting)
+        .Field("maxUserScale", &Canvas::maxUserScale)
         .Property("scaleFactor", &Canvas::scaleFactor);
 }
 

@@ -12,7 +12,7 @@
 // The player's UI scale (userScale, 0.75..1.5) multiplies every root canvas's factor on top of the
 // match mode: at 1.5 a 1920x1080 reference layout sees a canvas of 1280x720 units on any 16:9 screen,
 // at 0.75 one of 2560x1440. It is one value for the whole process, so every canvas of every scene
-// takes it, also those loaded later.
+// takes it, also those loaded later. A root canvas's maxUserScale caps what it takes.
 //
 // A canvas inside another canvas is laid out like any child element; it draws on its own layer with
 // its own sortingOrder only when overrideSorting is set, otherwise as part of its parent canvas.
@@ -39,6 +39,9 @@ class Canvas : public Component {
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
     // Nested canvases only: draw and hit-test on a layer of their own with their own sortingOrder.
     bool overrideSorting = false;
+    // The most of the player's UI scale this root canvas takes (a crowded screen: 1.25 lays it out
+    // as at 125 % when the player chose 150 %); smaller scales apply unchanged.
+    float maxUserScale = kMaxUserScale;
 
     // Screen pixels per canvas unit (of the root canvas for nested ones).
     [[nodiscard]] float scaleFactor() const;

@@ -56,11 +56,13 @@ struct Setting {
 };
 
 constexpr Setting kReference{1920, 1080, 1.0f};
-constexpr Setting kExtremes[] = {{1280, 720, 0.75f}, {1280, 720, 1.5f}, {1920, 1080, 0.75f}, {1920, 1080, 1.5f}};
+constexpr Setting kExtremes[] = {
+    {1280, 720, 0.75f}, {1280, 720, 1.5f}, {1920, 1080, 0.75f}, {1920, 1080, 1.5f}};
 
 std::string PathOf(const GameObject* go) {
     std::string path;
-    for (const Transform* t = go->transform(); t; t = t->parent()) path = "/" + t->gameObject()->name() + path;
+    for (const Transform* t = go->transform(); t; t = t->parent())
+        path = "/" + t->gameObject()->name() + path;
     return path;
 }
 
@@ -83,7 +85,8 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 bool Inside(const Rect& r, float width, float height) {
     constexpr float kEdge = 0.5f;
-    return r.x >= -kEdge && r.y >= -kEdge && r.x + r.width <= width + kEdge && r.y + r.height <= height + kEdge;
+    return r.x >= -kEdge && r.y >= -kEdge && r.x + r.width <= width + kEdge &&
+           r.y + r.height <= height + kEdge;
 }
 
 // One state of the UI as the player sees it: which subtree is checked.
@@ -157,7 +160,8 @@ class UiScaleLayout : public ::testing::Test {
                 for (size_t j = i + 1; j < now.size(); ++j) {
                     const Element& b = now[j];
                     auto wasB = before.find(b.object);
-                    if (wasB == before.end() || IsUnder(a.object, b.object) || IsUnder(b.object, a.object)) continue;
+                    if (wasB == before.end() || IsUnder(a.object, b.object) || IsUnder(b.object, a.object))
+                        continue;
                     if (Overlap(a.rect, b.rect) && !Overlap(wasA->second, wasB->second))
                         faults.push_back(at.str() + PathOf(a.object) + " overlaps " + PathOf(b.object));
                 }
@@ -201,18 +205,20 @@ class UiScaleLayout : public ::testing::Test {
                 // Full-screen panels inside the screen that open over it.
                 for (RectTransform* r : screen->GetComponentsInChildren<RectTransform>(true)) {
                     GameObject* panel = r->gameObject();
-                    if (panel == screen || panel->activeSelf() || !Stretches(r) || !panel->GetComponent<Graphic>() ||
-                        panel->transform()->childCount() == 0)
+                    if (panel == screen || panel->activeSelf() || !Stretches(r) ||
+                        !panel->GetComponent<Graphic>() || panel->transform()->childCount() == 0)
                         continue;
                     // Only panels whose parents are all shown with the screen.
                     bool reachable = true;
-                    for (Transform* t = panel->transform()->parent(); t && t->gameObject() != screen; t = t->parent())
+                    for (Transform* t = panel->transform()->parent(); t && t->gameObject() != screen;
+                         t = t->parent())
                         reachable = reachable && t->gameObject()->activeSelf();
                     if (!reachable) continue;
                     panel->SetActive(true);
                     Frames(3);
                     views->push_back(scene + PathOf(panel));
-                    for (std::string& f : Check({scene + PathOf(panel), panel})) faults.push_back(std::move(f));
+                    for (std::string& f : Check({scene + PathOf(panel), panel}))
+                        faults.push_back(std::move(f));
                     panel->SetActive(false);
                     Frames(1);
                 }
@@ -238,10 +244,11 @@ TEST_F(UiScaleLayout, EveryScreenOfEverySceneFitsAtBothExtremes) {
         for (std::string& f : CheckScene(entry.name, &views)) faults.push_back(std::move(f));
     }
     // The screens were told apart and the panels found, in both modes.
-    for (const char* expected : {"IntoTheDark/Canvas/Play", "IntoTheDark/Canvas/Shop", "MayaMahal/Canvas/Play",
-                                 "IntoTheDark/Canvas/Home/Settings/Panel",
-                                 "IntoTheDark/Canvas/Home/Settings/Controls/Panel", "IndraTower/Canvas",
-                                 "IndraTower1/Canvas/GameInterface", "Home/Canvas", "Training/Canvas"}) {
+    for (const char* expected :
+         {"IntoTheDark/Canvas/Play", "IntoTheDark/Canvas/Shop", "MayaMahal/Canvas/Play",
+          "IntoTheDark/Canvas/Home/Settings/Panel", "IntoTheDark/Canvas/Home/Settings/Controls/Panel",
+          "IndraTower/Canvas", "IndraTower1/Canvas/GameInterface", "Home/Canvas",
+          "Training/TrainingCanvas/Training"}) {
         EXPECT_NE(std::find(views.begin(), views.end(), expected), views.end()) << expected;
     }
     std::ostringstream all;

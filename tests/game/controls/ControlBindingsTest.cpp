@@ -3,7 +3,6 @@
 // reopened; a clash swaps the two slots; the reset brings every default back.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,7 +65,7 @@ class ControlBindingsTest : public playertest::GameFixture {
         velkor::Gamepad::Reset();
     }
     void StartControls() {
-        if (controls) GameObject::Destroy(controls->gameObject());
+        if (controls) rt.DestroyImmediate(controls->gameObject());
         controls = GameObject::Create("DesktopControls")->AddComponent<DesktopControls>();
         Frames(1);
     }
@@ -166,18 +165,50 @@ TEST(ControlBindings, AClashSwapsTheTwoSlotsAndRefusalsChangeNothing) {
         const char* theirs;         // the other slot afterwards
     };
     const Case cases[] = {
-        {"a key of another action", {A::Dive, Device::Key, 0}, "j", true, Slot{A::NormalAttack, Device::Key, 0},
-         "j", "space"},
-        {"the other slot of the same action", {A::Pause, Device::Key, 1}, "escape", true,
-         Slot{A::Pause, Device::Key, 0}, "escape", "p"},
-        {"a key spelled as the window sends it", {A::MoveUp, Device::Key, 1}, "Left_Shift", true,
-         Slot{A::Boost, Device::Key, 0}, "left shift", "up"},
-        {"into an empty slot: the other is left empty", {A::Boost, Device::Pad, 1}, "a", true,
-         Slot{A::Dive, Device::Pad, 0}, "a", ""},
+        {"a key of another action",
+         {A::Dive, Device::Key, 0},
+         "j",
+         true,
+         Slot{A::NormalAttack, Device::Key, 0},
+         "j",
+         "space"},
+        {"the other slot of the same action",
+         {A::Pause, Device::Key, 1},
+         "escape",
+         true,
+         Slot{A::Pause, Device::Key, 0},
+         "escape",
+         "p"},
+        {"a key spelled as the window sends it",
+         {A::MoveUp, Device::Key, 1},
+         "Left_Shift",
+         true,
+         Slot{A::Boost, Device::Key, 0},
+         "left shift",
+         "up"},
+        {"into an empty slot: the other is left empty",
+         {A::Boost, Device::Pad, 1},
+         "a",
+         true,
+         Slot{A::Dive, Device::Pad, 0},
+         "a",
+         ""},
         {"a free key", {A::Dive, Device::Key, 1}, "v", true, std::nullopt, "v", nullptr},
-        {"what the slot already holds", {A::Dive, Device::Key, 0}, "space", true, std::nullopt, "space", nullptr},
+        {"what the slot already holds",
+         {A::Dive, Device::Key, 0},
+         "space",
+         true,
+         std::nullopt,
+         "space",
+         nullptr},
         {"a key the window keeps", {A::Dive, Device::Key, 0}, "f11", false, std::nullopt, "space", nullptr},
-        {"an unknown controller button", {A::Dive, Device::Pad, 0}, "paddle", false, std::nullopt, "a", nullptr},
+        {"an unknown controller button",
+         {A::Dive, Device::Pad, 0},
+         "paddle",
+         false,
+         std::nullopt,
+         "a",
+         nullptr},
         {"nothing", {A::Dive, Device::Key, 0}, "", false, std::nullopt, "space", nullptr},
     };
     for (const Case& c : cases) {

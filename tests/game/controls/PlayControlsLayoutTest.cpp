@@ -46,9 +46,7 @@ class PlayControlsLayoutTest : public playertest::GameFixture {
         Frames(1);
         authored = Rects();
     }
-    std::vector<Rect> Rects() const {
-        return {Box(move), Box(normal), diveRect->GetScreenRect()};
-    }
+    std::vector<Rect> Rects() const { return {Box(move), Box(normal), diveRect->GetScreenRect()}; }
     static Rect Box(const velkor::Component* c) { return c->GetComponent<RectTransform>()->GetScreenRect(); }
     static void ExpectRect(const Rect& got, const Rect& want) {
         EXPECT_NEAR(got.x, want.x, 0.01f);

@@ -36,8 +36,15 @@ TEST_F(UiScale, TheSettingKeepsToItsStepsAndReachesTheCanvases) {
     struct Case {
         int asked, kept;
     };
-    for (const Case c : {Case{75, 75}, {100, 100}, {150, 150}, {112, 100}, {113, 125}, {140, 150}, {20, 75},
-                         {400, 150}, {-5, 75}}) {
+    for (const Case c : {Case{75, 75},
+                         {100, 100},
+                         {150, 150},
+                         {112, 100},
+                         {113, 125},
+                         {140, 150},
+                         {20, 75},
+                         {400, 150},
+                         {-5, 75}}) {
         SCOPED_TRACE(c.asked);
         EXPECT_EQ(UiScaleSetting::Save(c.asked), c.kept);
         EXPECT_EQ(SavedKeys::UiScale.GetInt(), c.kept);
@@ -94,6 +101,24 @@ TEST_F(UiScale, ALimitedScreenTakesTheScaleUpToItsLimitAndStillCoversItsParent) 
         EXPECT_NEAR(b.x + b.width, 1280 - 20 * unit, 0.01f);
         EXPECT_NEAR(b.y + b.height, 720 - 20 * unit, 0.01f);
     }
+
+    // A panel inside that fits at 140 % takes 140 % though the screen holds to 125 %.
+    GameObject* panel = GameObject::Create("Panel");
+    panel->transform()->SetParent(screen->transform(), false);
+    auto* panelRect = panel->AddComponent<RectTransform>();
+    panelRect->anchorMin = {0, 0};
+    panelRect->anchorMax = {1, 1};
+    panelRect->sizeDelta = {0, 0};
+    panel->AddComponent<UiScaleLimit>()->maxScale = 1.4f;
+    button->transform()->SetParent(panel->transform(), false);
+    Canvas::SetUserScale(1.5f);
+    rt.StepHeadless();
+    const Rect p = panelRect->GetScreenRect();
+    EXPECT_NEAR(p.width, 1280, 0.01f);
+    EXPECT_NEAR(p.height, 720, 0.01f);
+    const Rect b = buttonRect->GetScreenRect();
+    EXPECT_NEAR(b.width, 100 * 2.0f / 3.0f * 1.4f, 0.01f);
+    EXPECT_NEAR(b.x + b.width, 1280 - 20 * 2.0f / 3.0f * 1.4f, 0.01f);
 }
 
 }  // namespace

@@ -113,8 +113,8 @@ TEST_F(Layout, TheInterfaceScaleMultipliesEveryCanvasWithinItsRange) {
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
         EXPECT_NEAR(inner->scaleFactor(), c.scale, 1e-5f);
         const float w = static_cast<float>(c.w), h = static_cast<float>(c.h);
-        ExpectRect(pause->GetComponent<RectTransform>()->GetScreenRect(), w - 120 * c.scale, h - 120 * c.scale,
-                   100 * c.scale, 100 * c.scale);
+        ExpectRect(pause->GetComponent<RectTransform>()->GetScreenRect(), w - 120 * c.scale,
+                   h - 120 * c.scale, 100 * c.scale, 100 * c.scale);
     }
 }
 
