@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders the interface scale in a virtual X display (1280x720) and checks what a person would see:
-#   the settings' Controls panel at 150 %: its title and the rows of bindings;
-#   the play view at 75 % and at 150 %: the kill counter at the top left, its text where the scale
-#   puts it (twice as far from the corner at 150 % as at 75 %).
+#   the settings' Controls panel at 150 % (it takes the whole scale): its title and rows of bindings;
+#   the play view at 75 %: the kill counter's text close in the top-left corner;
+#   the play view at 150 %: the play screen holds to 100 % (its UiScaleLimit), the counter where it
+#   is at 100 %.
 # Usage: screenshot_uiscale_test.sh VELKOR CHECK_SCREENSHOT ASSETS OUT_DIR   (exit 77 = skipped)
 set -euo pipefail
 source "$(dirname "$0")/screenshot_common.sh"
@@ -19,5 +20,5 @@ status=0
 # Boxes are fractions of the picture from its top-left corner.
 "$check" "$controls" --text-in 0.4,0.0,0.6,0.12 --text-in 0.02,0.2,0.48,0.6 || status=1
 "$check" "$small" --text-in 0.0,0.0,0.14,0.08 || status=1
-"$check" "$large" --text-in 0.02,0.04,0.28,0.15 || status=1
+"$check" "$large" --text-in 0.0,0.0,0.19,0.1 || status=1
 exit "$status"

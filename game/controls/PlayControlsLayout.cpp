@@ -14,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 
@@ -76,18 +77,29 @@ void PlayControlsLayout::Collect() {
         for (const velkor::PersistentCall& c : t->onValueChanged.persistentCalls)
             if (c.method == "SetSpeedBoost") add(t);
 
+    // The parts of the buttons (not of the sticks, which place their own base and knob).
+    std::vector<RectTransform*> parts;
+    for (RectTransform* r : found) {
+        if (r->GetComponent<velkor::Joystick>()) continue;
+        for (RectTransform* part : r->GetComponentsInChildren<RectTransform>(true))
+            if (part != r && std::find(found.begin(), found.end(), part) == found.end())
+                parts.push_back(part);
+    }
+
     // Keep what is known (its authored placement), add what is new, drop what is gone.
     std::vector<Placed> next;
-    for (RectTransform* r : found) {
+    auto keep = [this, &next](RectTransform* r, bool part) {
         auto known = std::find_if(controls_.begin(), controls_.end(),
                                   [r](const Placed& p) { return p.rect.get() == r; });
         if (known != controls_.end()) {
             next.push_back(*known);
-            continue;
+            return;
         }
         next.push_back({velkor::Ref<RectTransform>(r), r->anchorMin, r->anchorMax, r->pivot,
-                        r->anchoredPosition, r->transform()->localScale()});
-    }
+                        r->anchoredPosition, r->transform()->localScale(), part});
+    };
+    for (RectTransform* r : found) keep(r, false);
+    for (RectTransform* r : parts) keep(r, true);
     controls_ = std::move(next);
 }
 
@@ -107,7 +119,7 @@ void PlayControlsLayout::Place(const Settings& s) {
             r->pivot.x = 1.0f - p.pivot.x;
             r->anchoredPosition.x = -p.anchoredPosition.x;
         }
-        r->transform()->set_localScale({p.scale.x * size, p.scale.y * size, p.scale.z});
+        if (!p.part) r->transform()->set_localScale({p.scale.x * size, p.scale.y * size, p.scale.z});
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// The player's layout of the play screen's controls: their size (ControlSize, 80..120 %) and which
+// The player's layout of the play screen's controls: their size (ControlSize, 70..100 %) and which
 // hand they are for (LeftHanded). Right-handed is the scene as authored: the movement stick bottom
 // left, the attack sticks and the dive button bottom right, the items on the right edge. Left-handed
 // mirrors each control across the middle of its parent box (anchors, pivot and position), so the
-// attacks sit under the left thumb and the walk under the right. The size scales each control about
-// its own pivot (its Transform's scale), knob, base and touch area together.
+// attacks sit under the left thumb and the walk under the right; inside a button (an item's count
+// badge) the parts are mirrored too, so the badge stays on the side away from the screen's edge.
+// A stick's base and knob are centred by the stick itself and are left alone. The size scales each control
+// about its own pivot (its Transform's scale), knob, base and touch area together.
 //
 // Sits beside DesktopControls (one per main-mode scene). At Start it finds the controls, inactive ones
 // too (the sticks, the dive button, the item buttons and the boost switch), keeps their authored
@@ -27,8 +29,11 @@ namespace VelkorProject {
 
 class PlayControlsLayout : public velkor::Component {
    public:
-    static constexpr int kMinSize = 80;
-    static constexpr int kMaxSize = 120;
+    // Smaller only: on the play screen as laid out the power stick's base is 4 units from the shield
+    // button and the attack stick's from the Brahmastra button, so any larger control meets its
+    // neighbour (tests/game/content/UiScaleLayoutTest.cpp).
+    static constexpr int kMinSize = 70;
+    static constexpr int kMaxSize = 100;
     static constexpr int kSizeStep = 10;
 
     struct Settings {
@@ -54,6 +59,7 @@ class PlayControlsLayout : public velkor::Component {
         velkor::Ref<velkor::RectTransform> rect;
         velkor::Vector2 anchorMin, anchorMax, pivot, anchoredPosition;
         velkor::Vector3 scale;
+        bool part = false;  // inside a control: mirrored, never scaled
     };
     void Collect();
     void Place(const Settings& s);

@@ -125,7 +125,7 @@ inline constexpr SavedKey BindingKey1{"_Key1", SavedType::String, "", "", KeyFor
 inline constexpr SavedKey BindingKey2{"_Key2", SavedType::String, "", "", KeyForm::NamePrefix};
 inline constexpr SavedKey BindingPad1{"_Pad1", SavedType::String, "", "", KeyForm::NamePrefix};
 inline constexpr SavedKey BindingPad2{"_Pad2", SavedType::String, "", "", KeyForm::NamePrefix};
-// The on-screen sticks and buttons: size in percent (80..120) and 1 for the left-handed layout.
+// The on-screen sticks and buttons: size in percent (70..100) and 1 for the left-handed layout.
 inline constexpr SavedKey ControlSize{"ControlSize", SavedType::Int, 100, 100};
 inline constexpr SavedKey LeftHanded{"LeftHanded", SavedType::Int, 0, 0};
 // Every canvas's scale in percent (75..150).

@@ -137,14 +137,25 @@ class UiScaleLayout : public ::testing::Test {
         return out;
     }
 
+    // The view's visible elements at the reference, by object.
+    std::map<const GameObject*, Rect> Authored(const View& view) {
+        Apply(kReference);
+        std::map<const GameObject*, Rect> before;
+        for (const Element& e : Visible(view.root)) before[e.object] = e.rect;
+        return before;
+    }
+
     // Checks one view at every extreme against its authored layout; returns the faults found.
     std::vector<std::string> Check(const View& view) {
-        Apply(kReference);
-        const std::vector<Element> authored = Visible(view.root);
-        std::map<const GameObject*, Rect> before;
-        for (const Element& e : authored) before[e.object] = e.rect;
+        const std::map<const GameObject*, Rect> before = Authored(view);
+        std::vector<Setting> settings(std::begin(kExtremes), std::end(kExtremes));
+        return Compare(view, before, settings);
+    }
+
+    std::vector<std::string> Compare(const View& view, const std::map<const GameObject*, Rect>& before,
+                                     const std::vector<Setting>& settings) {
         std::vector<std::string> faults;
-        for (const Setting& s : kExtremes) {
+        for (const Setting& s : settings) {
             Apply(s);
             const std::vector<Element> now = Visible(view.root);
             std::ostringstream at;
@@ -250,6 +261,50 @@ TEST_F(UiScaleLayout, EveryScreenOfEverySceneFitsAtBothExtremes) {
           "IndraTower/Canvas", "IndraTower1/Canvas/GameInterface", "Home/Canvas",
           "Training/TrainingCanvas/Training"}) {
         EXPECT_NE(std::find(views.begin(), views.end(), expected), views.end()) << expected;
+    }
+    std::ostringstream all;
+    for (const std::string& f : faults) all << "\n  " << f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all.str();
+}
+
+// The player's layouts of the on-screen controls (left-handed, larger, smaller) on the main map's and
+// the palace's play screens, at the reference and at both extremes of the scale: against the play
+// screen as authored (right-handed, 100 %), nothing goes off the screen and no element comes to
+// overlap another (a mirrored stick over the kill counter, a larger stick over the item buttons).
+TEST_F(UiScaleLayout, ThePlayersControlsLayoutsKeepThePlayScreenClear) {
+    std::vector<std::string> faults;
+    for (const char* scene : {"IntoTheDark", "MayaMahal"}) {
+        SCOPED_TRACE(scene);
+        const BuildEntry* entry = SceneManager::FindBuildEntry(scene);
+        ASSERT_NE(entry, nullptr);
+        PlayControlsLayout::Save({});
+        SceneManager::LoadSceneNow(*entry);
+        Frames(2);
+        GameObject* canvas = GameObject::Find("/Canvas");
+        ASSERT_NE(canvas, nullptr);
+        for (int i = 0; i < canvas->transform()->childCount(); ++i) {
+            GameObject* screen = canvas->transform()->GetChild(i)->gameObject();
+            screen->SetActive(screen->name() == "Play");
+        }
+        Frames(3);
+        const View play{std::string(scene) + "/Canvas/Play", GameObject::Find("/Canvas/Play")};
+        const std::map<const GameObject*, Rect> before = Authored(play);
+        ASSERT_GT(before.size(), 10u);
+        std::vector<Setting> settings{kReference};
+        settings.insert(settings.end(), std::begin(kExtremes), std::end(kExtremes));
+        for (const PlayControlsLayout::Settings layout : {PlayControlsLayout::Settings{100, true},
+                                                          {PlayControlsLayout::kMaxSize, false},
+                                                          {PlayControlsLayout::kMaxSize, true},
+                                                          {PlayControlsLayout::kMinSize, true}}) {
+            PlayControlsLayout::Save(layout);
+            Frames(1);
+            View v = play;
+            v.name += std::string(layout.leftHanded ? " left-handed " : " right-handed ") +
+                      std::to_string(layout.sizePercent) + "% controls";
+            for (std::string& f : Compare(v, before, settings)) faults.push_back(std::move(f));
+        }
+        PlayControlsLayout::Save({});
+        Frames(1);
     }
     std::ostringstream all;
     for (const std::string& f : faults) all << "\n  " << f;

@@ -1,6 +1,7 @@
-// The player's layout of the on-screen controls: left-handed mirrors each control to the other side
-// (the sticks still take a finger where they now are), the size scales them, and going back to the
-// defaults puts everything exactly where the scene had it, however often the layout changed.
+// The player's layout of the on-screen controls: left-handed mirrors each control to the other side,
+// a button's badge with it (the sticks still take a finger where they now are), the size scales them, and
+// going back to the defaults puts everything exactly where the scene had it, however often the layout
+// changed.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,14 @@ class PlayControlsLayoutTest : public playertest::GameFixture {
         dive->AddComponent<velkor::Button>();
         dive->AddComponent<DiveButton>();
         diveRect = r;
+        // A badge in the button's lower-right corner, as the item buttons have their counts.
+        GameObject* badge = GameObject::Create("Badge");
+        badge->transform()->SetParent(dive->transform(), false);
+        badgeRect = badge->AddComponent<RectTransform>();
+        badgeRect->anchorMin = badgeRect->anchorMax = {1, 0};
+        badgeRect->anchoredPosition = {-20, 14};
+        badgeRect->sizeDelta = {54, 54};
+        badge->AddComponent<velkor::Image>();
         layout = GameObject::Create("Layout")->AddComponent<PlayControlsLayout>();
         Frames(1);
         authored = Rects();
@@ -63,6 +72,7 @@ class PlayControlsLayoutTest : public playertest::GameFixture {
     MovementJoystick* move = nullptr;
     AttackJoystick* normal = nullptr;
     RectTransform* diveRect = nullptr;
+    RectTransform* badgeRect = nullptr;
     PlayControlsLayout* layout = nullptr;
     std::vector<Rect> authored;
 };
@@ -94,7 +104,7 @@ TEST_F(PlayControlsLayoutTest, TheSizeScalesEachControlAboutItsPivotWithinTheRan
         int saved;
         float scale;
     };
-    for (const Case c : {Case{120, 1.2f}, Case{80, 0.8f}, Case{300, 1.2f}, Case{10, 0.8f}}) {
+    for (const Case c : {Case{90, 0.9f}, Case{70, 0.7f}, Case{300, 1.0f}, Case{10, 0.7f}}) {
         SCOPED_TRACE(c.saved);
         Apply({c.saved, false});
         const std::vector<Rect> now = Rects();
