@@ -15,7 +15,7 @@ import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "prefabs", "controls_panel.json")
 
-BACKDROP = [0.05, 0.06, 0.1, 0.97]
+BACKDROP = [0.05, 0.06, 0.1, 1]
 BUTTON = [0.16, 0.2, 0.3, 0.95]
 CELL = [0.12, 0.15, 0.22, 0.95]
 WHITE = [0.95, 0.95, 0.97, 1]

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the interface scale in a virtual X display (1280x720) and checks what a person would see:
-#   the settings' Controls panel at 150 % (it takes the whole scale): its title and rows of bindings;
+#   the settings' Controls panel at 150 % (it takes the whole scale): its rows of bindings and the
+#   size and scale lines below them;
 #   the play view at 75 %: the kill counter's text close in the top-left corner;
 #   the play view at 150 %: the play screen holds to 100 % (its UiScaleLimit), the counter where it
 #   is at 100 %.
@@ -18,7 +19,7 @@ rm -f "$controls" "$small" "$large"
 screenshot_play "$script"
 status=0
 # Boxes are fractions of the picture from its top-left corner.
-"$check" "$controls" --text-in 0.4,0.0,0.6,0.12 --text-in 0.02,0.2,0.48,0.6 || status=1
+"$check" "$controls" --text-in 0.0,0.18,0.5,0.65 --text-in 0.0,0.74,0.4,0.9 || status=1
 "$check" "$small" --text-in 0.0,0.0,0.14,0.08 || status=1
 "$check" "$large" --text-in 0.0,0.0,0.19,0.1 || status=1
 exit "$status"
