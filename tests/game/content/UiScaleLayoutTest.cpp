@@ -11,6 +11,7 @@
 // The rule, against the same screen at 100 % in a 1920x1080 window (the layout as authored):
 //   - an element that was wholly on the screen stays wholly on it (an element authored off the
 //     screen, waiting to slide in, is not held to it);
+//   - two buttons (anything pressed: buttons, toggles, sliders) never overlap, at any setting;
 //   - two elements that did not overlap do not overlap. So every overlap the layout means stays
 //     allowed and needs no list: a label on its button and any child inside its parent (an element
 //     is never compared with its ancestors), a full-screen background behind everything, a badge
@@ -36,6 +37,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawOrder.h"
 #include "tests/support/ProcessStateScope.h"
@@ -70,6 +72,11 @@ bool IsUnder(const GameObject* go, const GameObject* root) {
     for (const Transform* t = go->transform(); t; t = t->parent())
         if (t->gameObject() == root) return true;
     return false;
+}
+
+bool Pressable(const GameObject* go) {
+    const Selectable* s = go->GetComponent<Selectable>();
+    return s && s->enabled();
 }
 
 bool Stretches(const RectTransform* r) {
@@ -148,7 +155,8 @@ class UiScaleLayout : public ::testing::Test {
     // Checks one view at every extreme against its authored layout; returns the faults found.
     std::vector<std::string> Check(const View& view) {
         const std::map<const GameObject*, Rect> before = Authored(view);
-        std::vector<Setting> settings(std::begin(kExtremes), std::end(kExtremes));
+        std::vector<Setting> settings{kReference};
+        settings.insert(settings.end(), std::begin(kExtremes), std::end(kExtremes));
         return Compare(view, before, settings);
     }
 
@@ -173,7 +181,9 @@ class UiScaleLayout : public ::testing::Test {
                     auto wasB = before.find(b.object);
                     if (wasB == before.end() || IsUnder(a.object, b.object) || IsUnder(b.object, a.object))
                         continue;
-                    if (Overlap(a.rect, b.rect) && !Overlap(wasA->second, wasB->second))
+                    // Two things to press never overlap, not even as authored.
+                    const bool bothPressed = Pressable(a.object) && Pressable(b.object);
+                    if (Overlap(a.rect, b.rect) && (bothPressed || !Overlap(wasA->second, wasB->second)))
                         faults.push_back(at.str() + PathOf(a.object) + " overlaps " + PathOf(b.object));
                 }
             }
