@@ -22,6 +22,7 @@
 #include "game/progression/SaveTransfer.h"
 #include "game/progression/UpgradeLevels.h"
 #include "game/run/RunSummary.h"
+#include "game/ui/UiScaleSetting.h"
 #include "game/ui/WindowPrefs.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -410,6 +411,8 @@ int main(int argc, char** argv) {
     SaveStore store(o.autoplay || replay ? std::string() : Application::persistentDataPath);
     if (replay) SaveFromJson(store, replay->header.save);
     PlayerPrefs::Install(&store);
+    // Every canvas of every scene is laid out at the player's interface scale.
+    VelkorProject::UiScaleSetting::ApplySaved();
 
     // The window outlives the runtime: the renderer's objects go first.
     std::unique_ptr<Window> window;

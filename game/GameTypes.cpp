@@ -16,6 +16,7 @@
 #include "game/controls/DesktopControls.h"
 #include "game/controls/Handheld.h"
 #include "game/controls/MovementJoystick.h"
+#include "game/controls/PlayControlsLayout.h"
 #include "game/controls/PowerAttackJoystick.h"
 #include "game/controls/TripleAttackJoystick.h"
 #include "game/enemies/AngryState.h"
@@ -88,6 +89,7 @@
 #include "game/traps/TrapTypes.h"
 #include "game/tutorial/TutorialTypes.h"
 #include "game/ui/ButtonClickSound.h"
+#include "game/ui/ControlsMenu.h"
 #include "game/ui/DisplaySettings.h"
 #include "game/ui/MusicVolume.h"
 #include "game/ui/PaletteSwatch.h"
@@ -100,6 +102,8 @@
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/SoundVolume.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UiScaleLimit.h"
+#include "game/ui/UiScaleSetting.h"
 // The play screen's feedback and controls look.
 #include "game/collectibles/FlyToHero.h"
 #include "game/collectibles/PickupFlight.h"
@@ -301,6 +305,11 @@ void RegisterGameTypes() {
     TypeRegistry::Register<PaletteSwatch>("PaletteSwatch");
     TypeRegistry::Register<DisplaySettings>("DisplaySettings");
     TypeRegistry::Register<SaveDataPanel>("SaveDataPanel");
+    // The Controls sub-panel: rebinding, the on-screen controls' size and hand, the UI scale.
+    TypeRegistry::Register<ControlsMenu>("ControlsMenu");
+    TypeRegistry::Register<PlayControlsLayout>("PlayControlsLayout");
+    TypeRegistry::Register<UiScaleSetting>("UiScaleSetting");
+    TypeRegistry::Register<UiScaleLimit>("UiScaleLimit");
     // The main map's traps, the trap banner and the intro cut-scene.
     RegisterTrapTypes();
     // The play screen's feedback: flashes, damage numbers, the pickups' flight into the hero, the

@@ -23,6 +23,10 @@ GOLD = [1.0, 0.8, 0.25, 1]
 TEAL = [0.25, 0.85, 0.8, 1]
 AMBER = [1.0, 0.7, 0.2, 1]
 REFUSED = [1.0, 0.45, 0.4, 1]
+# The most of the player's interface scale each screen takes (UiScaleLimit): as much as leaves every
+# element clear of the others at 1280x720 units (tests/game/content/UiScaleLayoutTest.cpp).
+SHOP_MAX_SCALE = 1.0
+ACHIEVEMENTS_MAX_SCALE = 1.0
 BUTTON_COLOURS = {
     "normalColor": [1, 1, 1, 1],
     "pressedColor": [0.65, 0.65, 0.7, 1],
@@ -251,7 +255,7 @@ def shop():
                            [0.5, 0.5])] + ability_rows)
 
     root = obj("Shop", [
-        fill(), image(PANEL, raycast=True),
+        fill(), image(PANEL, raycast=True), {"type": "UiScaleLimit", "maxScale": SHOP_MAX_SCALE},
         {"type": "ShopRudraCount", "rudraText": "/Shop/RudraCounter/RudraText:Text"},
         {"type": "ShopRelicCount", "relicText": "/Shop/RelicCounter/RelicText:Text"},
     ], [
@@ -300,7 +304,8 @@ def achievements():
                                           "disabledColor": [0.3, 0.3, 0.35, 0.55]}},
         ], [label("Name", name, 28, [0.5, 0], [0, -22], [120, 40], MUTED, "MiddleCenter", [0.5, 0.5])]))
 
-    root = obj("Achievements", [fill(), image(PANEL, raycast=True)], [
+    root = obj("Achievements", [fill(), image(PANEL, raycast=True),
+                                {"type": "UiScaleLimit", "maxScale": ACHIEVEMENTS_MAX_SCALE}], [
         label("Title", "Achievements", 72, [0.5, 1], [0, -80], [1000, 110], TITLE, "MiddleCenter", [0.5, 1]),
         home_button(),
         obj("RudraCounter", [rt([1, 1], [-40, -40], [380, 100]), image(PANEL),

@@ -510,6 +510,9 @@ def main_game_data():
 # ---------------------------------------------------------------------------------------------
 # The first level of IndraTower.
 
+# The most of the player's interface scale each canvas takes (Canvas.maxUserScale): as much as leaves
+# every element clear of the others at 1280x720 units (tests/game/content/UiScaleLayoutTest.cpp).
+LEVEL_MAX_SCALE = 1.35
 LANE_HEADINGS = [70, 83, 97, 110]  # degrees from +z; the valley runs along +x
 LANE_LENGTH = 54.0
 
@@ -663,7 +666,8 @@ def level_scene():
                                {"type": "Animator", "controller": "animators/screen_transition"}]))
     canvas_children.append(ui("Loading text", rect((1, 0), (-60, 60), (500, 80), pivot=(1, 0)),
                               [text("Loading...", 44, rgba(1, 1, 1), "MiddleRight")]))
-    objs.append({"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 1}],
+    objs.append({"name": "Canvas", "components": [{"type": "RectTransform"},
+                                                  {"type": "Canvas", "sortingOrder": 1, "maxUserScale": LEVEL_MAX_SCALE}],
                  "children": canvas_children})
     # The coins text sits between the panels and the curtain.
     objs.extend(music_and_sound())

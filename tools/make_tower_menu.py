@@ -32,6 +32,12 @@ BUTTON = rgba(0.16, 0.2, 0.3, 0.95)
 ACCENT = rgba(0.85, 0.45, 0.1, 0.95)
 
 
+# The most of the player's interface scale each canvas takes (Canvas.maxUserScale): as much as leaves
+# every element clear of the others at 1280x720 (tests/game/content/UiScaleLayoutTest.cpp).
+MENU_MAX_SCALE = 1.0
+TUTORIAL_MAX_SCALE = 1.35
+
+
 def write(path, comment, data):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -302,7 +308,8 @@ def menu_scene():
             "levelButtons": ["/Canvas/Character selection/Side panel/Level panel/Level button %d" % n for n in range(1, LEVELS + 1)],
             "musicButtonImage": "/Canvas/Sound button:Image",
             "musicEnabledSprite": "icon_sound_on", "musicDisabledSprite": "icon_sound_off"}]),
-        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 0},
+        {"name": "Canvas", "components": [{"type": "RectTransform"},
+                                          {"type": "Canvas", "sortingOrder": 0, "maxUserScale": MENU_MAX_SCALE},
                                           {"type": "Animator", "controller": "animators/tower_menu"}],
          "children": canvas_children},
     ] + music_and_sound()
@@ -389,7 +396,8 @@ def tutorial_scene():
                 {"type": "Camera", "fieldOfView": 55, "farClipPlane": 400, "backgroundColor": rgba(0.45, 0.62, 0.9)},
                 {"type": "AudioListener"}], children=[hint_hand()]), tag="MainCamera"),
         ]),
-        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 1}], "children": [
+        {"name": "Canvas", "components": [{"type": "RectTransform"},
+                                          {"type": "Canvas", "sortingOrder": 1, "maxUserScale": TUTORIAL_MAX_SCALE}], "children": [
             ui("Hint", rect((0.5, 1), (0, -60), (1500, 150), pivot=(0.5, 1)), [image(PANEL, raycast=False)], [
                 ui("Text", rect(stretch=True), [text("Press, drag down to raise the bow, let go to shoot the target", 44)])]),
             ui("Screen transition", rect(stretch=True),

@@ -18,6 +18,9 @@ from make_menu_screens import (ACTION, AMBER, BUTTON, BUTTON_COLOURS, CARD, GOLD
                                WHITE, dumps, fill, image, label, obj, rt, text)
 
 ASSETS = os.path.join(os.path.dirname(__file__), "..", "assets")
+# The most of the player's interface scale the training canvas takes (Canvas.maxUserScale): as much
+# as leaves every element clear of the others at 1280x720 units (tests/game/content/UiScaleLayoutTest.cpp).
+TRAINING_MAX_SCALE = 1.4
 MAIN_MAP = os.path.join(ASSETS, "scenes", "into_the_dark.json")
 OUT = os.path.join(ASSETS, "scenes", "training.json")
 TASK_PANEL = "prefabs/task_panel"
@@ -216,7 +219,9 @@ def scene(main):
         {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
          "children": [play_screen(main)]},
         # Over the targets' health bars (their canvases sort at 1); the pause screen covers it all.
-        {"name": "TrainingCanvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 2}],
+        {"name": "TrainingCanvas",
+         "components": [{"type": "RectTransform"},
+                        {"type": "Canvas", "sortingOrder": 2, "maxUserScale": TRAINING_MAX_SCALE}],
          "children": [training_overlay(), pause_screen()]},
         {"name": "TrainingGround", "components": [
             {"type": "TutorialManager"},

@@ -1,6 +1,7 @@
 #include "game/controls/DesktopControls.h"
 
 #include <cmath>
+#include <optional>
 
 #include "game/collectibles/BrahmastraItem.h"
 #include "game/collectibles/HealthItem.h"
@@ -132,6 +133,8 @@ void DesktopControls::Reflect(velkor::TypeBuilder<DesktopControls>& t) {
 }
 
 void DesktopControls::OnEnable() {
+    bindings_ = ControlBindings::Load();
+    bindingsVersion_ = ControlBindings::version();
     move_.pointerId = kPointerBase;
     for (int i = 0; i < 3; ++i) attacks_[static_cast<size_t>(i)].pointerId = kPointerBase + 1 + i;
     // Presses made before the controls existed are not replayed.
@@ -150,12 +153,53 @@ bool DesktopControls::Fresh(std::uint64_t now, std::uint64_t& last) {
     return fresh;
 }
 
-DesktopControls::Input DesktopControls::Key(const char* name) {
+DesktopControls::Input DesktopControls::Key(const std::string& name) {
     return {velkor::Keyboard::IsHeld(name), Fresh(velkor::Keyboard::Presses(name), keyPresses_[name])};
+}
+
+DesktopControls::Input DesktopControls::Pad(GamepadButton b) {
+    return {velkor::Gamepad::IsHeld(b), Fresh(velkor::Gamepad::Presses(b), padPresses_[static_cast<int>(b)])};
+}
+
+DesktopControls::Input DesktopControls::Keys(ControlAction a) {
+    Input r;
+    for (const std::string& name : bindings_.Keys(a)) {
+        if (name.empty()) continue;
+        const Input i = Key(name);
+        r.held = r.held || i.held;
+        r.fresh = r.fresh || i.fresh;
+    }
+    return r;
+}
+
+DesktopControls::Input DesktopControls::Pads(ControlAction a) {
+    Input r;
+    for (const std::string& name : bindings_.Pads(a)) {
+        const std::optional<GamepadButton> b = ControlBindings::PadButton(name);
+        if (!b) continue;
+        const Input i = Pad(*b);
+        r.held = r.held || i.held;
+        r.fresh = r.fresh || i.fresh;
+    }
+    return r;
 }
 
 DesktopControls::Snapshot DesktopControls::Poll() {
     using velkor::Gamepad;
+    using A = ControlAction;
+    // Rebinding in the settings takes effect at once.
+    if (bindingsVersion_ != ControlBindings::version()) {
+        bindings_ = ControlBindings::Load();
+        bindingsVersion_ = ControlBindings::version();
+        // The press that chose a new binding (and any before it) is not an action.
+        for (int a = 0; a < ControlBindings::kActionCount; ++a) {
+            for (const std::string& k : bindings_.Keys(static_cast<A>(a)))
+                if (!k.empty()) keyPresses_[k] = velkor::Keyboard::Presses(k);
+            for (const std::string& p : bindings_.Pads(static_cast<A>(a)))
+                if (auto b = ControlBindings::PadButton(p))
+                    padPresses_[static_cast<int>(*b)] = Gamepad::Presses(*b);
+        }
+    }
     Snapshot s;
     auto any = [](std::initializer_list<Input> inputs) {
         Input r;
@@ -165,9 +209,6 @@ DesktopControls::Snapshot DesktopControls::Poll() {
         }
         return r;
     };
-    auto pad = [this](GamepadButton b) {
-        return Input{Gamepad::IsHeld(b), Fresh(Gamepad::Presses(b), padPresses_[static_cast<int>(b)])};
-    };
     auto mouse = [this](MouseButton b) {
         return Input{velkor::Mouse::IsHeld(b),
                      Fresh(velkor::Mouse::Presses(b), mousePresses_[static_cast<size_t>(b)])};
@@ -176,26 +217,29 @@ DesktopControls::Snapshot DesktopControls::Poll() {
     const auto axis = [](Input plus, Input minus) {
         return (plus.held ? 1.0f : 0.0f) - (minus.held ? 1.0f : 0.0f);
     };
-    const float x = axis(any({Key("d"), Key("right")}), any({Key("a"), Key("left")}));
-    const float y = axis(any({Key("w"), Key("up")}), any({Key("s"), Key("down")}));
-    s.keysMove = Vector2{x, y}.normalized();
-    s.padMove = Gamepad::LeftStick();
+    s.keysMove =
+        Vector2{axis(Keys(A::MoveRight), Keys(A::MoveLeft)), axis(Keys(A::MoveUp), Keys(A::MoveDown))}
+            .normalized();
+    // Controller buttons bound to the moves walk as the keys do; else the left stick.
+    const Vector2 padButtons =
+        Vector2{axis(Pads(A::MoveRight), Pads(A::MoveLeft)), axis(Pads(A::MoveUp), Pads(A::MoveDown))}
+            .normalized();
+    s.padMove = padButtons != Vector2{} ? padButtons : Gamepad::LeftStick();
     s.rightStick = Gamepad::RightStick();
 
-    s.attackKeys = {Key("j"), Key("k"), any({Key("l"), Key("q")})};
+    s.attackKeys = {Keys(A::NormalAttack), Keys(A::TripleAttack), Keys(A::PowerAttack)};
     s.attackMouse = {mouse(MouseButton::Left), mouse(MouseButton::Right), mouse(MouseButton::Middle)};
-    s.attackPad = {Input{}, any({pad(GamepadButton::LeftShoulder), pad(GamepadButton::LeftTrigger)}),
-                   any({pad(GamepadButton::RightShoulder), pad(GamepadButton::RightTrigger)})};
+    s.attackPad = {Pads(A::NormalAttack), Pads(A::TripleAttack), Pads(A::PowerAttack)};
     const bool stickOut = s.rightStick.x != 0.0f || s.rightStick.y != 0.0f;
     s.rightStickHeld = {stickOut, stickOut && !rightStickWasHeld_};
     rightStickWasHeld_ = stickOut;
 
-    s.dive = any({Key("space"), pad(GamepadButton::A)}).fresh;
-    s.boost = any({Key("left shift"), Key("right shift"), pad(GamepadButton::B)}).fresh;
-    s.items = {any({Key("1"), Key("z"), pad(GamepadButton::X)}).fresh,
-               any({Key("2"), Key("x"), pad(GamepadButton::Y)}).fresh,
-               any({Key("3"), Key("c"), pad(GamepadButton::DPadUp)}).fresh};
-    s.pause = any({Key("escape"), Key("p"), pad(GamepadButton::Start)}).fresh;
+    s.dive = any({Keys(A::Dive), Pads(A::Dive)}).fresh;
+    s.boost = any({Keys(A::Boost), Pads(A::Boost)}).fresh;
+    s.items = {any({Keys(A::HealthItem), Pads(A::HealthItem)}).fresh,
+               any({Keys(A::ShieldItem), Pads(A::ShieldItem)}).fresh,
+               any({Keys(A::BrahmastraItem), Pads(A::BrahmastraItem)}).fresh};
+    s.pause = any({Keys(A::Pause), Pads(A::Pause)}).fresh;
     return s;
 }
 

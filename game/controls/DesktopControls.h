@@ -6,7 +6,8 @@
 // a stick switched off for lack of mana takes no press, a screen over the controls swallows it, and
 // only one shot is under way at a time.
 //
-// Bindings (docs/controls-desktop.md):
+// Bindings (docs/controls-desktop.md): the keys and controller buttons come from ControlBindings
+// (the player rebinds them in the settings); the defaults are
 //   move          W A S D / arrow keys; controller left stick
 //   normal attack J; left mouse button over the game view; controller right stick
 //   triple attack K; right mouse button over the game view; controller left bumper or trigger
@@ -15,6 +16,7 @@
 //   items         1 / Z health, 2 / X shield, 3 / C Brahmastra; controller X health, Y shield,
 //                 D-pad up Brahmastra
 //   pause/resume  Escape or P; controller Start
+// The mouse buttons and the two controller sticks are fixed.
 // An attack press shorter than holdTime is a tap of the stick (a shot at the nearest enemy). Held
 // longer, the stick is pushed towards the mouse (keys and mouse buttons: the direction on the
 // ground from the hero to the point under the pointer) or along the right stick (controller), and
@@ -34,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controls/ControlBindings.h"
 #include "platform/core/Reflection.h"
 #include "platform/math/Vector2.h"
 
@@ -101,7 +104,11 @@ class DesktopControls : public velkor::Component {
 
     Snapshot Poll();
     bool Fresh(std::uint64_t now, std::uint64_t& last);
-    Input Key(const char* name);
+    Input Key(const std::string& name);
+    Input Pad(velkor::GamepadButton b);
+    // Any key / any controller button bound to the action.
+    Input Keys(ControlAction a);
+    Input Pads(ControlAction a);
 
     void DriveMovement(const Snapshot& in);
     void DriveAttack(int index, const Snapshot& in);
@@ -119,6 +126,8 @@ class DesktopControls : public velkor::Component {
 
     void Click(velkor::GameObject* element);
 
+    ControlBindings bindings_ = ControlBindings::Defaults();
+    std::uint64_t bindingsVersion_ = 0;
     std::map<std::string, std::uint64_t> keyPresses_;
     std::array<std::uint64_t, 3> mousePresses_{};
     std::map<int, std::uint64_t> padPresses_;

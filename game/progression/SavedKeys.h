@@ -162,6 +162,18 @@ inline constexpr SavedKey QualityLevel{"QualityLevel", SavedType::Int,      0, 0
 inline constexpr SavedKey Rated{"Rated", SavedType::String, "false", "false"};
 // Anything but "false" means the first pass through the loading screen is done.
 inline constexpr SavedKey FirstRun{"FirstRun", SavedType::String, "false", "false"};
+// Control bindings, one row per slot, spelled after the action's id ("Dive_Key1", "Pause_Pad2"):
+// a key by its lower-case name, a controller button by ControlBindings' name for it; "" is an
+// empty slot. Absent, the slot keeps its default (ControlBindings::Defaults).
+inline constexpr SavedKey BindingKey1{"_Key1", SavedType::String, "", "", KeyForm::NamePrefix};
+inline constexpr SavedKey BindingKey2{"_Key2", SavedType::String, "", "", KeyForm::NamePrefix};
+inline constexpr SavedKey BindingPad1{"_Pad1", SavedType::String, "", "", KeyForm::NamePrefix};
+inline constexpr SavedKey BindingPad2{"_Pad2", SavedType::String, "", "", KeyForm::NamePrefix};
+// The on-screen sticks and buttons: size in percent (70..100) and 1 for the left-handed layout.
+inline constexpr SavedKey ControlSize{"ControlSize", SavedType::Int, 100, 100};
+inline constexpr SavedKey LeftHanded{"LeftHanded", SavedType::Int, 0, 0};
+// Every canvas's scale in percent (75..150).
+inline constexpr SavedKey UiScale{"UiScale", SavedType::Int, 100, 100};
 
 // Tower mode.
 inline constexpr SavedKey Coins{"Coins", SavedType::Int, 0, 0, KeyForm::Fixed, SaveMode::Tower, kNotNegative};
@@ -222,6 +234,13 @@ inline constexpr std::array All{
     &QualityLevel,
     &Rated,
     &FirstRun,
+    &BindingKey1,
+    &BindingKey2,
+    &BindingPad1,
+    &BindingPad2,
+    &ControlSize,
+    &LeftHanded,
+    &UiScale,
     &Coins,
     &SelectedCharacter,
     &CharacterOwned,

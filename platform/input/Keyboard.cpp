@@ -23,6 +23,8 @@ void Keyboard::Press(std::string_view name) {
     if (InputTap::Listening())
         InputTap::Report(InputEvent::Of(InputEvent::Kind::KeyDown, 0, 0.0f, 0.0f, false, key));
     ++presses_[key];
+    ++anyPresses_;
+    lastPressed_ = key;
     pressed_.insert(std::move(key));
 }
 
@@ -62,6 +64,8 @@ std::uint64_t Keyboard::Presses(std::string_view name) {
 void Keyboard::Reset() {
     held_.clear();
     presses_.clear();
+    anyPresses_ = 0;
+    lastPressed_.clear();
     pressed_.clear();
     released_.clear();
 }

@@ -31,6 +31,11 @@ class Keyboard {
     // How many times the key went down since start-up or the last Reset (repeats not counted).
     [[nodiscard]] static std::uint64_t Presses(std::string_view name);
 
+    // Every key press since start-up or the last Reset, any key (a rebinding screen waits for the
+    // count to grow and takes LastPressed).
+    [[nodiscard]] static std::uint64_t AnyPresses() { return anyPresses_; }
+    [[nodiscard]] static const std::string& LastPressed() { return lastPressed_; }
+
     static void Reset();
 
     // Lower case with '_' for a space ("Left_Shift" -> "left shift"), as the table stores names.
@@ -41,6 +46,8 @@ class Keyboard {
     static inline std::unordered_set<std::string> pressed_;
     static inline std::unordered_set<std::string> released_;
     static inline std::unordered_map<std::string, std::uint64_t> presses_;
+    static inline std::uint64_t anyPresses_ = 0;
+    static inline std::string lastPressed_;
 };
 
 }  // namespace velkor

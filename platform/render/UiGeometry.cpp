@@ -168,10 +168,11 @@ void UiGeometry::AddImage(const Image& image, Rect screenRect, FontAtlas& font, 
     }
 }
 
-void UiGeometry::AddText(const Text& text, Rect screenRect, float scaleFactor, FontAtlas& font) {
+void UiGeometry::AddText(const Text& text, Rect screenRect, float canvasScale, float elementScale,
+                         FontAtlas& font) {
     const Color color = text.DrawColor();
     if (color.a <= 0.0f || text.text().empty()) return;
-    const float pixelSize = static_cast<float>(text.fontSize) * scaleFactor;
+    const float pixelSize = text.PixelSize(canvasScale) * elementScale;
     if (pixelSize < 1.0f) return;
     glyphs_.clear();
     font.Layout(text.text(), pixelSize, screenRect, text.alignment, glyphs_);
@@ -191,7 +192,7 @@ void UiGeometry::Build(FontAtlas& font, const SpriteLookup& sprites) {
                 if (auto* image = dynamic_cast<Image*>(g)) {
                     AddImage(*image, r, font, sprites);
                 } else if (auto* t = dynamic_cast<Text*>(g)) {
-                    AddText(*t, r, node.scaleFactor * node.frame.scale.y, font);
+                    AddText(*t, r, node.scaleFactor, node.frame.scale.y, font);
                 }
             }
         });

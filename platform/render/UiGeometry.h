@@ -53,7 +53,9 @@ class UiGeometry {
 
     // Appenders, also used by Build.
     void AddImage(const Image& image, Rect screenRect, FontAtlas& font, const SpriteLookup& sprites);
-    void AddText(const Text& text, Rect screenRect, float scaleFactor, FontAtlas& font);
+    // canvasScale: the canvas's pixels per unit (the minimum text height applies to it);
+    // elementScale: the element's own scale below the canvas (pop-ups), applied after.
+    void AddText(const Text& text, Rect screenRect, float canvasScale, float elementScale, FontAtlas& font);
     // A box with the whole texture (or the plain-colour texel when `sprite` is empty).
     void AddRect(Rect r, Vector2 uvMin, Vector2 uvMax, Color color, const std::string& sprite);
     // The sector of `r` that starts at `startDegrees` (counter-clockwise from +x, y up) and sweeps

@@ -25,6 +25,10 @@ float Canvas::ScaleFactorFor(Vector2 screen, Vector2 reference, float match, Scr
     return std::exp2(Mathf::Lerp(std::log2(byWidth), std::log2(byHeight), Mathf::Clamp01(match)));
 }
 
+void Canvas::SetUserScale(float scale) {
+    userScale_ = Mathf::Clamp(scale, kMinUserScale, kMaxUserScale);
+}
+
 Canvas* Canvas::rootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
     for (Transform* t = transform()->parent(); t; t = t->parent()) {
@@ -36,7 +40,8 @@ Canvas* Canvas::rootCanvas() const {
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
     return ScaleFactorFor({static_cast<float>(Screen::width), static_cast<float>(Screen::height)},
-                          root->referenceResolution, root->matchWidthOrHeight, root->screenMatchMode);
+                          root->referenceResolution, root->matchWidthOrHeight, root->screenMatchMode) *
+           std::min(userScale_, root->maxUserScale);
 }
 
 Rect Canvas::canvasRect() const {
@@ -62,6 +67,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("overrideSorting", &Canvas::overrideSorting)
+        .Field("maxUserScale", &Canvas::maxUserScale)
         .Property("scaleFactor", &Canvas::scaleFactor);
 }
 

@@ -24,6 +24,12 @@ enum class TextAnchor {
 class Text : public Graphic {
    public:
     int fontSize = 14;  // canvas units
+
+    // No text is drawn smaller than this many screen pixels, however small the window or the UI
+    // scale (an element's own pop-up scale still shrinks it, so animations keep working).
+    static constexpr float kMinPixelHeight = 14.0f;
+    // The height the glyphs are drawn at on a canvas of this scale factor.
+    [[nodiscard]] float PixelSize(float canvasScale) const;
     TextAnchor alignment = TextAnchor::UpperLeft;
 
     [[nodiscard]] const std::string& text() const { return text_; }

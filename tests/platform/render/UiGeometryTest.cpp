@@ -228,4 +228,34 @@ TEST_F(UiGeometryBuild, TextIsSizedByTheCanvasAndTintedByItsColour) {
     EXPECT_GT(lowest540, 50);
 }
 
+// Glyphs are never drawn below Text::kMinPixelHeight screen pixels, however small the canvas: a
+// small label and a label just at the minimum come out the same height, a larger one stays larger.
+// An element's own scale (a pop-up growing in) still shrinks the text below it.
+TEST_F(UiGeometryBuild, TextNeverDrawsBelowTheMinimumHeightButPopUpsStillShrinkIt) {
+    Screen::SetResolution(960, 540);  // half the reference: 24 units would be 12 pixels
+    GameObject* box = Box(canvas, "Count", {0, 0}, {800, 200});
+    auto* text = box->AddComponent<Text>();
+    text->set_text("HH");
+    auto inkHeight = [&](int fontSize) {
+        text->fontSize = fontSize;
+        Build();
+        float top = -1e9f, bottom = 1e9f;
+        for (const UiVertex& v : geometry.vertices()) {
+            top = std::max(top, v.position.y);
+            bottom = std::min(bottom, v.position.y);
+        }
+        return geometry.vertices().empty() ? 0.0f : top - bottom;
+    };
+    const float atMinimum = inkHeight(static_cast<int>(2 * Text::kMinPixelHeight));
+    ASSERT_GT(atMinimum, 0.0f);
+    EXPECT_NEAR(inkHeight(24), atMinimum, 0.01f);
+    EXPECT_NEAR(inkHeight(8), atMinimum, 0.01f);
+    EXPECT_GT(inkHeight(60), atMinimum * 1.8f);
+    box->transform()->set_localScale({0.5f, 0.5f, 1.0f});
+    EXPECT_NEAR(inkHeight(24), atMinimum * 0.5f, 0.5f);
+    // A text of no size draws nothing.
+    box->transform()->set_localScale({1, 1, 1});
+    EXPECT_EQ(inkHeight(0), 0.0f);
+}
+
 }  // namespace

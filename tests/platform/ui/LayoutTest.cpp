@@ -81,6 +81,43 @@ TEST_F(Layout, ExpandFitsTheWholeReferenceOnEveryWindowShape) {
 
 // An element anchored to a corner or an edge keeps its distance (in canvas units) to that corner on
 // every screen; in pixels the distance scales with the canvas.
+// The player's interface scale multiplies every root canvas's factor, in every match mode, and only
+// within 0.75..1.5; a corner-pinned element keeps its margin in canvas units, so it grows with the
+// scale and stays in its corner.
+TEST_F(Layout, TheInterfaceScaleMultipliesEveryCanvasWithinItsRange) {
+    state.AtExit([] { Canvas::SetUserScale(1.0f); });
+    struct Case {
+        int w, h;
+        ScreenMatchMode mode;
+        float user;
+        float scale;
+    };
+    const Case cases[] = {
+        {1920, 1080, ScreenMatchMode::Expand, 1.5f, 1.5f},
+        {1280, 720, ScreenMatchMode::Expand, 1.5f, 1.0f},
+        {1280, 720, ScreenMatchMode::Expand, 0.75f, 0.5f},
+        {1024, 768, ScreenMatchMode::Shrink, 1.25f, 1.25f * 768.0f / 1080.0f},
+        {1920, 1080, ScreenMatchMode::MatchWidthOrHeight, 3.0f, 1.5f},
+        {1920, 1080, ScreenMatchMode::MatchWidthOrHeight, 0.1f, 0.75f},
+    };
+    GameObject* canvasObject = MakeCanvas();
+    Canvas* canvas = canvasObject->GetComponent<Canvas>();
+    GameObject* nested = MakeBox(canvasObject, "Nested");
+    Canvas* inner = nested->AddComponent<Canvas>();
+    GameObject* pause = MakeBox(canvasObject, "Pause", {{-20, -20}, {100, 100}, {1, 1}, {1, 1}, {1, 1}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.user));
+        Screen::SetResolution(c.w, c.h);
+        canvas->screenMatchMode = c.mode;
+        Canvas::SetUserScale(c.user);
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
+        EXPECT_NEAR(inner->scaleFactor(), c.scale, 1e-5f);
+        const float w = static_cast<float>(c.w), h = static_cast<float>(c.h);
+        ExpectRect(pause->GetComponent<RectTransform>()->GetScreenRect(), w - 120 * c.scale,
+                   h - 120 * c.scale, 100 * c.scale, 100 * c.scale);
+    }
+}
+
 TEST_F(Layout, AnchoredElementsKeepTheirPlaceAcrossScreenSizes) {
     GameObject* canvas = MakeCanvas();
     // Pause button: 20 units from the right edge, 30 from the top.
