@@ -2,12 +2,11 @@
 // The tower bot's ballistics: where an arrow loosed with a given aim value meets a walker, and which
 // aim value makes it meet a chosen point of that walker (its head, its chest).
 //
-// The archer's aim value (PlayerArcher's zRotation, degrees) pitches the launch about the archer's
-// own sideways axis, one degree of pitch per degree of aim, so the launch velocity measured at one
-// aim value gives the launch at any other. The flight is stepped as the physics steps it (velocity
-// first, then position, every fixed step), and each stretch flown is tested against the walker where
-// it stood when that stretch is swept: the arrow sweeps the stretch of the previous step at each
-// fixed step, against colliders as the last frame left them.
+// The archer's aim value (PlayerArcher's zRotation, degrees) pitches the launch in its own vertical
+// plane, one degree of elevation per degree of aim (half on the spine, half on the chest, about
+// parallel axes), so the launch velocity measured at one aim value gives the launch at any other. The
+// flight is stepped as the physics steps it (velocity first, then position, every fixed step), and
+// the walker moves on meanwhile along its straight path.
 //
 // Times are seconds of game time after the frame in which the arrow is loosed.
 
@@ -25,10 +24,9 @@ struct TowerShot {
     velkor::Vector3 gravity{0.0f, -9.81f, 0.0f};
     float fixedStep = 0.02f;  // seconds per physics step
     float firstStep = 0.02f;  // from the shot to the first physics step, in (0, fixedStep]
-    float frameTime = 1.0f / 60.0f;
 };
 
-// The point aimed at, where it is in the frame of the shot, and how it moves.
+// The point aimed at, where it is when the arrow is loosed, and how it moves.
 struct TowerMark {
     velkor::Vector3 point;
     velkor::Vector3 velocity;
@@ -47,13 +45,17 @@ class TowerShotSolver {
    public:
     // Steps of the flight looked at: eight seconds, far beyond any lane.
     static constexpr int kMostSteps = 400;
+    // An arrow this far below the mark without having reached it never will.
+    static constexpr float kOutOfReach = 30.0f;
 
-    // The launch velocity for aim value `aim`.
+    // The launch velocity for aim value `aim`: the launch at `aimNow` raised by aim - aimNow degrees
+    // in its vertical plane.
     [[nodiscard]] static velkor::Vector3 LaunchAt(const TowerShot& shot, float aim);
     // Where an arrow loosed at aim value `aim` passes the mark.
     [[nodiscard]] static TowerShotPath Fly(const TowerShot& shot, float aim, const TowerMark& mark);
     // The aim value in [lowest, highest] whose arrow passes through the mark (within a hundredth of
-    // a unit), or nothing when every aim in the range passes above it or every one below.
+    // a unit), taking the flattest such flight; nothing when every aim in the range passes above it
+    // or every one below.
     [[nodiscard]] static std::optional<float> Solve(const TowerShot& shot, const TowerMark& mark, float lowest,
                                                     float highest);
 };
