@@ -16,6 +16,7 @@
 
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplaySession.h"
+#include "game/autoplay/TowerAutoplaySession.h"
 #include "game/ui/WindowPrefs.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -50,7 +51,8 @@ const char* kUsage =
     "  (no mode)                the game in a window, starting at build index 0\n"
     "  --headless --script FILE run an automation script without window or sound ('-' = stdin)\n"
     "  --script FILE            the same script with the window and renderer\n"
-    "  --headless --autoplay S  a bot plays the main map for S seconds of game time (0 < S <= 1e6)\n"
+    "  --headless --autoplay S  a bot plays the main map for S seconds of game time (0 < S <= 1e6);\n"
+    "                           with --scene IndraTower (or a tower level): the tower mode\n"
     "  --scene N|NAME           start at this scene instead of build index 0\n"
     "  --data-dir DIR           where the save store lives (not empty)\n"
     "  --fresh-data             start from an empty save store (moves nothing aside: deletes save.db)\n"
@@ -332,7 +334,15 @@ int main(int argc, char** argv) {
             };
         }
 
-        if (o.autoplay) {
+        if (o.autoplay && o.scene && VelkorProject::TowerAutoplaySession::IsTowerScene(StartEntry(o).name)) {
+            // The tower mode has its own bot: from its menu through the levels.
+            VelkorProject::TowerAutoplaySettings settings{*o.autoplay, seed, StartEntry(o).name};
+            std::optional<VelkorProject::TowerAutoplaySummary> summary =
+                VelkorProject::TowerAutoplaySession(settings).Run(&error);
+            if (!summary) Fail(error);
+            std::printf("%s\n", summary->ToJsonLine().c_str());
+            std::fflush(stdout);
+        } else if (o.autoplay) {
             VelkorProject::AutoplaySettings settings;
             settings.seconds = *o.autoplay;
             settings.seed = seed;

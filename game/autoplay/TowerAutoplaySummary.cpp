@@ -14,6 +14,7 @@ velkor::Json TowerAutoplaySummary::ToJson() const {
     j["freezeKills"] = freezeKills;
     j["explosionKills"] = explosionKills;
     j["coinsEarned"] = coinsEarned;
+    j["coinsHeld"] = coinsHeld;
     j["charactersBought"] = charactersBought;
     j["shots"] = shots;
     j["freezeShots"] = freezeShots;
@@ -28,9 +29,9 @@ bool TowerAutoplaySummary::SameGame(const TowerAutoplaySummary& o) const {
     return levelsWon == o.levelsWon && levelsLost == o.levelsLost && highestLevel == o.highestLevel &&
            kills == o.kills && headKills == o.headKills && chestKills == o.chestKills &&
            legKills == o.legKills && freezeKills == o.freezeKills && explosionKills == o.explosionKills &&
-           coinsEarned == o.coinsEarned && charactersBought == o.charactersBought && shots == o.shots &&
-           freezeShots == o.freezeShots && explodeShots == o.explodeShots && gameTime == o.gameTime &&
-           frames == o.frames;
+           coinsEarned == o.coinsEarned && coinsHeld == o.coinsHeld &&
+           charactersBought == o.charactersBought && shots == o.shots && freezeShots == o.freezeShots &&
+           explodeShots == o.explodeShots && gameTime == o.gameTime && frames == o.frames;
 }
 
 }  // namespace VelkorProject

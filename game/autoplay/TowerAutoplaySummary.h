@@ -22,6 +22,7 @@ struct TowerAutoplaySummary {
     int freezeKills = 0;
     int explosionKills = 0;
     int coinsEarned = 0;       // coins the end panels banked into "Coins"
+    int coinsHeld = 0;         // "Coins" at the end
     int charactersBought = 0;  // archers bought in the tower menu
     int shots = 0;             // arrows loosed, special ones included
     int freezeShots = 0;

@@ -56,8 +56,8 @@ class TowerShotSolver {
     // The aim value in [lowest, highest] whose arrow passes through the mark (within a hundredth of
     // a unit), taking the flattest such flight; nothing when every aim in the range passes above it
     // or every one below.
-    [[nodiscard]] static std::optional<float> Solve(const TowerShot& shot, const TowerMark& mark, float lowest,
-                                                    float highest);
+    [[nodiscard]] static std::optional<float> Solve(const TowerShot& shot, const TowerMark& mark,
+                                                    float lowest, float highest);
 };
 
 }  // namespace VelkorProject

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/autoplay/TowerAutoplayBot.h"
+#include "game/autoplay/TowerShotSolver.h"
+#include "tests/game/tower/TowerFixture.h"
+
+using namespace velkor;
+using namespace VelkorProject;
+using tower_testing::TowerLevel;
+
+namespace {
+
+// A walker of the shipped level somewhere on lane 0: how far from the tower, how high above the
+// ground it stands, and how fast it walks in.
+struct WalkerCase {
+    const char* name;
+    float distance;
+    float height;
+    float speed;
+};
+
+class TowerBotAim : public TowerLevel, public ::testing::WithParamInterface<WalkerCase> {
+   protected:
+    void SetUp() override {
+        TowerLevel::SetUp();
+        Load(0);
+        spawner = manager->GetComponent<Spawner>();
+        spawner->startWait = 1000.0f;  // only the test's walker is on the field
+        // No kill camera: the arrow is looked at where it stuck.
+        data->killCamChance = 0;
+        Frames(1);
+    }
+    ::Enemy* Walker(const WalkerCase& c) {
+        Transform* lane = spawner->spawnpoints.at(0).spawnPoint.get();
+        Vector3 in = lane->position() - spawner->towerPosition;
+        in.y = 0.0f;
+        Vector3 at = spawner->towerPosition + in.normalized() * c.distance;
+        at.y = lane->position().y + c.height;
+        GameObject* go =
+            Instantiate(SceneLoader::LoadPrefab("prefabs/tower/enemy_raider"), at, lane->rotation());
+        auto* e = go->GetComponent<::Enemy>();
+        e->runSpeed = e->walkSpeed = c.speed;
+        e->spawnPoint = 0;
+        return e;
+    }
+    // The arrows in flight or stuck, by what they struck.
+    static std::vector<std::string> Hits() {
+        std::vector<std::string> hits;
+        for (::Arrow* a : Runtime::Current().FindObjectsOfType<::Arrow>())
+            if (!a->flying) hits.push_back(a->hitClass());
+        return hits;
+    }
+    Spawner* spawner = nullptr;
+};
+
+// The bot turns with the spawner to the walker's lane, solves the drag for its head and lets go:
+// the first arrow drops it with a head shot, near or far, on high or low ground, standing or running.
+TEST_P(TowerBotAim, TheFirstArrowDropsTheWalkerWithAHeadShot) {
+    const WalkerCase c = GetParam();
+    ::Enemy* walker = Walker(c);
+    Ref<::Enemy> alive = walker;
+    TowerAutoplayBot bot(1);
+    int shots = 0;
+    for (int frame = 0; frame < 30 * 8 && alive; ++frame) {
+        bot.Act();
+        rt.StepHeadless();
+        shots = static_cast<int>(Runtime::Current().FindObjectsOfType<::Arrow>().size());
+        if (shots > 1) break;
+    }
+    EXPECT_FALSE(alive) << "the walker still stands";
+    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(manager->enemyDeathCount, 1);
+    const std::vector<std::string> hits = Hits();
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0], "head");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lanes, TowerBotAim,
+    ::testing::Values(WalkerCase{"Near", 14.0f, 0.0f, 0.0f}, WalkerCase{"Middle", 28.0f, 0.0f, 0.0f},
+                      WalkerCase{"Far", 46.0f, 0.0f, 0.0f}, WalkerCase{"UpAHill", 30.0f, 4.0f, 0.0f},
+                      WalkerCase{"OnARampart", 18.0f, 8.0f, 0.0f},
+                      WalkerCase{"RunningFar", 44.0f, 0.0f, 3.2f},
+                      WalkerCase{"RunningNear", 20.0f, 0.0f, 3.2f}),
+    [](const ::testing::TestParamInfo<WalkerCase>& i) { return std::string(i.param.name); });
+
+// The solver's own contract, on a plain launch: of two flights through a mark it takes the flatter,
+// and a mark beyond the range of every aim has no solution.
+TEST(TowerShotSolver, TakesTheFlatterOfTwoFlightsAndGivesUpOutOfRange) {
+    TowerShot shot;
+    shot.launchPoint = {0.0f, 10.0f, 0.0f};
+    shot.launchVelocity = {0.0f, 0.0f, 34.0f};
+    const TowerMark mark{{0.0f, 1.8f, 40.0f}, {}};
+    const std::optional<float> low = TowerShotSolver::Solve(shot, mark, -60.0f, 60.0f);
+    ASSERT_TRUE(low.has_value());
+    const TowerShotPath path = TowerShotSolver::Fly(shot, *low, mark);
+    EXPECT_TRUE(path.reaches);
+    EXPECT_NEAR(path.above, 0.0f, 0.01f);
+    // The lob through the same mark exists, higher up the range, and takes longer.
+    const std::optional<float> lob = TowerShotSolver::Solve(shot, mark, *low + 10.0f, 60.0f);
+    ASSERT_TRUE(lob.has_value());
+    EXPECT_GT(TowerShotSolver::Fly(shot, *lob, mark).time, path.time);
+
+    const TowerMark far{{0.0f, 1.8f, 400.0f}, {}};
+    EXPECT_FALSE(TowerShotSolver::Solve(shot, far, -60.0f, 60.0f).has_value());
+}
+
+}  // namespace
