@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -52,10 +54,8 @@ const char* const kReloading = "Reloading";
 
 // An object of the loaded scenes by its name, shown or not (never a template).
 GameObject* Named(std::string_view name) {
-    for (Transform* t : velkor::Runtime::Current().FindObjectsOfType<Transform>(true)) {
-        GameObject* go = t->gameObject();
-        if (go->name() == name && !go->IsTemplate() && !go->IsDestroyScheduled()) return go;
-    }
+    for (GameObject* go : velkor::Runtime::Current().AllObjects(true))
+        if (go->name() == name && !go->IsDestroyScheduled()) return go;
     return nullptr;
 }
 
@@ -99,10 +99,16 @@ int NumberIn(const GameObject* label) {
     return value;
 }
 
-Transform* Part(const ::Enemy& e, std::string_view name) {
-    for (Transform* t : e.GetComponentsInChildren<Transform>())
-        if (t->gameObject()->name() == name) return t;
+Transform* FindBelow(Transform* t, std::string_view name) {
+    for (Transform* c : t->children()) {
+        if (c->gameObject()->name() == name) return c;
+        if (Transform* f = FindBelow(c, name)) return f;
+    }
     return nullptr;
+}
+
+Transform* Part(const ::Enemy& e, std::string_view name) {
+    return FindBelow(e.transform(), name);
 }
 
 bool Alive(const ::Enemy* e) {
@@ -184,6 +190,7 @@ void TowerAutoplayBot::Lift() {
 bool TowerAutoplayBot::ClickWhenUsable(GameObject* element) {
     if (Time::realtimeSinceStartup < nextClick_ || !Usable(element)) return false;
     if (!input_.Click(*element)) return false;
+    if (std::getenv("TOWERBOT_DEBUG")) std::fprintf(stderr, "click %s t=%.2f\n", element->name().c_str(), Time::time);
     nextClick_ = Time::realtimeSinceStartup + kClickEvery;
     return true;
 }
@@ -205,7 +212,10 @@ void TowerAutoplayBot::Act() {
 void TowerAutoplayBot::InMenu() {
     if (OnMainHome()) return;
     if (OnNamedMenu()) return;
-    PickLevel();
+    if (PickLevel()) return;
+    // The first pass through the loading screen after installation shows the welcome scene first;
+    // its way on leads to the main home.
+    ClickWhenUsable(Named("ContinueButton"));
 }
 
 bool TowerAutoplayBot::OnMainHome() {
@@ -225,7 +235,6 @@ bool TowerAutoplayBot::OnMainHome() {
 bool TowerAutoplayBot::OnNamedMenu() {
     GameObject* selection = Named("Character selection");
     if (!selection) return false;
-    menuSeen_ = true;
     menuSells_ = Named("Buy button") != nullptr;
     if (!Shown(selection)) {
         ClickWhenUsable(Named("Start button"));

@@ -4,7 +4,8 @@
 // screen, clicks on buttons); it never calls a game operation itself.
 //
 // What it does:
-//   the main home   opens the map panel and picks the IndraTower card;
+//   the main home   opens the map panel and picks the IndraTower card (past the welcome scene
+//                   the first pass through the loading screen shows);
 //   the tower menu  presses Start, browses right to the next archer and buys it when the coins
 //                   reach its price (back left when they do not), then presses the highest level
 //                   button that can be pressed ("Level button N"; today's menu has "Level1");
@@ -106,7 +107,6 @@ class TowerAutoplayBot {
     int heldFrames_ = 0;
     int steadyFrames_ = 0;
     float markJitter_ = 0.0f;  // a small offset of the point aimed at, up or down
-    int selectFrames_ = 0;     // frames since a special arrow's button was clicked
     double nextShot_ = 0;
 
     // The menu.
@@ -115,7 +115,6 @@ class TowerAutoplayBot {
     int shopGuard_ = 0;
     // Whether the tower menu seen last sells archers (it has a Buy button).
     bool menuSells_ = false;
-    bool menuSeen_ = false;
 };
 
 }  // namespace VelkorProject
