@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +50,9 @@ constexpr float kBunch = 5.0f;         // walkers this near the target stand in 
 constexpr float kMarkJitter = 0.08f;   // the point aimed at wanders this much up or down
 constexpr double kBetweenShots = 0.1;  // game seconds between a release and the next press
 constexpr int kMostBrowses = 8;
+// After an arrow's arrival, the time for its hit to show (a death, a slower walk) before the walker
+// is aimed at again.
+constexpr double kSettle = 0.25;
 const char* const kReloading = "Reloading";
 
 // An object of the loaded scenes by its name, shown or not (never a template).
@@ -160,6 +163,7 @@ void TowerAutoplayBot::Reset() {
     shop_ = Shop::Browse;
     shopGuard_ = 0;
     nextShot_ = 0;
+    pending_.clear();
 }
 
 void TowerAutoplayBot::Stop() {
@@ -190,7 +194,8 @@ void TowerAutoplayBot::Lift() {
 bool TowerAutoplayBot::ClickWhenUsable(GameObject* element) {
     if (Time::realtimeSinceStartup < nextClick_ || !Usable(element)) return false;
     if (!input_.Click(*element)) return false;
-    if (std::getenv("TOWERBOT_DEBUG")) std::fprintf(stderr, "click %s t=%.2f\n", element->name().c_str(), Time::time);
+    if (std::getenv("TOWERBOT_DEBUG"))
+        std::fprintf(stderr, "click %s t=%.2f\n", element->name().c_str(), Time::time);
     nextClick_ = Time::realtimeSinceStartup + kClickEvery;
     return true;
 }
@@ -379,7 +384,7 @@ std::optional<TowerAutoplayBot::Target> TowerAutoplayBot::ChooseTarget(Manager& 
     for (::Enemy* e : alive) {
         const Vector3 off = e->transform()->position() - shot.launchPoint;
         if (Vector3::Dot(Flat(off), ahead) <= 0.0f || std::fabs(Vector3::Dot(off, side)) > kInLane) continue;
-        if (e->distanceToTower() <= e->attackingDistance) continue;
+        if (e->distanceToTower() <= e->attackingDistance || Awaited(e)) continue;
         if (!best || (best->freeze && !e->freeze) ||
             (best->freeze == e->freeze && e->distanceToTower() < best->distanceToTower()))
             best = e;
@@ -413,7 +418,13 @@ std::optional<TowerAutoplayBot::Target> TowerAutoplayBot::ChooseTarget(Manager& 
     return t;
 }
 
+bool TowerAutoplayBot::Awaited(const ::Enemy* e) const {
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [e](const Pending& p) { return p.enemy.get() == e && p.due > Time::time; });
+}
+
 void TowerAutoplayBot::Play(Manager& m, PlayerArcher& archer) {
+    std::erase_if(pending_, [](const Pending& p) { return !p.enemy || p.due <= Time::time; });
     const bool reloading =
         archer.animator && archer.animator->GetCurrentAnimatorStateInfo(0).IsName(kReloading);
     const float frameTime = velkor::Runtime::HeadlessFrameTime() * Time::timeScale;
@@ -498,9 +509,16 @@ void TowerAutoplayBot::Play(Manager& m, PlayerArcher& archer) {
     const bool ready = archer.canFire && !reloading;
     if ((steadyFrames_ >= kSteadyFrames && heldFrames_ >= kLeastHeldFrames && inLane && ready) ||
         (heldFrames_ > kMostHeldFrames && ready)) {
+        if (std::getenv("TOWERBOT_DEBUG"))
+            std::fprintf(
+                stderr,
+                "release aim=%.2f held=%.2f z=%.2f frames=%d dist=%.1f above=%.3f aside=%.3f t=%.2f\n", fired,
+                held, archer.zRotation, heldFrames_, e->distanceToTower(), path.above, path.aside, path.time);
         Lift();
         aiming_ = false;
         nextShot_ = Time::time + kBetweenShots;
+        if (path.reaches)
+            pending_.push_back({target_.enemy, Time::time + static_cast<double>(path.time) + kSettle});
     }
 }
 

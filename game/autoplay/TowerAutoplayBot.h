@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/autoplay/AutoplayInput.h"
 #include "game/autoplay/TowerShotSolver.h"
@@ -77,6 +78,7 @@ class TowerAutoplayBot {
     bool PickLevel();
     void Play(Manager& m, PlayerArcher& archer);
     [[nodiscard]] std::optional<Target> ChooseTarget(Manager& m, const PlayerArcher& archer) const;
+    [[nodiscard]] bool Awaited(const ::Enemy* e) const;
     // The solver's view of a shot the archer would loose now, and of the point aimed at.
     [[nodiscard]] TowerShot ShotNow(const PlayerArcher& archer) const;
     [[nodiscard]] static std::optional<TowerMark> MarkOf(const Enemy& e, Aim aim, float frameTime);
@@ -108,6 +110,12 @@ class TowerAutoplayBot {
     int steadyFrames_ = 0;
     float markJitter_ = 0.0f;  // a small offset of the point aimed at, up or down
     double nextShot_ = 0;
+    // Walkers an arrow is on its way to, and when it gets there: left alone until then.
+    struct Pending {
+        velkor::Ref<::Enemy> enemy;
+        double due = 0;
+    };
+    std::vector<Pending> pending_;
 
     // The menu.
     enum class Shop { Browse, Look, Done };

@@ -90,17 +90,21 @@ INSTANTIATE_TEST_SUITE_P(
 // and a mark beyond the range of every aim has no solution.
 TEST(TowerShotSolver, TakesTheFlatterOfTwoFlightsAndGivesUpOutOfRange) {
     TowerShot shot;
-    shot.launchPoint = {0.0f, 10.0f, 0.0f};
-    shot.launchVelocity = {0.0f, 0.0f, 34.0f};
-    const TowerMark mark{{0.0f, 1.8f, 40.0f}, {}};
+    // Level with the mark, slow enough that the steep flight through it is inside the aim range.
+    shot.launchPoint = {0.0f, 1.8f, 0.0f};
+    shot.launchVelocity = {0.0f, 0.0f, 20.0f};
+    const TowerMark mark{{0.0f, 1.8f, 38.0f}, {}};
     const std::optional<float> low = TowerShotSolver::Solve(shot, mark, -60.0f, 60.0f);
     ASSERT_TRUE(low.has_value());
     const TowerShotPath path = TowerShotSolver::Fly(shot, *low, mark);
     EXPECT_TRUE(path.reaches);
     EXPECT_NEAR(path.above, 0.0f, 0.01f);
     // The lob through the same mark exists, higher up the range, and takes longer.
-    const std::optional<float> lob = TowerShotSolver::Solve(shot, mark, *low + 10.0f, 60.0f);
+    EXPECT_GT(*low, 25.0f);
+    EXPECT_LT(*low, 45.0f);
+    const std::optional<float> lob = TowerShotSolver::Solve(shot, mark, *low + 5.0f, 60.0f);
     ASSERT_TRUE(lob.has_value());
+    EXPECT_GT(*lob, 45.0f);
     EXPECT_GT(TowerShotSolver::Fly(shot, *lob, mark).time, path.time);
 
     const TowerMark far{{0.0f, 1.8f, 400.0f}, {}};
