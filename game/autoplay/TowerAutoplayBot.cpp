@@ -38,11 +38,9 @@ using velkor::Vector3;
 
 namespace {
 
-constexpr double kClickEvery = 0.3;      // real seconds between clicks, time for each to be handled
-constexpr float kInLane = 0.2f;          // a walker this far off the archer's shooting plane is not aimed at
-constexpr float kSteadyAim = 0.05f;      // the archer's aim is where it was asked to be
-constexpr float kSteadySolution = 0.1f;  // two frames' solutions this close: the aim has settled
-constexpr int kSteadyFrames = 2;
+constexpr double kClickEvery = 0.3;     // real seconds between clicks, time for each to be handled
+constexpr float kInLane = 0.2f;         // a walker this far off the archer's shooting plane is not aimed at
+constexpr float kAimTolerance = 0.12f;  // degrees of aim between the shot a release looses and the one wanted
 constexpr int kLeastHeldFrames = 3;
 constexpr int kMostHeldFrames = 90;    // an aim that never settles is let go all the same
 constexpr float kCloseCall = 12.0f;    // a walker this near its attacking distance is close
@@ -129,6 +127,16 @@ int ReadySpecial(const Manager& m, arrowTypes kind) {
         if (b && Usable(b->gameObject())) return static_cast<int>(i);
     }
     return -1;
+}
+
+// The aim a release leaves: the archer's aim creeps a degree towards level on the frame it is let go.
+float Creep(float aim) {
+    if (static_cast<int>(aim) == 0) return aim;
+    return aim + (aim <= 0.0f ? 1.0f : -1.0f);
+}
+// The aim to hold for a release to leave `aim`.
+float Uncreep(float aim) {
+    return aim >= 0.0f ? aim + 1.0f : aim - 1.0f;
 }
 
 Vector3 Flat(Vector3 v) {
@@ -343,18 +351,18 @@ void TowerAutoplayBot::OnEndPanel(Manager& m) {
     ClickWhenUsable(ButtonBoundTo("home", panel));
 }
 
-TowerShot TowerAutoplayBot::ShotNow(const PlayerArcher& archer) const {
+TowerShot TowerAutoplayBot::ShotNow(const PlayerArcher& archer, int frames) const {
     TowerShot shot;
     shot.launchPoint = archer.idleArrow ? archer.idleArrow->transform()->position() : archer.LaunchPoint();
     shot.launchVelocity = archer.LaunchVelocity();
     shot.aimNow = archer.zRotation;
     shot.gravity = velkor::Physics::gravity();
     shot.fixedStep = Time::fixedDeltaTime;
-    // The shot leaves at the end of the coming frame; its first physics step is the first fixed
+    // The shot leaves at the end of the frame `frames` on; its first physics step is the first fixed
     // step after that.
     const double frame =
         static_cast<double>(velkor::Runtime::HeadlessFrameTime()) * std::max(Time::timeScale, 0.0f);
-    const double loosed = Time::time + frame;
+    const double loosed = Time::time + frame * frames;
     double tick = Time::fixedTime + static_cast<double>(Time::fixedDeltaTime);
     while (tick <= loosed + 1e-9) tick += static_cast<double>(Time::fixedDeltaTime);
     shot.firstStep = static_cast<float>(tick - loosed);
@@ -373,7 +381,7 @@ std::optional<TowerMark> TowerAutoplayBot::MarkOf(const ::Enemy& e, Aim aim, flo
 
 std::optional<TowerAutoplayBot::Target> TowerAutoplayBot::ChooseTarget(Manager& m,
                                                                        const PlayerArcher& archer) const {
-    const TowerShot shot = ShotNow(archer);
+    const TowerShot shot = ShotNow(archer, 1);
     const Vector3 ahead = Flat(shot.launchVelocity).normalized();
     const Vector3 side = Vector3::Cross(Vector3::up(), ahead).normalized();
     std::vector<::Enemy*> alive;
@@ -455,8 +463,6 @@ void TowerAutoplayBot::Play(Manager& m, PlayerArcher& archer) {
         markJitter_ = (Chance() * 2.0f - 1.0f) * kMarkJitter;
         aiming_ = true;
         heldFrames_ = 0;
-        steadyFrames_ = 0;
-        lastSolved_ = archer.zRotation;
         Press(at);
         return;
     }
@@ -478,48 +484,38 @@ void TowerAutoplayBot::Play(Manager& m, PlayerArcher& archer) {
         target_.enemy = t->enemy;
         if (target_.special < 0) target_.aim = t->aim;
         e = target_.enemy.get();
-        steadyFrames_ = 0;
     }
-    std::optional<TowerMark> mark = MarkOf(*e, target_.aim, frameTime);
-    if (!mark) return;
-    mark->point.y += markJitter_;
-    const TowerShot shot = ShotNow(archer);
     const float limit = m.data ? static_cast<float>(m.data->maxAimRotation) : 0.0f;
     const float sensitivity = m.data && m.data->sensitivity > 0.0f ? m.data->sensitivity : 1.0f;
-    std::optional<float> solved = TowerShotSolver::Solve(shot, *mark, -limit + 1.0f, limit - 1.0f);
-    if (!solved) {
-        if (heldFrames_ > kMostHeldFrames) {
-            Lift();
-            aiming_ = false;
-            nextShot_ = Time::time + kBetweenShots;
-        }
-        return;
-    }
-    // Let go, the archer's aim creeps a degree back towards level before the shot leaves.
-    const float fired = *solved;
-    const float held = fired >= 0.0f ? fired + 1.0f : fired - 1.0f;
-    MoveTo({pressAt_.x, pressAt_.y + held * 10.0f / sensitivity});
-
-    const bool settled =
-        std::fabs(archer.zRotation - held) < kSteadyAim && std::fabs(fired - lastSolved_) < kSteadySolution;
-    steadyFrames_ = settled ? steadyFrames_ + 1 : 0;
-    lastSolved_ = fired;
-    const TowerShotPath path = TowerShotSolver::Fly(shot, fired, *mark);
-    const bool inLane = std::fabs(path.aside) < kInLane;
+    // A release before the coming frame looses the arrow in it, at the aim the archer shows less the
+    // creep; the finger moved now is what a release before the frame after looses.
+    const float loosedNow = Creep(archer.zRotation);
+    std::optional<TowerMark> markNow = MarkOf(*e, target_.aim, frameTime);
+    std::optional<TowerMark> markNext = MarkOf(*e, target_.aim, frameTime * 2.0f);
+    if (!markNow || !markNext) return;
+    markNow->point.y += markJitter_;
+    markNext->point.y += markJitter_;
+    const TowerShot shotNow = ShotNow(archer, 1);
+    const std::optional<float> now = TowerShotSolver::Solve(shotNow, *markNow, -limit + 1.0f, limit - 1.0f);
+    const TowerShotPath path = TowerShotSolver::Fly(shotNow, loosedNow, *markNow);
     const bool ready = archer.canFire && !reloading;
-    if ((steadyFrames_ >= kSteadyFrames && heldFrames_ >= kLeastHeldFrames && inLane && ready) ||
-        (heldFrames_ > kMostHeldFrames && ready)) {
+    const bool onMark = now && std::fabs(*now - loosedNow) < kAimTolerance && std::fabs(path.aside) < kInLane;
+    if (ready && ((onMark && heldFrames_ >= kLeastHeldFrames) || heldFrames_ > kMostHeldFrames)) {
         if (std::getenv("TOWERBOT_DEBUG"))
-            std::fprintf(
-                stderr,
-                "release aim=%.2f held=%.2f z=%.2f frames=%d dist=%.1f above=%.3f aside=%.3f t=%.2f\n", fired,
-                held, archer.zRotation, heldFrames_, e->distanceToTower(), path.above, path.aside, path.time);
+            std::fprintf(stderr,
+                         "release aim=%.2f want=%.2f frames=%d dist=%.1f above=%.3f aside=%.3f t=%.2f\n",
+                         loosedNow, now ? *now : -99.0f, heldFrames_, e->distanceToTower(), path.above,
+                         path.aside, path.time);
         Lift();
         aiming_ = false;
         nextShot_ = Time::time + kBetweenShots;
-        if (path.reaches)
+        if (onMark && path.reaches)
             pending_.push_back({target_.enemy, Time::time + static_cast<double>(path.time) + kSettle});
+        return;
     }
+    const std::optional<float> next =
+        TowerShotSolver::Solve(ShotNow(archer, 2), *markNext, -limit + 1.0f, limit - 1.0f);
+    if (next) MoveTo({pressAt_.x, pressAt_.y + Uncreep(*next) * 10.0f / sensitivity});
 }
 
 }  // namespace VelkorProject

@@ -17,9 +17,11 @@
 //   an end panel    once it is fully in (the coins banked): Next after a win, Retry after a loss, or
 //                   Home when the coins buy the next archer and the menu sells them.
 //
-// An aim is held until the aim value the archer shows is the one the solver asks for (the solver
-// works from the launch the archer shows at its present aim, so each frame corrects the last); the
-// release takes one degree off towards level, as the archer's aim creeps back when let go.
+// An aim is held until the shot a release would loose in the coming frame is the one the solver asks
+// for, within a tenth of a degree; meanwhile each frame moves the finger to the aim solved for a
+// release a frame later. The solver works from the launch the archer shows at its present aim, so each
+// frame corrects the last, and a release leaves the aim a degree nearer level (the archer's aim creeps
+// back when let go), so the finger holds a degree further out.
 //
 // Every choice comes from the scene's state and the bot's own generator (splitmix64) seeded at
 // construction, so with the game's generator seeded too, a session repeats exactly. Its timers run on
@@ -79,8 +81,9 @@ class TowerAutoplayBot {
     void Play(Manager& m, PlayerArcher& archer);
     [[nodiscard]] std::optional<Target> ChooseTarget(Manager& m, const PlayerArcher& archer) const;
     [[nodiscard]] bool Awaited(const ::Enemy* e) const;
-    // The solver's view of a shot the archer would loose now, and of the point aimed at.
-    [[nodiscard]] TowerShot ShotNow(const PlayerArcher& archer) const;
+    // The solver's view of a shot the archer would loose `frames` frames on (1: in the coming frame),
+    // and of the point aimed at that far ahead.
+    [[nodiscard]] TowerShot ShotNow(const PlayerArcher& archer, int frames) const;
     [[nodiscard]] static std::optional<TowerMark> MarkOf(const Enemy& e, Aim aim, float frameTime);
     // True when a next archer can be bought with the coins the save holds.
     [[nodiscard]] static bool CanBuyNext(const Manager& m);
@@ -104,10 +107,7 @@ class TowerAutoplayBot {
     // The aim under way.
     bool aiming_ = false;
     Target target_;
-    float wanted_ = 0.0f;  // the aim value the release should leave
-    float lastSolved_ = 0.0f;
     int heldFrames_ = 0;
-    int steadyFrames_ = 0;
     float markJitter_ = 0.0f;  // a small offset of the point aimed at, up or down
     double nextShot_ = 0;
     // Walkers an arrow is on its way to, and when it gets there: left alone until then.
