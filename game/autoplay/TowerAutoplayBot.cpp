@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -202,8 +200,6 @@ void TowerAutoplayBot::Lift() {
 bool TowerAutoplayBot::ClickWhenUsable(GameObject* element) {
     if (Time::realtimeSinceStartup < nextClick_ || !Usable(element)) return false;
     if (!input_.Click(*element)) return false;
-    if (std::getenv("TOWERBOT_DEBUG"))
-        std::fprintf(stderr, "click %s t=%.2f\n", element->name().c_str(), Time::time);
     nextClick_ = Time::realtimeSinceStartup + kClickEvery;
     return true;
 }
@@ -501,11 +497,6 @@ void TowerAutoplayBot::Play(Manager& m, PlayerArcher& archer) {
     const bool ready = archer.canFire && !reloading;
     const bool onMark = now && std::fabs(*now - loosedNow) < kAimTolerance && std::fabs(path.aside) < kInLane;
     if (ready && ((onMark && heldFrames_ >= kLeastHeldFrames) || heldFrames_ > kMostHeldFrames)) {
-        if (std::getenv("TOWERBOT_DEBUG"))
-            std::fprintf(stderr,
-                         "release aim=%.2f want=%.2f frames=%d dist=%.1f above=%.3f aside=%.3f t=%.2f\n",
-                         loosedNow, now ? *now : -99.0f, heldFrames_, e->distanceToTower(), path.above,
-                         path.aside, path.time);
         Lift();
         aiming_ = false;
         nextShot_ = Time::time + kBetweenShots;

@@ -4,8 +4,6 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -65,11 +63,6 @@ void CountKills(LevelWatch& w, int deaths, TowerAutoplaySummary& s) {
     for (velkor::Ref<::Arrow>& ref : w.flying) {
         ::Arrow* a = ref.get();
         if (!a || a->flying) continue;
-        if (std::getenv("TOWERBOT_DEBUG")) {
-            velkor::Transform* p = a->transform()->parent();
-            std::fprintf(stderr, "hit %s on %s t=%.2f\n", a->hitClass().c_str(),
-                         p ? p->gameObject()->name().c_str() : "-", velkor::Time::time);
-        }
         velkor::Transform* parent = a->transform()->parent();
         if (!parent || !parent->gameObject()->GetComponentInParent<Ragdoll>() || byArrow >= deaths) continue;
         const std::string& zone = a->hitClass();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "game/autoplay/TowerAutoplayBot.h"
 #include "game/autoplay/TowerShotSolver.h"
@@ -21,6 +23,20 @@ struct WalkerCase {
     float speed;
 };
 
+// A shipped raider standing (or walking in at `speed`) on lane 0 of the level.
+::Enemy* PlaceWalker(Spawner& spawner, const WalkerCase& c) {
+    Transform* lane = spawner.spawnpoints.at(0).spawnPoint.get();
+    Vector3 in = lane->position() - spawner.towerPosition;
+    in.y = 0.0f;
+    Vector3 at = spawner.towerPosition + in.normalized() * c.distance;
+    at.y = lane->position().y + c.height;
+    GameObject* go = Instantiate(SceneLoader::LoadPrefab("prefabs/tower/enemy_raider"), at, lane->rotation());
+    auto* e = go->GetComponent<::Enemy>();
+    e->runSpeed = e->walkSpeed = c.speed;
+    e->spawnPoint = 0;
+    return e;
+}
+
 class TowerBotAim : public TowerLevel, public ::testing::WithParamInterface<WalkerCase> {
    protected:
     void SetUp() override {
@@ -32,19 +48,7 @@ class TowerBotAim : public TowerLevel, public ::testing::WithParamInterface<Walk
         data->killCamChance = 0;
         Frames(1);
     }
-    ::Enemy* Walker(const WalkerCase& c) {
-        Transform* lane = spawner->spawnpoints.at(0).spawnPoint.get();
-        Vector3 in = lane->position() - spawner->towerPosition;
-        in.y = 0.0f;
-        Vector3 at = spawner->towerPosition + in.normalized() * c.distance;
-        at.y = lane->position().y + c.height;
-        GameObject* go =
-            Instantiate(SceneLoader::LoadPrefab("prefabs/tower/enemy_raider"), at, lane->rotation());
-        auto* e = go->GetComponent<::Enemy>();
-        e->runSpeed = e->walkSpeed = c.speed;
-        e->spawnPoint = 0;
-        return e;
-    }
+    ::Enemy* Walker(const WalkerCase& c) { return PlaceWalker(*spawner, c); }
     // The arrows in flight or stuck, by what they struck.
     static std::vector<std::string> Hits() {
         std::vector<std::string> hits;
@@ -85,6 +89,60 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkerCase{"RunningFar", 44.0f, 0.0f, 3.2f},
                       WalkerCase{"RunningNear", 20.0f, 0.0f, 3.2f}),
     [](const ::testing::TestParamInfo<WalkerCase>& i) { return std::string(i.param.name); });
+
+// The special arrows, recharged at the start: the fire arrow for two walkers standing together
+// (the explosion drops both), the frost arrow for one walker close to the tower, none for a lone
+// walker far out.
+struct SpecialCase {
+    const char* name;
+    int character;
+    std::vector<float> distances;  // walkers standing on lane 0 at these distances from the tower
+    arrowTypes firstArrow;
+};
+
+class TowerBotSpecial : public TowerLevel, public ::testing::WithParamInterface<SpecialCase> {};
+
+TEST_P(TowerBotSpecial, FireForABunchFrostForOneCloseNormalForOneFar) {
+    const SpecialCase c = GetParam();
+    Load(c.character);
+    data->killCamChance = 0;
+    Spawner* spawner = manager->GetComponent<Spawner>();
+    spawner->startWait = 1000.0f;
+    Frames(1);
+    // Recharged already: the bot need not wait out the delay a level starts with.
+    for (size_t i = 0; i < manager->buttonsTime.size(); ++i)
+        manager->buttonsTime[i] = data->specialArrows[i].delay;
+    for (float d : c.distances) PlaceWalker(*spawner, {"", d, 0.0f, 0.0f});
+    TowerAutoplayBot bot(1);
+    ::Arrow* first = nullptr;
+    for (int frame = 0; frame < 30 * 8 && !first; ++frame) {
+        bot.Act();
+        rt.StepHeadless();
+        for (::Arrow* a : Runtime::Current().FindObjectsOfType<::Arrow>()) first = a;
+    }
+    ASSERT_NE(first, nullptr) << "no shot";
+    EXPECT_EQ(first->arrowType, c.firstArrow);
+    Seconds(2.0f);
+    if (c.firstArrow == arrowTypes::Explode) {
+        EXPECT_EQ(manager->enemyDeathCount, 2);
+    }
+    if (c.firstArrow == arrowTypes::Freeze) {
+        auto* walker = Runtime::Current().FindObjectOfType<::Enemy>();
+        ASSERT_NE(walker, nullptr);
+        EXPECT_TRUE(walker->freeze);
+    }
+    if (c.firstArrow == arrowTypes::Normal) {
+        EXPECT_EQ(manager->enemyDeathCount, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrows, TowerBotSpecial,
+                         ::testing::Values(SpecialCase{"Bunch", 1, {30.0f, 30.6f}, arrowTypes::Explode},
+                                           SpecialCase{"Close", 0, {15.0f}, arrowTypes::Freeze},
+                                           SpecialCase{"FarAlone", 1, {40.0f}, arrowTypes::Normal}),
+                         [](const ::testing::TestParamInfo<SpecialCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // The solver's own contract, on a plain launch: of two flights through a mark it takes the flatter,
 // and a mark beyond the range of every aim has no solution.
