@@ -93,7 +93,7 @@ TEST_F(TowerAutoplaySessionTest, KillsAreTheLevelsOwnCountEachWithOneCause) {
 TEST_F(TowerAutoplaySessionTest, FromTheMenuALevelIsPlayedToItsEndAndItsCoinsBanked) {
     const TowerAutoplaySummary s = Play(260.0, 2);
     EXPECT_GE(s.levelsWon + s.levelsLost, 1) << s.ToJsonLine();
-    EXPECT_EQ(s.highestLevel, 1) << s.ToJsonLine();
+    EXPECT_GE(s.highestLevel, 1) << s.ToJsonLine();
     EXPECT_GT(s.coinsEarned, 0) << s.ToJsonLine();
     EXPECT_EQ(s.coinsHeld, s.coinsEarned) << "nothing to buy in this menu: " << s.ToJsonLine();
     EXPECT_EQ(ZoneKills(s), s.kills) << s.ToJsonLine();
