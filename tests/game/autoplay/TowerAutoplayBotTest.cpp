@@ -144,6 +144,37 @@ INSTANTIATE_TEST_SUITE_P(Arrows, TowerBotSpecial,
                              return std::string(i.param.name);
                          });
 
+// An ended level: the bot waits for the end panel to be fully in (the coins banked), then takes
+// Retry after a loss and Next after a win.
+class TowerBotEndPanel : public TowerLevel, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TowerBotEndPanel, RetryAfterALossNextAfterAWinOnceTheCoinsAreBanked) {
+    const bool victory = GetParam();
+    Load(0);
+    manager->GetComponent<Spawner>()->startWait = 1000.0f;
+    Frames(1);
+    manager->coins = 40;
+    manager->endGame(victory);
+    TowerAutoplayBot bot(1);
+    const Manager* ended = manager;
+    for (int frame = 0; frame < 30 * 10 && Runtime::Current().FindObjectOfType<Manager>() == ended; ++frame) {
+        bot.Act();
+        rt.StepHeadless();
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 0), 40) << "left before the panel banked the coins";
+    ASSERT_NE(Runtime::Current().FindObjectOfType<Manager>(), ended) << "the bot never left the panel";
+    Scene* now = SceneManager::GetActiveScene();
+    ASSERT_NE(now, nullptr);
+    if (victory) {
+        EXPECT_NE(now->name, "IndraTower1") << "a win is not retried";
+    } else {
+        EXPECT_EQ(now->name, "IndraTower1");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TowerBotEndPanel, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Won" : "Lost"; });
+
 // The solver's own contract, on a plain launch: of two flights through a mark it takes the flatter,
 // and a mark beyond the range of every aim has no solution.
 TEST(TowerShotSolver, TakesTheFlatterOfTwoFlightsAndGivesUpOutOfRange) {
