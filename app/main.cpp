@@ -19,6 +19,7 @@
 
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplaySession.h"
+#include "game/autoplay/TowerAutoplaySession.h"
 #include "game/progression/SaveTransfer.h"
 #include "game/progression/UpgradeLevels.h"
 #include "game/run/RunSummary.h"
@@ -506,8 +507,21 @@ int main(int argc, char** argv) {
             if (recorder) recorder->EndFrame();
         };
 
+        const bool towerBot =
+            o.autoplay && o.scene && VelkorProject::TowerAutoplaySession::IsTowerScene(StartEntry(o).name);
+        if (towerBot && (recorder || player))
+            Fail(
+                "the tower bot's runs cannot be recorded or replayed yet; record the main map's bot instead");
         Json summary;
-        if (o.autoplay) {
+        if (towerBot) {
+            // The tower mode has its own bot: from its menu through the levels.
+            VelkorProject::TowerAutoplaySettings settings{*o.autoplay, seed, StartEntry(o).name};
+            std::optional<VelkorProject::TowerAutoplaySummary> result =
+                VelkorProject::TowerAutoplaySession(settings).Run(&error);
+            if (!result) Fail(error);
+            std::printf("%s\n", result->ToJsonLine().c_str());
+            std::fflush(stdout);
+        } else if (o.autoplay) {
             VelkorProject::AutoplaySession session(autoplaySettings);
             std::optional<FrameLoop> loop;
             if (window) loop.emplace(*window, [&rt](float) { rt.StepHeadless(); });
