@@ -1,0 +1,232 @@
+// velkor in the browser: the windowed game as the page plays it (built by ./web.sh; see docs/web.md).
+//
+// The page (web/shell.html with web/pre.js) has mounted the browser's persistent storage at /data and
+// read it back before main() runs; the content is packed at /assets. Frames come from the browser's
+// animation frames, never from a loop of our own. After each frame a change of the save file is
+// written back to the browser's storage, and the page's status (window.velkor: scene, kills, frame
+// time) is brought up to date for the player's tools and the browser test.
+
+#include <emscripten.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "game/GameTypes.h"
+#include "game/run/GameManager.h"
+#include "platform/ads/AdsSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SdlMixer.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/ExternalLink.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/FrameLoop.h"
+#include "platform/input/Window.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
+
+using namespace velkor;
+
+namespace {
+
+constexpr const char* kDataDir = "/data";
+constexpr const char* kAssetsDir = "/assets";
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "velkor: %s\n", message.c_str());
+    EM_ASM({ if (Module.velkorFailed) Module.velkorFailed(UTF8ToString($0)); }, message.c_str());
+    emscripten_force_exit(2);
+    __builtin_unreachable();
+}
+
+// What of the save file the browser's copy was last brought up to: the sizes and times of the
+// database and its write-ahead log. Any commit changes one of them.
+struct SaveFileMark {
+    long long dbSize = -1, dbTime = -1, walSize = -1, walTime = -1;
+    bool operator==(const SaveFileMark&) const = default;
+
+    static SaveFileMark Read() {
+        SaveFileMark m;
+        struct stat st {};
+        const std::string db = std::string(kDataDir) + "/save.db";
+        if (stat(db.c_str(), &st) == 0) {
+            m.dbSize = static_cast<long long>(st.st_size);
+            m.dbTime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        }
+        if (stat((db + "-wal").c_str(), &st) == 0) {
+            m.walSize = static_cast<long long>(st.st_size);
+            m.walTime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        }
+        return m;
+    }
+};
+
+struct WebGame {
+    std::unique_ptr<SaveStore> store;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Runtime> runtime;
+    std::unique_ptr<FrameLoop> loop;
+    SdlMixer* device = nullptr;
+    SaveFileMark synced;
+    double workSum = 0.0;  // seconds of frame work over the frames of the current report
+    int workFrames = 0;
+    double lastFrameMs = 0.0;
+
+    // Writes the save file back to the browser's storage when it changed since the last time.
+    void SyncSave() {
+        const SaveFileMark now = SaveFileMark::Read();
+        if (now == synced) return;
+        synced = now;
+        EM_ASM({ if (Module.velkorSyncSave) Module.velkorSyncSave(); });
+    }
+
+    void Report() {
+        const Scene* scene = SceneManager::GetActiveScene();
+        const std::string name = scene ? scene->name : std::string();
+        workSum += loop->lastWorkSeconds();
+        ++workFrames;
+        // The average over about a second of frames; the status shows the last full second.
+        if (workFrames >= 60) {
+            lastFrameMs = 1000.0 * workSum / workFrames;
+            workSum = 0.0;
+            workFrames = 0;
+        }
+        EM_ASM(
+            {
+                if (Module.velkorStatus)
+                    Module.velkorStatus({
+                        scene : UTF8ToString($0),
+                        kills : $1,
+                        frames : $2,
+                        frameMs : $3,
+                        width : $4,
+                        height : $5,
+                        quality : $6,
+                        focused : !!$7,
+                        coins : $8
+                    });
+            },
+            name.c_str(), VelkorProject::GameManager::enemyDeathCount, static_cast<double>(loop->frames()),
+            lastFrameMs, window->drawableWidth(), window->drawableHeight(), PlayerPrefs::GetInt("QualityLevel", -1),
+            Application::isFocused ? 1 : 0, PlayerPrefs::GetInt("Coins", 0));
+    }
+};
+
+void Frame(void* arg) {
+    auto* game = static_cast<WebGame*>(arg);
+    if (!game->loop->RunFrame()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    game->SyncSave();
+    game->Report();
+}
+
+}  // namespace
+
+// The page's read-only look at the saved progress: every key and its value as one JSON object.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velkor_saved_json() {
+    static std::string text;
+    text = "{";
+    bool first = true;
+    for (const std::string& key : PlayerPrefs::Current().Keys()) {
+        const auto value = PlayerPrefs::Current().Get(key);
+        if (!value) continue;
+        std::string shown;
+        if (const int* i = std::get_if<int>(&*value)) {
+            shown = std::to_string(*i);
+        } else if (const float* f = std::get_if<float>(&*value)) {
+            char buffer[32];
+            std::snprintf(buffer, sizeof(buffer), "%.9g", static_cast<double>(*f));
+            shown = buffer;
+        } else {
+            shown = "\"";
+            for (char c : std::get<std::string>(*value)) {
+                if (c == '"' || c == '\\') shown += '\\';
+                if (static_cast<unsigned char>(c) >= 0x20) shown += c;
+            }
+            shown += "\"";
+        }
+        std::string quotedKey;
+        for (char c : key) {
+            if (c == '"' || c == '\\') quotedKey += '\\';
+            if (static_cast<unsigned char>(c) >= 0x20) quotedKey += c;
+        }
+        text += (first ? "\"" : ",\"") + quotedKey + "\":" + shown;
+        first = false;
+    }
+    text += "}";
+    return text.c_str();
+}
+
+int main() {
+    Application::isHeadless = false;
+    Application::assetsPath = kAssetsDir;
+    Application::persistentDataPath = kDataDir;
+    AssetDatabase::SetRoot(Application::assetsPath);
+    Random::InitState(std::random_device{}());
+
+    auto* game = new WebGame();  // lives as long as the page
+    SaveStore::SetMessageSink([](const std::string& line) { Debug::LogWarning(line); });
+    game->store = std::make_unique<SaveStore>(kDataDir);
+    PlayerPrefs::Install(game->store.get());
+    // Phones start at the Low preset; a level the player chose is kept.
+    if (!PlayerPrefs::HasKey("QualityLevel")) PlayerPrefs::SetInt("QualityLevel", 0);
+    game->synced = SaveFileMark::Read();
+
+    // The canvas fills the page; the window opens at the size the page gives it.
+    WindowSettings settings;
+    settings.width = EM_ASM_INT({ return Math.max(1, Math.round(window.innerWidth)); });
+    settings.height = EM_ASM_INT({ return Math.max(1, Math.round(window.innerHeight)); });
+    std::string error;
+    game->window = Window::Open(settings, &error);
+    if (!game->window) Fail("cannot open the window: " + error);
+    // Links (the store page) open in a new tab (ExternalLink::Open asks the page).
+    ExternalLink::spawnEnabled = true;
+
+    game->runtime = std::make_unique<Runtime>();
+    Runtime& rt = *game->runtime;
+    VelkorProject::RegisterGameTypes();
+    if (!LayerMask::LoadNames(&error)) Fail(error);
+    if (!SceneManager::LoadBuildList(&error)) Fail(error);
+    if (!Physics::LoadSettings(&error)) Fail(error);
+    if (!RenderSystem::Install(rt, *game->window, &error)) Fail("renderer: " + error);
+    if (auto mixer = SdlMixer::Open(&error)) {
+        game->device = mixer.get();
+        AudioSystem::Current().SetMixer(std::move(mixer));
+    } else {
+        Debug::LogWarning("no sound device (" + error + "): the game plays silent");
+    }
+    // Leaving the tab (or the browser) saves the progress into the browser's storage at once and
+    // silences the game until it comes back.
+    game->window->onFocusChanged = [game](bool focused) {
+        if (!focused) {
+            game->store->Checkpoint();
+            game->SyncSave();
+        }
+        if (game->device) game->device->SetDeviceMuted(!focused);
+    };
+
+    const BuildEntry* start = SceneManager::FindBuildEntry(0);
+    if (!start) Fail("the build list is empty");
+    try {
+        SceneManager::LoadSceneNow(*start);
+    } catch (const LoadError& e) {
+        Fail(e.what());
+    }
+    game->loop = std::make_unique<FrameLoop>(*game->window, [&rt](float dt) { rt.Step(dt); });
+    // The browser calls Frame before each repaint; main() returns to it here and never comes back.
+    emscripten_set_main_loop_arg(Frame, game, 0, 1);
+    return 0;
+}

@@ -1,0 +1,50 @@
+// Runs before the game starts (emcc --pre-js): the browser's persistent storage and the sound unlock.
+
+// The save file lives in the browser's IndexedDB, mounted at /data. It is read back before main()
+// runs (a run dependency holds the start), and written back whenever the game says the file
+// changed (Module.velkorSyncSave, after the frame in which the save file changed). A write that
+// comes while one is under way is done after it, so the last change is always the one kept.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir("/data");
+  FS.mount(IDBFS, {}, "/data");
+  Module.addRunDependency("velkor-save");
+  FS.syncfs(true, function (err) {
+    if (err) console.warn("velkor: the saved progress cannot be read from the browser's storage: " + err);
+    Module.removeRunDependency("velkor-save");
+  });
+});
+
+(function () {
+  var syncing = false;
+  var again = false;
+  Module.velkorSyncSave = function () {
+    if (syncing) {
+      again = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) console.warn("velkor: the progress cannot be written to the browser's storage: " + err);
+      else if (typeof window !== "undefined" && window.velkor) window.velkor.saveSyncs++;
+      if (again) {
+        again = false;
+        Module.velkorSyncSave();
+      }
+    });
+  };
+})();
+
+// Browsers start sound suspended until the page gets a gesture: the first touch, click or key
+// resumes the sound device SDL opened (and a later one, should the browser suspend it again).
+(function () {
+  function resume() {
+    var sdl = Module["SDL2"];
+    var ctx = sdl && sdl.audioContext;
+    if (ctx && ctx.state === "suspended") ctx.resume();
+  }
+  ["touchstart", "touchend", "mousedown", "keydown"].forEach(function (type) {
+    window.addEventListener(type, resume, true);
+  });
+})();
