@@ -97,6 +97,10 @@ fetch_source() {
       echo "$dir"
       return 0
     fi
+    # A version the archive did not serve whole is not asked for again until the indexes are read anew.
+    if [ -f "$dir/.missing" ] && [ "$dir/.missing" -nt "$CACHE/apt/updated" ]; then
+      continue
+    fi
     [ ${#APT_OPTS[@]} -eq 0 ] && apt_private
     local uris
     uris="$(apt-get "${APT_OPTS[@]}" --print-uris source "$pkg=$version" 2>/dev/null | grep "^'" || true)"
@@ -122,6 +126,7 @@ fetch_source() {
       echo "$dir"
       return 0
     fi
+    touch "$dir/.missing"
     log "$pkg $version is not whole on the archive; trying the next version"
   done
   die "cannot fetch the source package $pkg ($*)"
@@ -175,7 +180,7 @@ cmake_library() {
 
 build_libraries() {
   mkdir -p "$CACHE/work" "$CACHE/prefix/include" "$CACHE/prefix/lib"
-  EMVER="$(emcc --version | head -1)"
+  EMVER="$(emcc --version 2>/dev/null | sed -n 1p)"
   local entry pkg dir key
   for entry in "${SOURCES[@]}"; do
     read -r pkg _ <<<"$entry"

@@ -13,17 +13,18 @@ set_target_properties(velkor PROPERTIES
   SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${VELKOR_WEB_OUT})
 target_link_options(velkor PRIVATE
-  -sENVIRONMENT=web
+  -sENVIRONMENT=web -sMINIFY_HTML=0
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sDISABLE_EXCEPTION_CATCHING=0
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_FUNCTIONS=['_main','_velkor_saved_json']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','addRunDependency','removeRunDependency']"
-  --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
-  --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html
-  --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
-  --preload-file ${VELKOR_WEB_FONT}@${VELKOR_WEB_FONT})
+  # SHELL: keeps each flag with its value (CMake folds repeated options together otherwise).
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+  "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${VELKOR_WEB_FONT}@${VELKOR_WEB_FONT}")
 file(GLOB_RECURSE VELKOR_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET velkor APPEND PROPERTY LINK_DEPENDS ${VELKOR_WEB_ASSETS}
   ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_SOURCE_DIR}/web/shell.html)
