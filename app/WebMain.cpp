@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -17,6 +18,7 @@
 
 #include "game/GameTypes.h"
 #include "game/run/GameManager.h"
+#include "platform/automation/Target.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlMixer.h"
@@ -29,12 +31,16 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/input/FrameLoop.h"
 #include "platform/input/Window.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace velkor;
 
@@ -82,6 +88,8 @@ struct WebGame {
     double workSum = 0.0;  // seconds of frame work over the frames of the current report
     int workFrames = 0;
     double lastFrameMs = 0.0;
+    double intervalStart = -1.0;  // when the frames of the current report began (seconds)
+    double lastIntervalMs = 0.0;  // the browser's time from one animation frame to the next
 
     // Writes the save file back to the browser's storage when it changed since the last time.
     void SyncSave() {
@@ -94,13 +102,17 @@ struct WebGame {
     void Report() {
         const Scene* scene = SceneManager::GetActiveScene();
         const std::string name = scene ? scene->name : std::string();
+        const double now = Window::Now();
+        if (intervalStart < 0.0) intervalStart = now;
         workSum += loop->lastWorkSeconds();
         ++workFrames;
-        // The average over about a second of frames; the status shows the last full second.
+        // The averages over about a second of frames; the status shows the last full second.
         if (workFrames >= 60) {
             lastFrameMs = 1000.0 * workSum / workFrames;
+            lastIntervalMs = 1000.0 * (now - intervalStart) / workFrames;
             workSum = 0.0;
             workFrames = 0;
+            intervalStart = now;
         }
         EM_ASM(
             {
@@ -110,6 +122,8 @@ struct WebGame {
                         kills : $1,
                         frames : $2,
                         frameMs : $3,
+                        intervalMs : $9,
+                        paused : !!$10,
                         width : $4,
                         height : $5,
                         quality : $6,
@@ -119,9 +133,12 @@ struct WebGame {
             },
             name.c_str(), VelkorProject::GameManager::enemyDeathCount, static_cast<double>(loop->frames()),
             lastFrameMs, window->drawableWidth(), window->drawableHeight(), PlayerPrefs::GetInt("QualityLevel", -1),
-            Application::isFocused ? 1 : 0, PlayerPrefs::GetInt("Coins", 0));
+            Application::isFocused ? 1 : 0, PlayerPrefs::GetInt("Coins", 0), lastIntervalMs,
+            Time::timeScale == 0.0f ? 1 : 0);
     }
 };
+
+WebGame* theGame = nullptr;
 
 void Frame(void* arg) {
     auto* game = static_cast<WebGame*>(arg);
@@ -170,6 +187,55 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velkor_saved_json() {
     return text.c_str();
 }
 
+namespace {
+
+// Drawable pixels (origin bottom-left, y up) to the page's CSS pixels (origin top-left).
+Json PagePoint(Vector2 p) {
+    const Window& w = *theGame->window;
+    const double sx = static_cast<double>(w.width()) / std::max(1, w.drawableWidth());
+    const double sy = static_cast<double>(w.height()) / std::max(1, w.drawableHeight());
+    return Json::array({p.x * sx, (w.drawableHeight() - p.y) * sy});
+}
+
+}  // namespace
+
+// Where on the page a UI element is, for a finger to find it: {"centre":[x,y]} in CSS pixels, and
+// for an on-screen stick pushed to (h, v) also {"press":[x,y],"hold":[x,y]}, the places a finger
+// lands and then holds. {"error": why} when the target names no shown element. Reads only.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velkor_locate(const char* target, float h, float v) {
+    static std::string text;
+    Json out;
+    try {
+        Object* o = Target::ResolveObject(target);
+        GameObject* go = detail::AsGameObject(o);
+        auto* rect = go ? go->GetComponent<RectTransform>() : nullptr;
+        if (!rect) throw ValueError(std::string("\"") + target + "\" is not a UI element");
+        out["shown"] = go->activeInHierarchy();
+        out["centre"] = PagePoint(rect->GetScreenRect().center());
+        auto* stick = dynamic_cast<Joystick*>(o);
+        if (!stick) stick = go->GetComponent<Joystick>();
+        if (stick) {
+            const StickGesture g = stick->GestureFor(Vector2{h, v});
+            out["press"] = PagePoint(g.press);
+            out["hold"] = PagePoint(g.hold);
+        }
+    } catch (const std::exception& e) {
+        out = Json{{"error", e.what()}};
+    }
+    text = out.dump();
+    return text.c_str();
+}
+
+// The page is being hidden (a tab switch, the phone's home button, the tab closing): the browser
+// runs no more animation frames, so the game is given one frame now to see the window hidden
+// (which pauses a run and writes the save file through to the browser's storage).
+extern "C" EMSCRIPTEN_KEEPALIVE void velkor_page_hidden() {
+    if (!theGame || !theGame->loop) return;
+    Frame(theGame);
+    theGame->store->Checkpoint();
+    theGame->SyncSave();
+}
+
 int main() {
     Application::isHeadless = false;
     Application::assetsPath = kAssetsDir;
@@ -178,11 +244,13 @@ int main() {
     Random::InitState(std::random_device{}());
 
     auto* game = new WebGame();  // lives as long as the page
+    theGame = game;
     SaveStore::SetMessageSink([](const std::string& line) { Debug::LogWarning(line); });
     game->store = std::make_unique<SaveStore>(kDataDir);
     PlayerPrefs::Install(game->store.get());
     // Phones start at the Low preset; a level the player chose is kept.
     if (!PlayerPrefs::HasKey("QualityLevel")) PlayerPrefs::SetInt("QualityLevel", 0);
+    QualitySettings::SetQualityLevel(PlayerPrefs::GetInt("QualityLevel", 0));
     game->synced = SaveFileMark::Read();
 
     // The canvas fills the page; the window opens at the size the page gives it.

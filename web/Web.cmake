@@ -18,7 +18,7 @@ target_link_options(velkor PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sDISABLE_EXCEPTION_CATCHING=0
   -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=['_main','_velkor_saved_json']"
+  "-sEXPORTED_FUNCTIONS=['_main','_velkor_saved_json','_velkor_locate','_velkor_page_hidden']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','addRunDependency','removeRunDependency']"
   # SHELL: keeps each flag with its value (CMake folds repeated options together otherwise).
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"

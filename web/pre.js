@@ -48,3 +48,21 @@ Module.preRun.push(function () {
     window.addEventListener(type, resume, true);
   });
 })();
+
+// A hidden page gets no animation frames: once SDL has queued the window's hiding (its own
+// listener runs first), the game is given one frame to see it, which pauses a run and writes the
+// progress through to the browser's storage.
+(function () {
+  function hidden() {
+    setTimeout(function () {
+      if (Module.calledRun && Module["_velkor_page_hidden"]) Module["_velkor_page_hidden"]();
+    }, 0);
+  }
+  document.addEventListener("visibilitychange", function () {
+    if (document.visibilityState === "hidden") hidden();
+  });
+  // A closing tab runs no more timers: the save is written through at once.
+  window.addEventListener("pagehide", function () {
+    if (Module.calledRun && Module["_velkor_page_hidden"]) Module["_velkor_page_hidden"]();
+  });
+})();

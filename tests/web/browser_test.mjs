@@ -1,0 +1,271 @@
+// The web build played in headless Chromium with real touch events (./web.sh test).
+//
+//   node tests/web/browser_test.mjs BUILD_DIR PLAYWRIGHT_CORE_DIR
+//
+// Serves BUILD_DIR on a free port of this machine, opens the page at 1280x720 in a fresh browser
+// profile and plays it the way a player's fingers do: through the welcome, the lobby's map card and
+// the map's Play button, then a run with one finger holding the movement stick while another taps
+// the attack stick, until the kill counter moves. Then the browser is closed and started again on
+// the same profile: the page must come back with the kills and the finished welcome it saved. The
+// page's own status (window.velkor, filled by the game each frame) tells the scene, the kills and
+// the frame times; the screenshots go to BUILD_DIR/test/. Exits 1 with the reason on any failure.
+
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { createRequire } from "node:module";
+
+const [outDir, playwrightDir] = process.argv.slice(2);
+if (!outDir || !playwrightDir) {
+  console.error("usage: browser_test.mjs BUILD_DIR PLAYWRIGHT_CORE_DIR");
+  process.exit(2);
+}
+const { chromium } = createRequire(import.meta.url)(playwrightDir);
+const shotDir = path.join(outDir, "test");
+fs.mkdirSync(shotDir, { recursive: true });
+
+const WIDTH = 1280;
+const HEIGHT = 720;
+const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream", ".png": "image/png" };
+
+function fail(message) {
+  throw new Error(message);
+}
+
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, "http://localhost");
+    const file = path.join(dir, url.pathname === "/" ? "index.html" : path.normalize(url.pathname));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+                         "Cache-Control": "no-cache" });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+async function launch(profile) {
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.VELKOR_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    viewport: { width: WIDTH, height: HEIGHT },
+    deviceScaleFactor: 1,
+    hasTouch: true,
+    // WebGL 2 in software: the machines that run the tests have no GPU.
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+           "--autoplay-policy=no-user-gesture-required"],
+  });
+  const page = context.pages()[0] || (await context.newPage());
+  const log = [];
+  page.on("console", (m) => log.push(m.text()));
+  page.on("pageerror", (e) => log.push("page error: " + e.message));
+  const cdp = await context.newCDPSession(page);
+  return { context, page, cdp, log };
+}
+
+async function status(page) {
+  return page.evaluate(() => ({ ...window.velkor }));
+}
+
+// Waits until test(status) holds, or fails after `seconds` with what the page last showed.
+async function until(session, what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let s;
+  for (;;) {
+    s = await status(session.page);
+    if (s.error) fail(`the game stopped: ${s.error}`);
+    if (test(s)) return s;
+    if (Date.now() > end) {
+      fail(`${what}: not within ${seconds} s (status ${JSON.stringify(s)})\n` + session.log.slice(-20).join("\n"));
+    }
+    await session.page.waitForTimeout(100);
+  }
+}
+
+// Where the game draws a UI element (and, for a stick, where a finger presses and holds to push
+// it to (h, v)), in page pixels; null while the element is not there or not shown.
+async function locate(page, target, h = 0, v = 0) {
+  const text = await page.evaluate(([t, x, y]) => Module.ccall("velkor_locate", "string",
+    ["string", "number", "number"], [t, x, y]), [target, h, v]);
+  const found = JSON.parse(text);
+  return found.error || !found.shown ? null : found;
+}
+
+async function waitFor(session, target, seconds, h = 0, v = 0) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const found = await locate(session.page, target, h, v);
+    if (found) return found;
+    const s = await status(session.page);
+    if (s.error) fail(`the game stopped: ${s.error}`);
+    if (Date.now() > end) fail(`${target} is not shown within ${seconds} s (scene "${s.scene}")`);
+    await session.page.waitForTimeout(100);
+  }
+}
+
+// Touches: real touch events through the browser's input pipeline, several fingers at once. Each
+// call sends the whole set of fingers down after the change, as a touch screen reports them.
+class Fingers {
+  constructor(cdp) {
+    this.cdp = cdp;
+    this.down = new Map();
+    this.nextId = 1;
+  }
+  points() {
+    return [...this.down.entries()].map(([id, [x, y]]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 }));
+  }
+  async start([x, y]) {
+    const id = this.nextId++;
+    this.down.set(id, [x, y]);
+    await this.cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: this.points() });
+    return id;
+  }
+  async move(id, [x, y]) {
+    this.down.set(id, [x, y]);
+    await this.cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: this.points() });
+  }
+  async end(id) {
+    this.down.delete(id);
+    await this.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: this.points() });
+  }
+  async tap(page, point) {
+    const id = await this.start(point);
+    await page.waitForTimeout(80);
+    await this.end(id);
+  }
+}
+
+async function tapTarget(session, fingers, target, seconds = 30) {
+  const found = await waitFor(session, target, seconds);
+  await fingers.tap(session.page, found.centre);
+}
+
+async function savedValues(page) {
+  return JSON.parse(await page.evaluate(() => Module.ccall("velkor_saved_json", "string", [], [])));
+}
+
+async function main() {
+  const server = await serve(path.resolve(outDir));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "velkor-browser-"));
+  const figures = {};
+  try {
+    // First visit: a fresh profile, so the game starts as a new install.
+    let session = await launch(profile);
+    const opened = Date.now();
+    await session.page.goto(url);
+    let s = await until(session, "the first frame", (x) => x.loaded && x.frames > 0, 120);
+    figures.firstFrameMs = s.firstFrameMs;
+    if (s.width !== WIDTH || s.height !== HEIGHT) fail(`the game draws at ${s.width}x${s.height}, not the page's ${WIDTH}x${HEIGHT}`);
+    if (s.quality !== 0) fail(`a new install starts at quality ${s.quality}, not Low (0)`);
+    const fingers = new Fingers(session.cdp);
+
+    // The welcome of a new install, then the lobby's map card.
+    await tapTarget(session, fingers, "/Canvas/ContinueButton", 60);
+    await tapTarget(session, fingers, "/MapsCanvas/MasterPanel/Maps/IntoTheDarkCard", 60);
+    s = await until(session, "the map's home screen", (x) => x.scene === "IntoTheDark", 60);
+    await waitFor(session, "/Canvas/Home/PlayButton", 60);
+    await session.page.waitForTimeout(1500);  // the loading screen's fade
+    await session.page.screenshot({ path: path.join(shotDir, "home.png") });
+
+    // A run: Play, then the movement stick held by one finger while another taps the attack stick
+    // (a tap shoots at the nearest enemy) until an enemy falls.
+    await tapTarget(session, fingers, "/Canvas/Home/PlayButton");
+    const move = await waitFor(session, "/Canvas/Play/MovementStick", 30, 0, 0.6);
+    const attack = await waitFor(session, "/Canvas/Play/AttackStick", 30);
+    const killsBefore = (await status(session.page)).kills;
+    const runStart = Date.now();
+    let shot = false;
+    let sideways = 1;
+    while ((await status(session.page)).kills === killsBefore) {
+      if (Date.now() - runStart > 150000) fail("no enemy fell in 150 s of tapping");
+      // A short walk, and a shot from the second finger while the first still holds its stick.
+      const walk = await fingers.start(move.press);
+      const hold = (await locate(session.page, "/Canvas/Play/MovementStick", 0.6 * sideways, 0.3)) || move;
+      await fingers.move(walk, hold.hold);
+      await session.page.waitForTimeout(250);
+      await fingers.tap(session.page, attack.centre);
+      if (!shot) {
+        await session.page.waitForTimeout(300);
+        await session.page.screenshot({ path: path.join(shotDir, "run.png") });
+        shot = true;
+      }
+      await fingers.end(walk);
+      sideways = -sideways;
+      for (let i = 0; i < 4; ++i) {
+        await fingers.tap(session.page, attack.centre);
+        await session.page.waitForTimeout(350);
+      }
+    }
+    s = await status(session.page);
+    figures.killSeconds = (Date.now() - runStart) / 1000;
+    await session.page.screenshot({ path: path.join(shotDir, "run_kill.png") });
+    const saved = await savedValues(session.page);
+    if (!(saved.AchievementKillCount >= 1)) fail(`the kill is not in the saved progress: ${JSON.stringify(saved)}`);
+    figures.kills = s.kills;
+
+    // The frame time at this size and quality, as the page reports it, over a few seconds of play.
+    const reports = [];
+    for (let i = 0; i < 5; ++i) {
+      await session.page.waitForTimeout(1000);
+      const r = await status(session.page);
+      if (r.frameMs > 0) reports.push([r.frameMs, r.intervalMs]);
+    }
+    figures.frameWorkMs = reports.map((r) => +r[0].toFixed(2));
+    figures.frameIntervalMs = reports.map((r) => +r[1].toFixed(2));
+
+    // Switching the tab away pauses the run and writes the save through.
+    const syncs = (await status(session.page)).saveSyncs;
+    await session.page.evaluate(() => {
+      Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+      Object.defineProperty(document, "hidden", { value: true, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    await until(session, "the hidden page's focus loss", (x) => x.focused === false, 10);
+    await until(session, "the save written at the tab switch", (x) => x.saveSyncs > syncs, 10);
+    await session.page.evaluate(() => {
+      Object.defineProperty(document, "visibilityState", { value: "visible", configurable: true });
+      Object.defineProperty(document, "hidden", { value: false, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    await until(session, "the page back in focus", (x) => x.focused === true, 10);
+    s = await until(session, "the run paused by the tab switch", (x) => x.paused, 10);
+    await waitFor(session, "/Canvas/Pause", 10);
+    await session.page.screenshot({ path: path.join(shotDir, "paused.png") });
+    const beforeClose = await savedValues(session.page);
+    await session.context.close();
+
+    // A new browser on the same profile: the progress came back from the browser's storage.
+    session = await launch(profile);
+    await session.page.goto(url);
+    await until(session, "the first frame after the restart", (x) => x.loaded && x.frames > 0, 120);
+    const after = await savedValues(session.page);
+    if (after.AchievementKillCount !== beforeClose.AchievementKillCount)
+      fail(`kills saved ${beforeClose.AchievementKillCount}, read back ${after.AchievementKillCount}`);
+    if (after.FirstRun !== beforeClose.FirstRun) fail(`the welcome's mark was not kept: ${JSON.stringify(after)}`);
+    // A player who has seen the welcome goes from the loading screen to the lobby, not the welcome.
+    await waitFor(session, "/MapsCanvas/MasterPanel/Maps/IntoTheDarkCard", 60);
+    if (await locate(session.page, "/Canvas/ContinueButton")) fail("the welcome came again after the restart");
+    await session.page.screenshot({ path: path.join(shotDir, "restart.png") });
+    await session.context.close();
+    figures.pageSeconds = (Date.now() - opened) / 1000;
+    console.log("web: " + JSON.stringify(figures));
+    console.log(`web: screenshots in ${shotDir}`);
+    console.log("1 passed, 0 failed");
+  } finally {
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error("web test failed: " + (e && e.stack ? e.stack : e));
+  console.log("0 passed, 1 failed");
+  process.exit(1);
+});
