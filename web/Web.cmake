@@ -18,6 +18,9 @@ target_link_options(velkor PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sDISABLE_EXCEPTION_CATCHING=0
   -sFORCE_FILESYSTEM=1 -lidbfs.js
+  # What SDL's browser sound calls from its JavaScript (emscripten's own SDL port adds the same),
+  # read from a file so that no shell sees the names' dollar signs.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json
   "-sEXPORTED_FUNCTIONS=['_main','_velkor_saved_json','_velkor_locate','_velkor_page_hidden']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','addRunDependency','removeRunDependency']"
   # SHELL: keeps each flag with its value (CMake folds repeated options together otherwise).
