@@ -201,7 +201,7 @@ Json PagePoint(Vector2 p) {
 
 // Where on the page a UI element is, for a finger to find it: {"centre":[x,y]} in CSS pixels, and
 // for an on-screen stick pushed to (h, v) also {"press":[x,y],"hold":[x,y]}, the places a finger
-// lands and then holds. {"error": why} when the target names no shown element. Reads only.
+// lands and then holds, with what it reads now ({"value":[h,v],"pointer":id}, -1 when not held). {"error": why} when the target names no shown element. Reads only.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velkor_locate(const char* target, float h, float v) {
     static std::string text;
     Json out;
@@ -218,6 +218,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velkor_locate(const char* target, fl
             const StickGesture g = stick->GestureFor(Vector2{h, v});
             out["press"] = PagePoint(g.press);
             out["hold"] = PagePoint(g.hold);
+            out["value"] = Json::array({stick->Horizontal(), stick->Vertical()});
+            out["pointer"] = stick->pointerId();
         }
     } catch (const std::exception& e) {
         out = Json{{"error", e.what()}};

@@ -110,7 +110,9 @@ async function waitFor(session, target, seconds, h = 0, v = 0) {
 }
 
 // Touches: real touch events through the browser's input pipeline, several fingers at once. Each
-// call sends the whole set of fingers down after the change, as a touch screen reports them.
+// call sends the whole set of fingers down after the change, as a touch screen reports them; the
+// browser turns the difference from the last set into the pages's touchstart, touchmove and
+// touchend events.
 class Fingers {
   constructor(cdp) {
     this.cdp = cdp;
@@ -130,9 +132,12 @@ class Fingers {
     this.down.set(id, [x, y]);
     await this.cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: this.points() });
   }
+  // The browser lifts the fingers missing from a move; an end lifts every finger still down.
   async end(id) {
     this.down.delete(id);
-    await this.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: this.points() });
+    const rest = this.points();
+    await this.cdp.send("Input.dispatchTouchEvent",
+                        rest.length ? { type: "touchMove", touchPoints: rest } : { type: "touchEnd", touchPoints: [] });
   }
   async tap(page, point) {
     const id = await this.start(point);
@@ -180,8 +185,38 @@ async function main() {
     const move = await waitFor(session, "/Canvas/Play/MovementStick", 30, 0, 0.6);
     const attack = await waitFor(session, "/Canvas/Play/AttackStick", 30);
     const killsBefore = (await status(session.page)).kills;
+    await session.page.waitForTimeout(3000);  // the map's title fades
+
+    // Two fingers at once, each on its own stick: the first holds the movement stick pushed to
+    // the right, the second lands on the attack stick and aims; neither takes the other's stick,
+    // and the first still reads its push after the second lifts.
+    const walker = await fingers.start(move.press);
+    await fingers.move(walker, move.hold);
+    await session.page.waitForTimeout(300);
+    const moved = await locate(session.page, "/Canvas/Play/MovementStick");
+    if (!moved || moved.pointer < 0) fail("the movement stick is not held by the first finger");
+    if (Math.abs(moved.value[1] - 0.6) > 0.05) fail(`the movement stick reads ${moved.value}, not (0, 0.6)`);
+    const aim = await waitFor(session, "/Canvas/Play/AttackStick", 5, 0.7, 0);
+    const archer = await fingers.start(aim.press);
+    await fingers.move(archer, aim.hold);
+    await session.page.waitForTimeout(300);
+    const both = [await locate(session.page, "/Canvas/Play/MovementStick"),
+                  await locate(session.page, "/Canvas/Play/AttackStick")];
+    if (both[1].pointer < 0 || both[1].pointer === both[0].pointer)
+      fail(`the second finger does not hold the attack stick apart (pointers ${both[0].pointer}, ${both[1].pointer})`);
+    if (Math.abs(both[0].value[1] - 0.6) > 0.05 || Math.abs(both[1].value[0] - 0.7) > 0.05)
+      fail(`two fingers read ${both[0].value} and ${both[1].value}, not (0, 0.6) and (0.7, 0)`);
+    await session.page.screenshot({ path: path.join(shotDir, "run.png") });
+    await fingers.end(archer);
+    await session.page.waitForTimeout(300);
+    const after = await locate(session.page, "/Canvas/Play/MovementStick");
+    if (after.pointer !== moved.pointer || Math.abs(after.value[1] - 0.6) > 0.05)
+      fail(`lifting the second finger moved the first one's stick (${after.value}, pointer ${after.pointer})`);
+    if ((await locate(session.page, "/Canvas/Play/AttackStick")).pointer !== -1)
+      fail("the attack stick is still held after its finger lifted");
+    await fingers.end(walker);
+
     const runStart = Date.now();
-    let shot = false;
     let sideways = 1;
     while ((await status(session.page)).kills === killsBefore) {
       if (Date.now() - runStart > 150000) fail("no enemy fell in 150 s of tapping");
@@ -191,11 +226,6 @@ async function main() {
       await fingers.move(walk, hold.hold);
       await session.page.waitForTimeout(250);
       await fingers.tap(session.page, attack.centre);
-      if (!shot) {
-        await session.page.waitForTimeout(300);
-        await session.page.screenshot({ path: path.join(shotDir, "run.png") });
-        shot = true;
-      }
       await fingers.end(walk);
       sideways = -sideways;
       for (let i = 0; i < 4; ++i) {
@@ -245,10 +275,10 @@ async function main() {
     session = await launch(profile);
     await session.page.goto(url);
     await until(session, "the first frame after the restart", (x) => x.loaded && x.frames > 0, 120);
-    const after = await savedValues(session.page);
-    if (after.AchievementKillCount !== beforeClose.AchievementKillCount)
-      fail(`kills saved ${beforeClose.AchievementKillCount}, read back ${after.AchievementKillCount}`);
-    if (after.FirstRun !== beforeClose.FirstRun) fail(`the welcome's mark was not kept: ${JSON.stringify(after)}`);
+    const restored = await savedValues(session.page);
+    if (restored.AchievementKillCount !== beforeClose.AchievementKillCount)
+      fail(`kills saved ${beforeClose.AchievementKillCount}, read back ${restored.AchievementKillCount}`);
+    if (restored.FirstRun !== beforeClose.FirstRun) fail(`the welcome's mark was not kept: ${JSON.stringify(restored)}`);
     // A player who has seen the welcome goes from the loading screen to the lobby, not the welcome.
     await waitFor(session, "/MapsCanvas/MasterPanel/Maps/IntoTheDarkCard", 60);
     if (await locate(session.page, "/Canvas/ContinueButton")) fail("the welcome came again after the restart");
