@@ -42,28 +42,15 @@ die() {
   exit 1
 }
 
-ensure_packages() {
-  local missing=() p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  if [ "$(id -u)" -eq 0 ]; then
-    log "installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq || apt-get update
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  else
-    echo "Missing packages. Install them with:" >&2
-    echo "  sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-}
+# shellcheck source=tools/deps.sh
+. "$ROOT/tools/deps.sh"
+ensure_packages() { velkor_ensure_packages "$@" || exit 1; }
 
 # Debian's emscripten runs its JavaScript tools with the node on PATH; Debian's own node modules
 # (acorn) are found through NODE_PATH when that node is not Debian's.
 setup_emscripten() {
-  ensure_packages emscripten cmake ninja-build pkg-config tcl xz-utils patch fonts-dejavu-core python3
+  ensure_packages emscripten cmake ninja-build pkg-config build-essential tcl xz-utils patch curl \
+    fonts-dejavu-core python3
   export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
   export EM_PKG_CONFIG_PATH="$CACHE/prefix/lib/pkgconfig"
 }
@@ -276,7 +263,7 @@ serve() {
 
 browser_test() {
   [ -f "$OUT/index.html" ] || die "no web build at $OUT: run ./web.sh first"
-  ensure_packages chromium
+  ensure_packages chromium nodejs npm
   local tdir="$CACHE/node"
   mkdir -p "$tdir"
   if [ ! -d "$tdir/node_modules/playwright-core" ]; then
