@@ -263,12 +263,17 @@ serve() {
 
 browser_test() {
   [ -f "$OUT/index.html" ] || die "no web build at $OUT: run ./web.sh first"
-  ensure_packages chromium nodejs npm
+  ensure_packages chromium
+  # Node and npm from Debian unless the machine has its own already.
+  command -v node >/dev/null && command -v npm >/dev/null || ensure_packages nodejs npm
   local tdir="$CACHE/node"
   mkdir -p "$tdir"
-  if [ ! -d "$tdir/node_modules/playwright-core" ]; then
-    log "installing playwright-core (npm) into $tdir"
-    (cd "$tdir" && npm install --no-audit --no-fund --silent playwright-core@1 >/dev/null)
+  # playwright-core drives the installed Chromium; it downloads no browser of its own.
+  local want="1.66.1"
+  if [ "$(node -p "require('$tdir/node_modules/playwright-core/package.json').version" 2>/dev/null)" != "$want" ]; then
+    log "installing playwright-core $want (npm) into $tdir"
+    [ -f "$tdir/package.json" ] || echo '{"private": true}' >"$tdir/package.json"
+    (cd "$tdir" && npm install --no-audit --no-fund --silent "playwright-core@$want" >/dev/null)
   fi
   mkdir -p "$OUT/test"
   NODE_PATH="$tdir/node_modules" node "$ROOT/tests/web/browser_test.mjs" "$OUT" "$tdir/node_modules/playwright-core"

@@ -8,8 +8,6 @@
 
 #include <emscripten.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -18,10 +16,10 @@
 
 #include "game/GameTypes.h"
 #include "game/run/GameManager.h"
-#include "platform/automation/Target.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlMixer.h"
+#include "platform/automation/Target.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/ExternalLink.h"
@@ -51,32 +49,14 @@ constexpr const char* kAssetsDir = "/assets";
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "velkor: %s\n", message.c_str());
-    EM_ASM({ if (Module.velkorFailed) Module.velkorFailed(UTF8ToString($0)); }, message.c_str());
+    EM_ASM(
+        {
+            if (Module.velkorFailed) Module.velkorFailed(UTF8ToString($0));
+        },
+        message.c_str());
     emscripten_force_exit(2);
     __builtin_unreachable();
 }
-
-// What of the save file the browser's copy was last brought up to: the sizes and times of the
-// database and its write-ahead log. Any commit changes one of them.
-struct SaveFileMark {
-    long long dbSize = -1, dbTime = -1, walSize = -1, walTime = -1;
-    bool operator==(const SaveFileMark&) const = default;
-
-    static SaveFileMark Read() {
-        SaveFileMark m;
-        struct stat st {};
-        const std::string db = std::string(kDataDir) + "/save.db";
-        if (stat(db.c_str(), &st) == 0) {
-            m.dbSize = static_cast<long long>(st.st_size);
-            m.dbTime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-        }
-        if (stat((db + "-wal").c_str(), &st) == 0) {
-            m.walSize = static_cast<long long>(st.st_size);
-            m.walTime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-        }
-        return m;
-    }
-};
 
 struct WebGame {
     std::unique_ptr<SaveStore> store;
@@ -84,19 +64,20 @@ struct WebGame {
     std::unique_ptr<Runtime> runtime;
     std::unique_ptr<FrameLoop> loop;
     SdlMixer* device = nullptr;
-    SaveFileMark synced;
     double workSum = 0.0;  // seconds of frame work over the frames of the current report
     int workFrames = 0;
     double lastFrameMs = 0.0;
     double intervalStart = -1.0;  // when the frames of the current report began (seconds)
     double lastIntervalMs = 0.0;  // the browser's time from one animation frame to the next
 
-    // Writes the save file back to the browser's storage when it changed since the last time.
-    void SyncSave() {
-        const SaveFileMark now = SaveFileMark::Read();
-        if (now == synced) return;
-        synced = now;
-        EM_ASM({ if (Module.velkorSyncSave) Module.velkorSyncSave(); });
+    // Writes the save file back to the browser's storage when it changed since the last time
+    // (web/pre.js compares the files' times of change, to the millisecond, and sizes), or at once.
+    static void SyncSave(bool evenUnchanged = false) {
+        EM_ASM(
+            {
+                if (Module.velkorSyncSave) Module.velkorSyncSave(!!$0);
+            },
+            evenUnchanged ? 1 : 0);
     }
 
     void Report() {
@@ -106,8 +87,8 @@ struct WebGame {
         if (intervalStart < 0.0) intervalStart = now;
         workSum += loop->lastWorkSeconds();
         ++workFrames;
-        // The averages over about a second of frames; the status shows the last full second.
-        if (workFrames >= 60) {
+        // The averages over a second of frames; the status shows the last full second.
+        if (now - intervalStart >= 1.0) {
             lastFrameMs = 1000.0 * workSum / workFrames;
             lastIntervalMs = 1000.0 * (now - intervalStart) / workFrames;
             workSum = 0.0;
@@ -132,9 +113,9 @@ struct WebGame {
                     });
             },
             name.c_str(), VelkorProject::GameManager::enemyDeathCount, static_cast<double>(loop->frames()),
-            lastFrameMs, window->drawableWidth(), window->drawableHeight(), PlayerPrefs::GetInt("QualityLevel", -1),
-            Application::isFocused ? 1 : 0, PlayerPrefs::GetInt("Coins", 0), lastIntervalMs,
-            Time::timeScale == 0.0f ? 1 : 0);
+            lastFrameMs, window->drawableWidth(), window->drawableHeight(),
+            PlayerPrefs::GetInt("QualityLevel", -1), Application::isFocused ? 1 : 0,
+            PlayerPrefs::GetInt("Coins", 0), lastIntervalMs, Time::timeScale == 0.0f ? 1 : 0);
     }
 };
 
@@ -146,7 +127,7 @@ void Frame(void* arg) {
         emscripten_cancel_main_loop();
         return;
     }
-    game->SyncSave();
+    WebGame::SyncSave();
     game->Report();
 }
 
@@ -201,7 +182,8 @@ Json PagePoint(Vector2 p) {
 
 // Where on the page a UI element is, for a finger to find it: {"centre":[x,y]} in CSS pixels, and
 // for an on-screen stick pushed to (h, v) also {"press":[x,y],"hold":[x,y]}, the places a finger
-// lands and then holds, with what it reads now ({"value":[h,v],"pointer":id}, -1 when not held). {"error": why} when the target names no shown element. Reads only.
+// lands and then holds, with what it reads now ({"value":[h,v],"pointer":id}, -1 when not held). {"error":
+// why} when the target names no shown element. Reads only.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velkor_locate(const char* target, float h, float v) {
     static std::string text;
     Json out;
@@ -235,7 +217,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velkor_page_hidden() {
     if (!theGame || !theGame->loop) return;
     Frame(theGame);
     theGame->store->Checkpoint();
-    theGame->SyncSave();
+    WebGame::SyncSave(true);
 }
 
 int main() {
@@ -253,7 +235,9 @@ int main() {
     // Phones start at the Low preset; a level the player chose is kept.
     if (!PlayerPrefs::HasKey("QualityLevel")) PlayerPrefs::SetInt("QualityLevel", 0);
     QualitySettings::SetQualityLevel(PlayerPrefs::GetInt("QualityLevel", 0));
-    game->synced = SaveFileMark::Read();
+    EM_ASM({
+        if (Module.velkorMarkSaved) Module.velkorMarkSaved();
+    });
 
     // The canvas fills the page; the window opens at the size the page gives it.
     WindowSettings settings;
@@ -283,7 +267,7 @@ int main() {
     game->window->onFocusChanged = [game](bool focused) {
         if (!focused) {
             game->store->Checkpoint();
-            game->SyncSave();
+            WebGame::SyncSave(true);
         }
         if (game->device) game->device->SetDeviceMuted(!focused);
     };

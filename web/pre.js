@@ -1,9 +1,9 @@
 // Runs before the game starts (emcc --pre-js): the browser's persistent storage and the sound unlock.
 
 // The save file lives in the browser's IndexedDB, mounted at /data. It is read back before main()
-// runs (a run dependency holds the start), and written back whenever the game says the file
-// changed (Module.velkorSyncSave, after the frame in which the save file changed). A write that
-// comes while one is under way is done after it, so the last change is always the one kept.
+// runs (a run dependency holds the start), and written back after each frame in which the save
+// file changed (Module.velkorSyncSave, which the game calls after every frame). A write that comes
+// while one is under way is done after it, so the last change is always the one kept.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir("/data");
@@ -18,7 +18,27 @@ Module.preRun.push(function () {
 (function () {
   var syncing = false;
   var again = false;
-  Module.velkorSyncSave = function () {
+  var synced = "";
+  // What of the save file the browser's copy was last brought up to: the times of change (to the
+  // millisecond) and sizes of the database and its write-ahead log. Any commit changes one.
+  function mark() {
+    return ["/data/save.db", "/data/save.db-wal"].map(function (path) {
+      try {
+        var node = FS.lookupPath(path).node;
+        return node.timestamp + ":" + (node.usedBytes || 0);
+      } catch (e) {
+        return "-";
+      }
+    }).join(",");
+  }
+  Module.velkorMarkSaved = function () {
+    synced = mark();
+  };
+  // Called after every frame; writes only when the file changed, unless told to write anyway.
+  Module.velkorSyncSave = function (evenUnchanged) {
+    var now = mark();
+    if (now === synced && !evenUnchanged) return;
+    synced = now;
     if (syncing) {
       again = true;
       return;
@@ -30,7 +50,7 @@ Module.preRun.push(function () {
       else if (typeof window !== "undefined" && window.velkor) window.velkor.saveSyncs++;
       if (again) {
         again = false;
-        Module.velkorSyncSave();
+        Module.velkorSyncSave(true);
       }
     });
   };

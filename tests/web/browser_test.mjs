@@ -109,10 +109,9 @@ async function waitFor(session, target, seconds, h = 0, v = 0) {
   }
 }
 
-// Touches: real touch events through the browser's input pipeline, several fingers at once. Each
-// call sends the whole set of fingers down after the change, as a touch screen reports them; the
-// browser turns the difference from the last set into the pages's touchstart, touchmove and
-// touchend events.
+// Touches: real touch events through the browser's input pipeline, several fingers at once. A
+// start or move sends the whole set of fingers down, as a touch screen reports them; the browser
+// turns the difference from the last set into the page's touchstart and touchmove events.
 class Fingers {
   constructor(cdp) {
     this.cdp = cdp;
@@ -132,12 +131,12 @@ class Fingers {
     this.down.set(id, [x, y]);
     await this.cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: this.points() });
   }
-  // The browser lifts the fingers missing from a move; an end lifts every finger still down.
+  // An end names the fingers that lift (the protocol's touchEnd lifts the points it lists).
   async end(id) {
+    const [x, y] = this.down.get(id);
     this.down.delete(id);
-    const rest = this.points();
     await this.cdp.send("Input.dispatchTouchEvent",
-                        rest.length ? { type: "touchMove", touchPoints: rest } : { type: "touchEnd", touchPoints: [] });
+                        { type: "touchEnd", touchPoints: [{ x, y, id, radiusX: 4, radiusY: 4, force: 1 }] });
   }
   async tap(page, point) {
     const id = await this.start(point);
