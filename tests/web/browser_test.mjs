@@ -2,7 +2,7 @@
 //
 //   node tests/web/browser_test.mjs BUILD_DIR PLAYWRIGHT_CORE_DIR
 //
-// Serves BUILD_DIR on a free port of this machine, opens the page at 1280x720 in a fresh browser
+// Serves BUILD_DIR on a free port of this machine (with the server of ./web.sh serve), opens the page at 1280x720 in a fresh browser
 // profile and plays it the way a player's fingers do: through the welcome, the lobby's map card and
 // the map's Play button, then a run with one finger holding the movement stick while another taps
 // the attack stick, until the kill counter moves. Then the browser is closed and started again on
@@ -11,10 +11,12 @@
 // the frame times; the screenshots go to BUILD_DIR/test/. Exits 1 with the reason on any failure.
 
 import fs from "node:fs";
-import http from "node:http";
+import { spawn } from "node:child_process";
+import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
+import { fileURLToPath } from "node:url";
 
 const [outDir, playwrightDir] = process.argv.slice(2);
 if (!outDir || !playwrightDir) {
@@ -27,27 +29,35 @@ fs.mkdirSync(shotDir, { recursive: true });
 
 const WIDTH = 1280;
 const HEIGHT = 720;
-const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream", ".png": "image/png" };
 
 function fail(message) {
   throw new Error(message);
 }
 
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, "http://localhost");
-    const file = path.join(dir, url.pathname === "/" ? "index.html" : path.normalize(url.pathname));
-    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-                         "Cache-Control": "no-cache" });
-    fs.createReadStream(file).pipe(res);
+// The page is served by the same server ./web.sh serve runs (tools/web_serve.py), on a free port.
+async function serve(dir) {
+  const port = await new Promise((resolve) => {
+    const probe = net.createServer().listen(0, "127.0.0.1", () => {
+      const { port: free } = probe.address();
+      probe.close(() => resolve(free));
+    });
   });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+  const script = fileURLToPath(new URL("../../tools/web_serve.py", import.meta.url));
+  const server = spawn("python3", [script, dir, String(port)], { stdio: ["ignore", "ignore", "pipe"] });
+  let said = "";
+  server.stderr.on("data", (d) => { said = (said + d).slice(-2000); });
+  const end = Date.now() + 10000;
+  for (;;) {
+    try {
+      const r = await fetch(`http://127.0.0.1:${port}/`);
+      if (r.ok) break;
+    } catch (e) {
+      // not listening yet
+    }
+    if (Date.now() > end || server.exitCode !== null) fail(`the page server does not start: ${said}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  return { url: `http://127.0.0.1:${port}/`, close: () => server.kill() };
 }
 
 async function launch(profile) {
@@ -59,7 +69,8 @@ async function launch(profile) {
     hasTouch: true,
     // WebGL 2 in software: the machines that run the tests have no GPU.
     args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-           "--autoplay-policy=no-user-gesture-required"],
+           // as a phone does: no sound before the first gesture
+           "--autoplay-policy=user-gesture-required"],
   });
   const page = context.pages()[0] || (await context.newPage());
   const log = [];
@@ -156,7 +167,7 @@ async function savedValues(page) {
 
 async function main() {
   const server = await serve(path.resolve(outDir));
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const url = server.url;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "velkor-browser-"));
   const figures = {};
   try {
@@ -169,9 +180,17 @@ async function main() {
     if (s.width !== WIDTH || s.height !== HEIGHT) fail(`the game draws at ${s.width}x${s.height}, not the page's ${WIDTH}x${HEIGHT}`);
     if (s.quality !== 0) fail(`a new install starts at quality ${s.quality}, not Low (0)`);
     const fingers = new Fingers(session.cdp);
-
-    // The welcome of a new install, then the lobby's map card.
+    const sound = () => session.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext
+                                                  ? Module.SDL2.audioContext.state : "none");
+    // The welcome of a new install, then the lobby's map card. After the first touch the sound
+    // device plays (headless Chromium lets sound start without a gesture, so the unlock itself
+    // is not seen here; that the game opened its sound device and it runs is).
     await tapTarget(session, fingers, "/Canvas/ContinueButton", 60);
+    const heard = Date.now() + 5000;
+    while ((await sound()) !== "running") {
+      if (Date.now() > heard) fail(`the sound is "${await sound()}" after the first touch, not running`);
+      await session.page.waitForTimeout(100);
+    }
     await tapTarget(session, fingers, "/MapsCanvas/MasterPanel/Maps/IntoTheDarkCard", 60);
     s = await until(session, "the map's home screen", (x) => x.scene === "IntoTheDark", 60);
     await waitFor(session, "/Canvas/Home/PlayButton", 60);
