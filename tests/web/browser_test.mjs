@@ -174,9 +174,24 @@ async function main() {
     // First visit: a fresh profile, so the game starts as a new install.
     let session = await launch(profile);
     const opened = Date.now();
+    // A slow line (about 2 Mbit/s) for the first visit, so the loading bar is seen filling.
+    await session.cdp.send("Network.enable");
+    await session.cdp.send("Network.emulateNetworkConditions",
+                           { offline: false, latency: 20, downloadThroughput: 250000, uploadThroughput: 250000 });
     await session.page.goto(url);
+    const barEnd = Date.now() + 60000;
+    let bar = 0;
+    while (!(bar > 5 && bar < 95)) {
+      bar = await session.page.evaluate(() => parseFloat(document.getElementById("fill").style.width) || 0);
+      if ((await status(session.page)).loaded) fail("the game started before the loading bar showed any progress");
+      if (Date.now() > barEnd) fail(`the loading bar stays at ${bar}%`);
+      await session.page.waitForTimeout(50);
+    }
+    await session.page.screenshot({ path: path.join(shotDir, "loading.png") });
+    await session.cdp.send("Network.emulateNetworkConditions",
+                           { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     let s = await until(session, "the first frame", (x) => x.loaded && x.frames > 0, 120);
-    figures.firstFrameMs = s.firstFrameMs;
+    figures.loadingBar = Math.round(bar);
     if (s.width !== WIDTH || s.height !== HEIGHT) fail(`the game draws at ${s.width}x${s.height}, not the page's ${WIDTH}x${HEIGHT}`);
     if (s.quality !== 0) fail(`a new install starts at quality ${s.quality}, not Low (0)`);
     const fingers = new Fingers(session.cdp);
@@ -292,7 +307,8 @@ async function main() {
     // A new browser on the same profile: the progress came back from the browser's storage.
     session = await launch(profile);
     await session.page.goto(url);
-    await until(session, "the first frame after the restart", (x) => x.loaded && x.frames > 0, 120);
+    s = await until(session, "the first frame after the restart", (x) => x.loaded && x.frames > 0, 120);
+    figures.firstFrameMs = s.firstFrameMs;  // the whole page again at full speed (the server lets nothing be cached)
     const restored = await savedValues(session.page);
     if (restored.AchievementKillCount !== beforeClose.AchievementKillCount)
       fail(`kills saved ${beforeClose.AchievementKillCount}, read back ${restored.AchievementKillCount}`);
