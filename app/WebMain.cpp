@@ -19,7 +19,7 @@
 #include "platform/ads/AdsSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlMixer.h"
-#include "platform/automation/Target.h"
+#include "platform/automation/ElementLocator.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/ExternalLink.h"
@@ -37,8 +37,6 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SaveStore.h"
-#include "platform/ui/Joystick.h"
-#include "platform/ui/RectTransform.h"
 
 using namespace velkor;
 
@@ -168,43 +166,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velkor_saved_json() {
     return text.c_str();
 }
 
-namespace {
-
-// Drawable pixels (origin bottom-left, y up) to the page's CSS pixels (origin top-left).
-Json PagePoint(Vector2 p) {
+// Where on the page a UI element is, for a finger to find it (ElementLocator's answer with its
+// points in the page's CSS pixels, origin top-left). Reads only.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velkor_locate(const char* target, float h, float v) {
+    static std::string text;
+    Json out = ElementLocator::Locate(target, Vector2{h, v});
     const Window& w = *theGame->window;
     const double sx = static_cast<double>(w.width()) / std::max(1, w.drawableWidth());
     const double sy = static_cast<double>(w.height()) / std::max(1, w.drawableHeight());
-    return Json::array({p.x * sx, (w.drawableHeight() - p.y) * sy});
-}
-
-}  // namespace
-
-// Where on the page a UI element is, for a finger to find it: {"centre":[x,y]} in CSS pixels, and
-// for an on-screen stick pushed to (h, v) also {"press":[x,y],"hold":[x,y]}, the places a finger
-// lands and then holds, with what it reads now ({"value":[h,v],"pointer":id}, -1 when not held). {"error":
-// why} when the target names no shown element. Reads only.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* velkor_locate(const char* target, float h, float v) {
-    static std::string text;
-    Json out;
-    try {
-        Object* o = Target::ResolveObject(target);
-        GameObject* go = detail::AsGameObject(o);
-        auto* rect = go ? go->GetComponent<RectTransform>() : nullptr;
-        if (!rect) throw ValueError(std::string("\"") + target + "\" is not a UI element");
-        out["shown"] = go->activeInHierarchy();
-        out["centre"] = PagePoint(rect->GetScreenRect().center());
-        auto* stick = dynamic_cast<Joystick*>(o);
-        if (!stick) stick = go->GetComponent<Joystick>();
-        if (stick) {
-            const StickGesture g = stick->GestureFor(Vector2{h, v});
-            out["press"] = PagePoint(g.press);
-            out["hold"] = PagePoint(g.hold);
-            out["value"] = Json::array({stick->Horizontal(), stick->Vertical()});
-            out["pointer"] = stick->pointerId();
-        }
-    } catch (const std::exception& e) {
-        out = Json{{"error", e.what()}};
+    for (const char* key : {"centre", "press", "hold"}) {
+        if (!out.contains(key)) continue;
+        const double x = out[key][0].get<double>(), y = out[key][1].get<double>();
+        out[key] = Json::array({x * sx, (w.drawableHeight() - y) * sy});
     }
     text = out.dump();
     return text.c_str();
