@@ -170,7 +170,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velkor_saved_json() {
 // points in the page's CSS pixels, origin top-left). Reads only.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velkor_locate(const char* target, float h, float v) {
     static std::string text;
-    Json out = ElementLocator::Locate(target, Vector2{h, v});
+    Json out = ElementLocator::Locate(target, h, v);
     const Window& w = *theGame->window;
     const double sx = static_cast<double>(w.width()) / std::max(1, w.drawableWidth());
     const double sy = static_cast<double>(w.height()) / std::max(1, w.drawableHeight());

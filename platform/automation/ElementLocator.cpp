@@ -18,7 +18,7 @@ Json Point(Vector2 p) {
 
 }  // namespace
 
-Json ElementLocator::Locate(std::string_view target, Vector2 stickValue) {
+Json ElementLocator::Locate(std::string_view target, float h, float v) {
     try {
         Object* o = Target::ResolveObject(target);
         GameObject* go = detail::AsGameObject(o);
@@ -28,7 +28,7 @@ Json ElementLocator::Locate(std::string_view target, Vector2 stickValue) {
         auto* stick = dynamic_cast<Joystick*>(o);
         if (!stick) stick = go->GetComponent<Joystick>();
         if (stick) {
-            const StickGesture g = stick->GestureFor(stickValue);
+            const StickGesture g = stick->GestureFor(Vector2{h, v});
             out["press"] = Point(g.press);
             out["hold"] = Point(g.hold);
             out["value"] = Json::array({stick->Horizontal(), stick->Vertical()});

@@ -81,7 +81,7 @@ TEST_F(ElementLocatorTest, TheCentreOfAButtonIsWhereAFingerClicksIt) {
 }
 
 TEST_F(ElementLocatorTest, AStickPressedAndHeldWhereItSaysReadsTheValueAsked) {
-    const Json gesture = ElementLocator::Locate("/Canvas/Stick", {0.5f, -0.25f});
+    const Json gesture = ElementLocator::Locate("/Canvas/Stick", 0.5f, -0.25f);
     ASSERT_TRUE(gesture.contains("press")) << gesture.dump();
     EXPECT_EQ(gesture["pointer"].get<int>(), -1);
     EXPECT_EQ(gesture["value"], Json::array({0.0f, 0.0f}));
