@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <variant>
 
 #include "game/GameTypes.h"
 #include "game/run/GameManager.h"
@@ -101,19 +102,18 @@ struct WebGame {
                         kills : $1,
                         frames : $2,
                         frameMs : $3,
-                        intervalMs : $9,
-                        paused : !!$10,
+                        intervalMs : $8,
+                        paused : !!$9,
                         width : $4,
                         height : $5,
                         quality : $6,
-                        focused : !!$7,
-                        coins : $8
+                        focused : !!$7
                     });
             },
             name.c_str(), VelkorProject::GameManager::enemyDeathCount, static_cast<double>(loop->frames()),
             lastFrameMs, window->drawableWidth(), window->drawableHeight(),
-            PlayerPrefs::GetInt("QualityLevel", -1), Application::isFocused ? 1 : 0,
-            PlayerPrefs::GetInt("Coins", 0), lastIntervalMs, Time::timeScale == 0.0f ? 1 : 0);
+            QualitySettings::GetQualityLevel(), Application::isFocused ? 1 : 0, lastIntervalMs,
+            Time::timeScale == 0.0f ? 1 : 0);
     }
 };
 
@@ -134,35 +134,12 @@ void Frame(void* arg) {
 // The page's read-only look at the saved progress: every key and its value as one JSON object.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velkor_saved_json() {
     static std::string text;
-    text = "{";
-    bool first = true;
-    for (const std::string& key : PlayerPrefs::Current().Keys()) {
-        const auto value = PlayerPrefs::Current().Get(key);
-        if (!value) continue;
-        std::string shown;
-        if (const int* i = std::get_if<int>(&*value)) {
-            shown = std::to_string(*i);
-        } else if (const float* f = std::get_if<float>(&*value)) {
-            char buffer[32];
-            std::snprintf(buffer, sizeof(buffer), "%.9g", static_cast<double>(*f));
-            shown = buffer;
-        } else {
-            shown = "\"";
-            for (char c : std::get<std::string>(*value)) {
-                if (c == '"' || c == '\\') shown += '\\';
-                if (static_cast<unsigned char>(c) >= 0x20) shown += c;
-            }
-            shown += "\"";
-        }
-        std::string quotedKey;
-        for (char c : key) {
-            if (c == '"' || c == '\\') quotedKey += '\\';
-            if (static_cast<unsigned char>(c) >= 0x20) quotedKey += c;
-        }
-        text += (first ? "\"" : ",\"") + quotedKey + "\":" + shown;
-        first = false;
-    }
-    text += "}";
+    Json out = Json::object();
+    for (const std::string& key : PlayerPrefs::Current().Keys())
+        if (const auto value = PlayerPrefs::Current().Get(key))
+            std::visit([&](const auto& v) { out[key] = v; }, *value);
+    // Text that is not UTF-8 is shown with replacement characters rather than refused.
+    text = out.dump(-1, ' ', false, Json::error_handler_t::replace);
     return text.c_str();
 }
 
