@@ -26,3 +26,11 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
 RELEASE_DIR="${VELKOR_PLAY_BUILD:-build/release}"
 cmake -S . -B "$RELEASE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKOR_TESTS=OFF -DVELKOR_BENCH=OFF >/dev/null
 cmake --build "$RELEASE_DIR" -j "$JOBS" --target velkor
+
+# The browser build in headless Chromium (./web.sh test), when a web build is there: CI does not
+# build the web version, so without one the test is skipped.
+if [ -f "${VELKOR_WEB_BUILD:-build/web}/index.html" ]; then
+  ./web.sh test
+else
+  echo "web: no web build in ${VELKOR_WEB_BUILD:-build/web} (./web.sh makes one): the browser test is skipped"
+fi

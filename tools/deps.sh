@@ -17,7 +17,13 @@ VELKOR_TEST_PACKAGES=(xvfb xauth clang-format clang-tidy)
 VELKOR_BALANCE_PACKAGES=(jq gnuplot-nox)
 
 velkor_ensure_deps() {
-  local wanted=("${VELKOR_PACKAGES[@]}" "$@")
+  velkor_ensure_packages "${VELKOR_PACKAGES[@]}" "$@"
+}
+
+# Installs exactly the packages named (as root), or prints the line that would. ./web.sh uses it
+# for the browser build's tools, which the desktop build does not need.
+velkor_ensure_packages() {
+  local wanted=("$@")
   local missing=()
   local p
   for p in "${wanted[@]}"; do

@@ -91,9 +91,18 @@ HouseAdNetwork::HouseAdNetwork(AdConfig config, AdClock clock) : s_(std::make_un
     s_->config = std::move(config);
     s_->clock = clock;
     s_->random.seed(s_->config.seed);
+#ifndef __EMSCRIPTEN__
     worker_ = std::thread([this] { Run(); });
+#endif
 }
 
+// The browser build has no threads: the game's own thread answers what came due, in Advance on
+// the stepped clock and in TakeAnswers on the wall clock, in the same order the worker would.
+#ifdef __EMSCRIPTEN__
+HouseAdNetwork::~HouseAdNetwork() = default;
+
+void HouseAdNetwork::Run() {}
+#else
 HouseAdNetwork::~HouseAdNetwork() {
     {
         std::lock_guard lock(s_->mutex);
@@ -126,6 +135,7 @@ void HouseAdNetwork::Run() {
         }
     }
 }
+#endif
 
 void HouseAdNetwork::Initialize(const std::string& appId) {
     std::lock_guard lock(s_->mutex);
@@ -161,6 +171,11 @@ void HouseAdNetwork::Advance(double seconds) {
     if (s_->clock != AdClock::Stepped) return;
     std::unique_lock lock(s_->mutex);
     s_->steppedNow += std::max(0.0, seconds);
+#ifdef __EMSCRIPTEN__
+    s_->AnswerDue(s_->steppedNow);
+    s_->workerTick = ++s_->tick;
+    return;
+#endif
     const std::uint64_t target = ++s_->tick;
     s_->wake.notify_all();
     s_->synced.wait(lock, [this, target] { return s_->workerTick >= target || s_->stop; });
@@ -168,6 +183,9 @@ void HouseAdNetwork::Advance(double seconds) {
 
 std::vector<AdEvent> HouseAdNetwork::TakeAnswers() {
     std::lock_guard lock(s_->mutex);
+#ifdef __EMSCRIPTEN__
+    if (s_->clock != AdClock::Stepped) s_->AnswerDue(s_->Now());
+#endif
     std::vector<AdEvent> out;
     out.swap(s_->answers);
     return out;

@@ -1,6 +1,9 @@
 #include "platform/core/ExternalLink.h"
 
 #include <spawn.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <sys/wait.h>
 
 #include <cstring>
@@ -46,6 +49,11 @@ bool ExternalLink::Open(const std::string& url) {
     }
     History().push_back(url);
     if (!spawnEnabled) return true;
+#ifdef __EMSCRIPTEN__
+    // In the browser the page opens the link in a new tab.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    return true;
+#endif
     ReapChildren();
     std::string program = opener;
     std::string argument = url;

@@ -356,7 +356,9 @@ GameObject* Runtime::CloneDetached(const GameObject* original) {
     pairs.reserve(8);
     GameObject* root = CloneTree(original, map, pairs);
     // Fields after the whole tree exists, so inner references find their copies.
-    for (auto& [src, dst] : pairs) {
+    for (auto& pair : pairs) {
+        const Component* src = pair.first;
+        Component* dst = pair.second;
         const TypeInfo* info = TypeRegistry::Of(src);
         info->ForEachField([&](const TypeInfo::Member& m) {
             if (m.copy) m.copy(*dst, *src, map);

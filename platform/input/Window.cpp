@@ -274,9 +274,16 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     }
 
     std::unique_ptr<Window> w(new Window());
+#ifdef __EMSCRIPTEN__
+    // In the browser: WebGL 2, which SDL offers as an OpenGL ES 3.0 context.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -348,6 +355,11 @@ bool Window::PumpEvents() {
                             onResized(s.drawableWidth, s.drawableHeight);
                         break;
                     }
+#ifdef __EMSCRIPTEN__
+                    // A page whose tab is switched away is hidden without always losing the
+                    // focus first: hiding counts as leaving, showing again as coming back.
+                    case SDL_WINDOWEVENT_SHOWN:
+#endif
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         if (!s.focused) {
                             s.focused = true;
@@ -356,6 +368,9 @@ bool Window::PumpEvents() {
                             if (onFocusChanged) onFocusChanged(true);
                         }
                         break;
+#ifdef __EMSCRIPTEN__
+                    case SDL_WINDOWEVENT_HIDDEN:
+#endif
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         if (s.focused) {
                             s.LetGo();
@@ -543,6 +558,11 @@ double Window::Now() {
 }
 
 void Window::Sleep(double seconds) {
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames (one per animation frame); waiting here would only block the page.
+    (void)seconds;
+    return;
+#endif
     if (seconds <= 0.0) return;
     SDL_Delay(static_cast<Uint32>(std::floor(seconds * 1000.0)));
 }

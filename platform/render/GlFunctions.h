@@ -5,7 +5,12 @@
 //
 // The list stays inside what OpenGL ES 3.0 also offers, so a phone build swaps the loader alone.
 
+#ifdef __EMSCRIPTEN__
+// The browser build draws with WebGL 2, whose entry points are those of OpenGL ES 3.0.
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #include <string>
 

@@ -20,7 +20,12 @@ GLint RenderContext::U(Program& p, const char* name) {
 
 GLuint RenderContext::Compile(GLenum kind, const char* body, std::string* error) {
     const GLuint shader = gl.CreateShader(kind);
-    const char* parts[2] = {shaders::Header(false), body};
+#ifdef __EMSCRIPTEN__
+    constexpr bool kGles = true;  // WebGL 2 takes GLSL ES 3.00
+#else
+    constexpr bool kGles = false;
+#endif
+    const char* parts[2] = {shaders::Header(kGles), body};
     gl.ShaderSource(shader, 2, parts, nullptr);
     gl.CompileShader(shader);
     GLint ok = 0;
