@@ -55,6 +55,7 @@ void Manager::Reflect(TypeBuilder<Manager>& t) {
         .Field("button", &Manager::button)
         .Field("tutorial", &Manager::tutorial)
         .Field("nextLevelButtonIndex", &Manager::nextLevelButtonIndex)
+        .Field("nextScene", &Manager::nextScene)
         .Field("defeatPanelGroup", &Manager::defeatPanelGroup)
         .Field("victoryPanelGroup", &Manager::victoryPanelGroup)
         .Field("panelToFade", &Manager::panelToFade)
@@ -328,9 +329,11 @@ void Manager::retry() {
     loadScene(CurrentBuildIndex());
 }
 void Manager::next() {
-    // The last level's next leads home: there is no level after it to open.
-    const int following = CurrentBuildIndex() + 1;
-    loadScene(following < SceneManager::sceneCountInBuildSettings() ? following : 1);
+    // The following level by its name, wherever it sits in the build list; the last level (or a
+    // name the build list does not hold) leads home.
+    const BuildEntry* following = nextScene.empty() ? nullptr : SceneManager::FindBuildEntry(nextScene);
+    if (!nextScene.empty() && !following) Debug::LogWarning("Next level " + nextScene + " is not in the build list");
+    loadScene(following ? following->index : 1);
 }
 
 void Manager::loadScene(int sceneIndex) {
