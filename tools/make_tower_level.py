@@ -635,7 +635,7 @@ SPAWN_LIST = [
 ]
 
 
-def waves(lanes, groups, gap, pause, last):
+def waves(lane_count, groups, gap, pause, last):
     """A spawn list from waves: each group is a string of kinds (r raider, b brute, s scout, j juggernaut,
     k berserker, w warlord), sent `gap` seconds apart down the lanes in turn, `pause` between waves and
     `last` seconds after the final entry."""
@@ -645,7 +645,7 @@ def waves(lanes, groups, gap, pause, last):
     n = 0
     for g, group in enumerate(groups):
         for i, k in enumerate(group):
-            lane = (n * 3 + g) % len(lanes)  # a step of three lanes, so neighbours rarely follow
+            lane = (n * 3 + g) % lane_count  # a step of three lanes, so neighbours rarely follow
             n += 1
             delay = pause if i == len(group) - 1 else gap
             out.append((lane, kinds[k], delay))
@@ -659,14 +659,14 @@ def waves(lanes, groups, gap, pause, last):
 LEVELS = [
     dict(lanes=LANE_HEADINGS, spawns=SPAWN_LIST, new=["enemy_raider", "enemy_brute"],
          about="four lanes, three waves of raiders and brutes"),
-    dict(lanes=LANE_HEADINGS, spawns=waves(LANE_HEADINGS, ["rrsr", "srrbs", "rsbsrs", "ssrbsr"], 2.2, 8.0, 35.0),
+    dict(lanes=LANE_HEADINGS, spawns=waves(4, ["rrsr", "srrbs", "rsbsrs", "ssrbsr"], 2.2, 8.0, 35.0),
          new=["enemy_scout"], about="four lanes, scouts join the raiders"),
-    dict(lanes=[70, 80, 90, 100, 110], spawns=waves([0] * 5, ["rsrj", "srjsr", "bsjrsr", "jsrsbsj"], 2.0, 7.5, 35.0),
+    dict(lanes=[70, 80, 90, 100, 110], spawns=waves(5, ["rsrj", "srjsr", "bsjrsr", "jsrsbsj"], 2.0, 7.5, 35.0),
          new=["enemy_juggernaut"], about="five lanes, the first juggernauts"),
-    dict(lanes=[70, 80, 90, 100, 110], spawns=waves([0] * 5, ["skrs", "ksrjk", "rkskbs", "jksrks", "kskjsrk"], 1.8, 7.0, 35.0),
+    dict(lanes=[70, 80, 90, 100, 110], spawns=waves(5, ["skrs", "ksrjk", "rkskbs", "jksrks", "kskjsrk"], 1.8, 7.0, 35.0),
          new=["enemy_berserker"], about="five lanes, berserkers at a run"),
     dict(lanes=[70, 78, 86, 94, 102, 110],
-         spawns=waves([0] * 6, ["kssrk", "jskwsr", "ksrkjsk", "swkskjr", "kjswksrk", "wsksjkws"], 1.5, 6.5, 40.0),
+         spawns=waves(6, ["kssrk", "jskwsr", "ksrkjsk", "swkskjr", "kjswksrk", "wsksjkws"], 1.5, 6.5, 40.0),
          new=["enemy_warlord"], about="six lanes, everything at once and the warlord"),
 ]
 

@@ -6,6 +6,7 @@
 #include "game/tower/Enemy.h"
 #include "game/tower/FollowArrow.h"
 #include "game/tower/MainGameData.h"
+#include "game/tower/NewEnemyPopup.h"
 #include "game/tower/PlayerArcher.h"
 #include "game/tower/Spawner.h"
 #include "platform/anim/Animator.h"
@@ -188,7 +189,8 @@ void Manager::Update() {
     pointer_.Poll();
     if (!tutorial) {
         if (spawnedLabel) spawnedLabel->set_text(std::to_string(enemyDeathCount));
-        if (fade && panelToFade) {
+        // Once a button has left, the panel no longer fades in: stopping time then would hold the load.
+        if (fade && panelToFade && !loading_) {
             if (panelToFade->alpha < 1.0f) {
                 panelToFade->alpha =
                     std::min(1.0f, panelToFade->alpha + Time::deltaTime * (data ? data->fadeSpeed : 1.0f));
@@ -271,6 +273,8 @@ Routine Manager::EndGameRoutine(bool victory) {
                 Instantiate(towerFractured.get(), tower->transform()->position(), Quaternion::identity());
             Destroy(tower.get());
         }
+        // A new-enemy announcement no longer matters.
+        for (NewEnemyPopup* popup : FindObjectsOfType<NewEnemyPopup>()) Destroy(popup->gameObject());
         const int number = PlayerPrefs::GetInt("selectedCharacter", 0);
         if (playerArcher) {
             if (data && number >= 0 && number < static_cast<int>(data->characters.size()) &&
