@@ -336,7 +336,8 @@ void Manager::next() {
     // The following level by its name, wherever it sits in the build list; the last level (or a
     // name the build list does not hold) leads home.
     const BuildEntry* following = nextScene.empty() ? nullptr : SceneManager::FindBuildEntry(nextScene);
-    if (!nextScene.empty() && !following) Debug::LogWarning("Next level " + nextScene + " is not in the build list");
+    if (!nextScene.empty() && !following)
+        Debug::LogWarning("Next level " + nextScene + " is not in the build list");
     loadScene(following ? following->index : 1);
 }
 

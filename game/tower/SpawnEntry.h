@@ -16,7 +16,7 @@ struct enemy {
     std::string smallImage;                       // the announcing button's picture
     std::string name;                             // popup texts
     std::string description;
-    bool dead = false;                            // an enemy of this entry has died; never cleared
+    bool dead = false;  // an enemy of this entry has died; never cleared
 
     static void Reflect(velkor::RecordBuilder<enemy>& r) {
         r.Field("spawnPointIndex", &enemy::spawnPointIndex)

@@ -28,8 +28,8 @@ class Spawner : public velkor::Component {
     velkor::Vector3 towerPosition;
     float startWait = 2.0f;
     bool showRangeWarning = true;
-    velkor::Ref<velkor::GameObject> newEnemyButton;         // carries NewEnemyPopup, child "Character image"
-    velkor::Ref<velkor::Animator> newEnemyPopupAnimator;    // the popup panel's, bool "visible"
+    velkor::Ref<velkor::GameObject> newEnemyButton;       // carries NewEnemyPopup, child "Character image"
+    velkor::Ref<velkor::Animator> newEnemyPopupAnimator;  // the popup panel's, bool "visible"
     velkor::Ref<velkor::GameObject> targetEnemy;
     velkor::Quaternion targetRotation = velkor::Quaternion::identity();
 

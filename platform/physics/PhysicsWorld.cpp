@@ -1287,7 +1287,8 @@ void PhysicsWorld::DestroyJoint(JointId id) {
 
 bool PhysicsWorld::IsValid(JointId id) const {
     const State& s = *state_;
-    return id.index < s.joints.size() && s.joints[id.index].alive && s.joints[id.index].generation == id.generation;
+    return id.index < s.joints.size() && s.joints[id.index].alive &&
+           s.joints[id.index].generation == id.generation;
 }
 
 size_t PhysicsWorld::JointCount() const {

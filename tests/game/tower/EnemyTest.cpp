@@ -61,8 +61,9 @@ TEST_F(TowerEnemies, AHitKillsWithExactlyItsDamageInLivesAndIsSurvivedWithOneMor
         Blow blow;
         int ::Enemy::*damage;
     };
-    for (const Case& c : {Case{"chest", Blow::Chest, &::Enemy::chestDamage}, Case{"leg", Blow::Leg, &::Enemy::legDamage},
-                          Case{"head", Blow::Head, &::Enemy::headDamage}}) {
+    for (const Case& c :
+         {Case{"chest", Blow::Chest, &::Enemy::chestDamage}, Case{"leg", Blow::Leg, &::Enemy::legDamage},
+          Case{"head", Blow::Head, &::Enemy::headDamage}}) {
         for (int extra : {0, 1}) {
             SCOPED_TRACE(std::string(c.name) + (extra ? " with one life more" : " with exactly its damage"));
             ::Enemy* e = Walker({30, 0, 0}, "prefabs/tower/enemy_brute");
@@ -100,9 +101,10 @@ TEST_F(TowerEnemies, FrozenDeathShattersIntoIceUnlessThawingWithARagdoll) {
         bool freeze, unfreezing, ragdoll;
         int ragdolls, ice;
     };
-    for (const Case& c : {Case{"warm", false, false, true, 1, 0}, Case{"frozen", true, false, true, 0, 1},
-                          Case{"thawing", true, true, true, 1, 0}, Case{"thawing without ragdoll", true, true, false, 0, 1},
-                          Case{"warm without ragdoll", false, false, false, 0, 0}}) {
+    for (const Case& c :
+         {Case{"warm", false, false, true, 1, 0}, Case{"frozen", true, false, true, 0, 1},
+          Case{"thawing", true, true, true, 1, 0}, Case{"thawing without ragdoll", true, true, false, 0, 1},
+          Case{"warm without ragdoll", false, false, false, 0, 0}}) {
         SCOPED_TRACE(c.name);
         ::Enemy* e = Walker({30, 0, 0});
         e->freeze = c.freeze;
@@ -170,8 +172,8 @@ TEST_F(TowerEnemies, TheRagdollTakesThePoseFallsAndLiesStillInOnePiece) {
     armL->set_localRotation(Quaternion::Euler(-70, 0, 0));  // a pose the ragdoll's layout does not have
     const Vector3 hand = armL->TransformPoint({0, -0.6f, 0});
     // An arrow in the chest.
-    GameObject* arrow = Instantiate(SceneLoader::LoadPrefab("prefabs/tower/arrow_normal"), Vector3{29.8f, 1.25f, 0},
-                                    Quaternion::identity());
+    GameObject* arrow = Instantiate(SceneLoader::LoadPrefab("prefabs/tower/arrow_normal"),
+                                    Vector3{29.8f, 1.25f, 0}, Quaternion::identity());
     arrow->GetComponent<Rigidbody>()->isKinematic = true;
     arrow->transform()->SetParent(e->transform()->Find("Model/chest"), true);
     e->die();
@@ -201,15 +203,16 @@ TEST_F(TowerEnemies, TheRagdollTakesThePoseFallsAndLiesStillInOnePiece) {
     }
     EXPECT_LT(r->head->position().y, headStart - 1.0f);
     for (const CharacterJoint* j : joints)
-        EXPECT_LT((j->worldAnchor() - j->connectedWorldAnchor()).magnitude(), 0.06f) << j->gameObject()->name();
+        EXPECT_LT((j->worldAnchor() - j->connectedWorldAnchor()).magnitude(), 0.06f)
+            << j->gameObject()->name();
     EXPECT_EQ(arrow->transform()->parent(), r->chest.get());
 }
 
 // Every kind the levels send: its own look and figures, colliders named as the arrows expect, a bar,
 // a jointed ragdoll, ice and coins.
 TEST_F(TowerEnemies, EveryKindIsWiredAndTheyDiffer) {
-    const char* kinds[] = {"enemy_raider", "enemy_brute", "enemy_scout", "enemy_juggernaut", "enemy_berserker",
-                           "enemy_warlord"};
+    const char* kinds[] = {"enemy_raider",     "enemy_brute",     "enemy_scout",
+                           "enemy_juggernaut", "enemy_berserker", "enemy_warlord"};
     std::set<float> speeds, scales;
     std::set<int> lives;
     for (const char* k : kinds) {
@@ -218,7 +221,8 @@ TEST_F(TowerEnemies, EveryKindIsWiredAndTheyDiffer) {
         ASSERT_NE(prefab, nullptr);
         auto* e = prefab->GetComponent<::Enemy>();
         ASSERT_NE(e, nullptr);
-        EXPECT_TRUE(e->healthBar && e->healthBarFill && e->iceFractured && e->coinEffect && e->bloodEffect && e->leg);
+        EXPECT_TRUE(e->healthBar && e->healthBarFill && e->iceFractured && e->coinEffect && e->bloodEffect &&
+                    e->leg);
         EXPECT_GT(e->coins, 0);
         for (const char* part : {"Model/legs collider", "Model/chest", "Model/head_end"}) {
             Transform* t = prefab->transform()->Find(part);

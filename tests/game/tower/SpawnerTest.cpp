@@ -27,7 +27,8 @@ class TowerSpawner : public TowerLevel {
     }
     // A walker standing still on a lane, `distance` from the tower, facing it.
     ::Enemy* StandingOn(int lane, float distance, bool frozen = false) {
-        const Vector3 out = spawner->spawnpoints[static_cast<size_t>(lane)].spawnPoint->position().normalized();
+        const Vector3 out =
+            spawner->spawnpoints[static_cast<size_t>(lane)].spawnPoint->position().normalized();
         GameObject* go = Instantiate(SceneLoader::LoadPrefab("prefabs/tower/enemy_raider"), out * distance,
                                      Quaternion::identity());
         auto* e = go->GetComponent<::Enemy>();
@@ -59,7 +60,9 @@ class TowerSpawner : public TowerLevel {
             if (!c->gameObject()->IsDestroyScheduled()) out.push_back(c->gameObject());
         return out;
     }
-    static std::string TextOf(const char* name) { return GameObject::Find(name)->GetComponent<Text>()->text(); }
+    static std::string TextOf(const char* name) {
+        return GameObject::Find(name)->GetComponent<Text>()->text();
+    }
 
     Spawner* spawner = nullptr;
 };
@@ -175,12 +178,14 @@ TEST_F(TowerSpawner, EachAnnouncementReplacesTheOneBefore) {
     Frames(1);
     auto shown = Announcements();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]->transform()->Find("Character image")->GetComponent<Image>()->sprite, "enemy_raider_small");
+    EXPECT_EQ(shown[0]->transform()->Find("Character image")->GetComponent<Image>()->sprite,
+              "enemy_raider_small");
     spawner->Spawn(1);
     Frames(1);
     shown = Announcements();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]->transform()->Find("Character image")->GetComponent<Image>()->sprite, "enemy_brute_small");
+    EXPECT_EQ(shown[0]->transform()->Find("Character image")->GetComponent<Image>()->sprite,
+              "enemy_brute_small");
     EXPECT_EQ(shown[0]->GetComponent<NewEnemyPopup>()->enemyName, "BRUTE");
     // An entry that is not new announces nothing and leaves the button up.
     spawner->enemies[2].newEnemy = false;

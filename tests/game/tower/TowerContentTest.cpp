@@ -143,7 +143,8 @@ TEST_F(TowerContent, TheLevelsRiseInDifficultyAndLeadOnByName) {
                 announced.insert(kind);
                 EXPECT_FALSE(e.name.empty() || e.description.empty());
                 for (const std::string& sprite : {e.bigImage, e.smallImage})
-                    EXPECT_TRUE(std::filesystem::exists(std::string(VELKOR_SOURCE_DIR) + "/assets/ui/" + sprite + ".png"))
+                    EXPECT_TRUE(std::filesystem::exists(std::string(VELKOR_SOURCE_DIR) + "/assets/ui/" +
+                                                        sprite + ".png"))
                         << sprite;
             }
         }

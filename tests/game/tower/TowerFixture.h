@@ -1,7 +1,7 @@
 #pragma once
-// An IndraTower level as it ships (the first unless told), loaded headless, for the tower tests: the Manager and its
-// settings can be changed after the load and before the first frame (the settings are this
-// runtime's own copy of the asset). A few builders make bare targets and enemies for the arrow tests.
+// An IndraTower level as it ships (the first unless told), loaded headless, for the tower tests: the Manager
+// and its settings can be changed after the load and before the first frame (the settings are this runtime's
+// own copy of the asset). A few builders make bare targets and enemies for the arrow tests.
 
 #include <gtest/gtest.h>
 

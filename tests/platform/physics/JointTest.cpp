@@ -95,17 +95,17 @@ struct LittleRagdoll {
 class Ragdolls : public Joints {
    protected:
     LittleRagdoll Build(Vector3 at) {
-    LittleRagdoll r{};
-    r.pelvis = Part("Pelvis", at + Vector3{0, 1.0f, 0}, {0.5f, 0.3f, 0.3f}, 10);
-    r.chest = Part("Chest", at + Vector3{0, 1.5f, 0}, {0.5f, 0.6f, 0.3f}, 15);
-    r.head = Part("Head", at + Vector3{0, 2.05f, 0}, {0.3f, 0.3f, 0.3f}, 4);
-    r.legL = Part("LegL", at + Vector3{-0.13f, 0.45f, 0}, {0.2f, 0.8f, 0.2f}, 8);
-    r.legR = Part("LegR", at + Vector3{0.13f, 0.45f, 0}, {0.2f, 0.8f, 0.2f}, 8);
-    r.joints.push_back(Join<CharacterJoint>(r.chest, r.pelvis, at + Vector3{0, 1.2f, 0}, {0, 1, 0}));
-    r.joints.push_back(Join<CharacterJoint>(r.head, r.chest, at + Vector3{0, 1.85f, 0}, {0, 1, 0}));
-    r.joints.push_back(Join<CharacterJoint>(r.legL, r.pelvis, at + Vector3{-0.13f, 0.9f, 0}, {0, -1, 0}));
-    r.joints.push_back(Join<CharacterJoint>(r.legR, r.pelvis, at + Vector3{0.13f, 0.9f, 0}, {0, -1, 0}));
-    return r;
+        LittleRagdoll r{};
+        r.pelvis = Part("Pelvis", at + Vector3{0, 1.0f, 0}, {0.5f, 0.3f, 0.3f}, 10);
+        r.chest = Part("Chest", at + Vector3{0, 1.5f, 0}, {0.5f, 0.6f, 0.3f}, 15);
+        r.head = Part("Head", at + Vector3{0, 2.05f, 0}, {0.3f, 0.3f, 0.3f}, 4);
+        r.legL = Part("LegL", at + Vector3{-0.13f, 0.45f, 0}, {0.2f, 0.8f, 0.2f}, 8);
+        r.legR = Part("LegR", at + Vector3{0.13f, 0.45f, 0}, {0.2f, 0.8f, 0.2f}, 8);
+        r.joints.push_back(Join<CharacterJoint>(r.chest, r.pelvis, at + Vector3{0, 1.2f, 0}, {0, 1, 0}));
+        r.joints.push_back(Join<CharacterJoint>(r.head, r.chest, at + Vector3{0, 1.85f, 0}, {0, 1, 0}));
+        r.joints.push_back(Join<CharacterJoint>(r.legL, r.pelvis, at + Vector3{-0.13f, 0.9f, 0}, {0, -1, 0}));
+        r.joints.push_back(Join<CharacterJoint>(r.legR, r.pelvis, at + Vector3{0.13f, 0.9f, 0}, {0, -1, 0}));
+        return r;
     }
 };
 
