@@ -266,6 +266,12 @@ struct PhysicsWorld::State {
         return MakeTransform(f.position - b.comOffset, f.rotation);
     }
 
+    // How much of a joint's positional error the solver corrects in one step (the world's default is
+    // 0.2): a swinging limb would otherwise stretch its joint by a tenth of its length. And the
+    // same for a cone's limit (Bullet's default 0.3), so a limb held out sags no farther than it.
+    static constexpr float kJointErp = 0.8f;
+    static constexpr float kJointLimitBias = 0.6f;
+
     // Builds or drops each joint's constraint to match its bodies, before the solver runs.
     void SyncJoints() {
         for (JointRec& j : joints) {
@@ -290,11 +296,13 @@ struct PhysicsWorld::State {
                 const btTransform xToZ(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI));
                 auto hinge = std::make_unique<btHingeConstraint>(ra, rb, fa * xToZ, fb * xToZ, false);
                 hinge->setLimit(j.desc.minAngle * deg, j.desc.maxAngle * deg);
+                hinge->setParam(BT_CONSTRAINT_ERP, kJointErp);
                 j.constraint = std::move(hinge);
             } else {
                 auto cone = std::make_unique<btConeTwistConstraint>(ra, rb, fa, fb);
                 const float swing = std::max(j.desc.swingLimit, 0.0f) * deg;
-                cone->setLimit(swing, swing, std::max(j.desc.twistLimit, 0.0f) * deg);
+                cone->setLimit(swing, swing, std::max(j.desc.twistLimit, 0.0f) * deg, 1.0f, kJointLimitBias);
+                for (int axis = 0; axis < 3; ++axis) cone->setParam(BT_CONSTRAINT_ERP, kJointErp, axis);
                 j.constraint = std::move(cone);
             }
             world->addConstraint(j.constraint.get(), true);

@@ -5,6 +5,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/game/tower/TowerFixture.h"
 

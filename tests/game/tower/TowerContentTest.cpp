@@ -148,7 +148,9 @@ TEST_F(TowerContent, TheLevelsRiseInDifficultyAndLeadOnByName) {
                         << sprite;
             }
         }
-        if (n > 1) EXPECT_EQ(announced.size(), 1u) << "one new kind a level";
+        if (n > 1) {
+            EXPECT_EQ(announced.size(), 1u) << "one new kind a level";
+        }
         met.insert(announced.begin(), announced.end());
         f.perMinute = static_cast<float>(f.entries) / sending * 60.0f;
         if (n > 1) {
