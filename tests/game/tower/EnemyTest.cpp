@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/anim/Animator.h"
 #include "platform/physics/CharacterJoint.h"
@@ -32,8 +33,7 @@ class TowerEnemies : public TowerLevel {
     }
     static int Named(const char* name) {
         int n = 0;
-        for (GameObject* go : Runtime::Current().FindObjectsOfType<GameObject>())
-            n += go->name() == name && !go->IsDestroyScheduled() ? 1 : 0;
+        for (GameObject* go : Runtime::Current().AllObjects(false)) n += go->name() == name ? 1 : 0;
         return n;
     }
     int Ragdolls() { return static_cast<int>(rt.FindObjectsOfType<Ragdoll>().size()); }
@@ -176,6 +176,7 @@ TEST_F(TowerEnemies, TheRagdollTakesThePoseFallsAndLiesStillInOnePiece) {
     GameObject* arrow = Instantiate(SceneLoader::LoadPrefab("prefabs/tower/arrow_normal"),
                                     Vector3{29.8f, 1.25f, 0}, Quaternion::identity());
     arrow->GetComponent<Rigidbody>()->isKinematic = true;
+    arrow->GetComponent<::Arrow>()->flying = false;  // stuck, as a hit leaves it
     arrow->transform()->SetParent(e->transform()->Find("Model/chest"), true);
     e->die();
     ASSERT_TRUE(e->newRagdoll);
@@ -187,12 +188,15 @@ TEST_F(TowerEnemies, TheRagdollTakesThePoseFallsAndLiesStillInOnePiece) {
     EXPECT_EQ(arrow->transform()->parent(), r->chest.get());
 
     GameObject* body = e->newRagdoll.get();
-    const auto parts = body->GetComponentsInChildren<Rigidbody>();
+    std::vector<Rigidbody*> parts;  // the body's own, not the arrow's
+    for (Rigidbody* p : body->GetComponentsInChildren<Rigidbody>())
+        if (!p->GetComponent<::Arrow>()) parts.push_back(p);
     const auto joints = body->GetComponentsInChildren<CharacterJoint>();
     ASSERT_EQ(parts.size(), 7u);
     ASSERT_EQ(joints.size(), 6u);
     Seconds(1.0f / 30.0f);
     for (const CharacterJoint* j : joints) EXPECT_TRUE(j->isConnected()) << j->gameObject()->name();
+    EXPECT_EQ(arrow->transform()->parent(), r->chest.get()) << "the arrow did not go with the body";
     const float headStart = r->head->position().y;
     Seconds(4.0f);
     ASSERT_TRUE(Ref<GameObject>(body));
@@ -206,7 +210,6 @@ TEST_F(TowerEnemies, TheRagdollTakesThePoseFallsAndLiesStillInOnePiece) {
     for (const CharacterJoint* j : joints)
         EXPECT_LT((j->worldAnchor() - j->connectedWorldAnchor()).magnitude(), 0.06f)
             << j->gameObject()->name();
-    EXPECT_EQ(arrow->transform()->parent(), r->chest.get());
 }
 
 // Every kind the levels send: its own look and figures, colliders named as the arrows expect, a bar,
@@ -234,7 +237,7 @@ TEST_F(TowerEnemies, EveryKindIsWiredAndTheyDiffer) {
         auto* r = e->ragdoll->GetComponent<Ragdoll>();
         ASSERT_NE(r, nullptr);
         EXPECT_TRUE(r->head && r->chest && r->legs);
-        EXPECT_EQ(e->ragdoll->GetComponentsInChildren<CharacterJoint>().size(), 6u);
+        EXPECT_EQ(e->ragdoll->GetComponentsInChildren<CharacterJoint>(true).size(), 6u);
         EXPECT_EQ(e->ragdoll->transform()->localScale(), prefab->transform()->localScale());
         speeds.insert(e->runSpeed);
         scales.insert(prefab->transform()->localScale().x);
