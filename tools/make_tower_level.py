@@ -676,14 +676,14 @@ def new_enemy_popup():
     gold = rgba(1.0, 0.8, 0.35)
     return ui("New enemy popup", rect(stretch=True), [{"type": "Animator", "controller": "animators/new_enemy_popup"}], [
         ui("Dim", rect(stretch=True), [image(rgba(0, 0, 0, 0.6))]),
-        ui("Panel", rect((0.5, 0.5), (0, 0), (1300, 760)), [image(rgba(0.06, 0.08, 0.13, 0.96))], [
+        ui("Panel", rect((0.5, 0.5), (0, 0), (1300, 880)), [image(rgba(0.06, 0.08, 0.13, 0.96))], [
             ui("Header", rect((0.5, 1), (0, -20), (1260, 70), pivot=(0.5, 1)), [text("A NEW ENEMY", 40, rgba(1, 1, 1, 0.7))]),
-            ui("Frame", rect((0, 0.5), (50, 20), (440, 440), pivot=(0, 0.5)), [image(gold, raycast=False)], [
+            ui("Frame", rect((0, 1), (50, -110), (440, 440), pivot=(0, 1)), [image(gold, raycast=False)], [
                 ui("big image", rect((0.5, 0.5), (0, 0), (420, 420)), [image(rgba(1, 1, 1), raycast=False)])]),
             ui("name", rect((0, 1), (540, -100), (700, 100), pivot=(0, 1)), [text("", 80, gold, "MiddleLeft")]),
-            ui("description", rect((0, 1), (540, -210), (700, 180), pivot=(0, 1)), [text("", 34, rgba(1, 1, 1), "UpperLeft")]),
-            ui("stats", rect((0, 1), (540, -400), (700, 240), pivot=(0, 1)), [text("", 32, rgba(0.75, 0.9, 1.0), "UpperLeft")]),
-            text_button("CloseButton", "FIGHT ON", rect((0.5, 0), (0, 40), (420, 100), pivot=(0.5, 0)),
+            ui("description", rect((0, 1), (540, -205), (700, 170), pivot=(0, 1)), [text("", 34, rgba(1, 1, 1), "UpperLeft")]),
+            ui("stats", rect((0, 1), (540, -390), (700, 320), pivot=(0, 1)), [text("", 30, rgba(0.75, 0.9, 1.0), "UpperLeft")]),
+            text_button("CloseButton", "FIGHT ON", rect((0.5, 0), (0, 30), (420, 100), pivot=(0.5, 0)),
                         "/Spawner:Spawner", "closeNewEnemyPopup", color=rgba(0.85, 0.45, 0.1, 0.95)),
         ]),
     ])

@@ -13,6 +13,6 @@ sed -e "s|NEW_ENEMY_FILE|$popup|" -e "s|RAGDOLL_FILE|$ragdoll|" "$(dirname "$0")
 rm -f "$popup" "$ragdoll"
 screenshot_play "$script"
 status=0
-"$check" "$popup" --colour-present 255,204,89 --tolerance 30 --text-in 0.4,0.2,0.75,0.35 || status=1
-"$check" "$ragdoll" --colour-present 166,31,26 --tolerance 40 || status=1
+"$check" "$popup" --colour-present 255,204,89 --tolerance 30 --text-in 0.45,0.29,0.78,0.43 || status=1
+"$check" "$ragdoll" --colour-present 222,41,34 --tolerance 30 --present-share 0.0005 || status=1
 exit "$status"
