@@ -52,7 +52,7 @@ TEST_F(ShippedContent, EveryPrefabLoads) {
 }
 
 TEST_F(ShippedContent, EveryBuildSceneLoadsAndRunsAFrame) {
-    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 9);
+    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 13);
     for (const BuildEntry& entry : SceneManager::BuildList()) {
         try {
             Scene* s = SceneManager::LoadSceneNow(entry);
