@@ -357,67 +357,172 @@ def simple_effect(name, comp, life, extra=None):
 # ---------------------------------------------------------------------------------------------
 # Enemies.
 
-def enemy_model(skin, cloth, collide):
-    """The walker's parts; with `collide` the hit colliders are on (the living enemy), without them
-    the parts are plain shapes (the ragdoll)."""
-    def col(kind, **kw):
-        if not collide:
-            return None
-        c = {"type": kind}
-        c.update(kw)
-        return c
+# The walkers: every kind shares one skeleton (the animator's Model/LegL, LegR, ArmL, ArmR) and the
+# arrows' collider names ("legs collider", "chest", "head_end"); each part has a name of its own, as
+# the ragdoll takes the dead walker's pose part by part, by name.
+
+ENEMIES = {
+    # file: name, skin, cloth, runSpeed, walkSpeed, lives, head, chest, leg damage, coins, scale, look,
+    # description (for the new-enemy popup)
+    "enemy_raider": dict(name="Raider", skin=rgba(0.55, 0.3, 0.2), cloth=rgba(0.65, 0.12, 0.1), run=3.2, walk=1.6,
+                         lives=3, head=3, chest=2, leg=1, coins=10, scale=1.0, look="raider",
+                         text="A spearman of the hill clans. Quick on his feet but lightly dressed: one "
+                              "arrow to the head drops him."),
+    "enemy_brute": dict(name="Brute", skin=rgba(0.45, 0.25, 0.18), cloth=rgba(0.3, 0.3, 0.35), run=2.2, walk=1.2,
+                        lives=5, head=5, chest=2, leg=1, coins=25, scale=1.1, look="brute",
+                        text="Slow and broad. Body shots only slow him down; aim for the head."),
+    "enemy_scout": dict(name="Scout", skin=rgba(0.62, 0.42, 0.28), cloth=rgba(0.22, 0.5, 0.28), run=5.2, walk=2.8,
+                        lives=2, head=2, chest=2, leg=1, coins=15, scale=0.85, look="scout",
+                        text="Small, hooded and fast. Any clean hit stops a scout, but he is on the tower "
+                             "before you know it."),
+    "enemy_juggernaut": dict(name="Juggernaut", skin=rgba(0.5, 0.32, 0.24), cloth=rgba(0.62, 0.64, 0.7), run=1.6,
+                             walk=1.0, lives=9, head=5, chest=2, leg=1, coins=50, scale=1.35, look="juggernaut",
+                             text="Plated in iron from helm to greaves. It takes two head shots, or frost and "
+                                  "fire, to bring one down."),
+    "enemy_berserker": dict(name="Berserker", skin=rgba(0.6, 0.36, 0.26), cloth=rgba(0.85, 0.4, 0.1), run=4.2,
+                            walk=2.6, lives=4, head=4, chest=2, leg=1, coins=30, scale=1.05, look="berserker",
+                            text="Runs at the walls with two axes and shrugs off a chest wound. A leg shot "
+                                 "holds him for a moment."),
+    "enemy_warlord": dict(name="Warlord", skin=rgba(0.4, 0.24, 0.18), cloth=rgba(0.42, 0.3, 0.12), run=1.3,
+                          walk=0.9, lives=14, head=5, chest=3, leg=2, coins=100, scale=1.6, look="warlord",
+                          text="The clans' chief in bronze and gold, taller than the gate. Three head shots, "
+                               "and he is still walking after the first two."),
+}
+
+IRON = rgba(0.55, 0.57, 0.62)
+GOLD_TRIM = rgba(0.95, 0.75, 0.25)
+DARK = rgba(0.15, 0.1, 0.08)
+WOOD = rgba(0.5, 0.35, 0.2)
+EYES = rgba(1, 0.85, 0.2)
+
+
+def enemy_parts(e):
+    """The visible pieces of each part, by part: head, chest, hips, legs L/R, arms L/R."""
+    skin, cloth, look = e["skin"], e["cloth"], e["look"]
+    eyes = [mesh("EyeL", "sphere", EYES, position=[-0.07, 0.02, 0.15], scale=[0.05, 0.04, 0.035], emission=rgba(0.6, 0.4, 0.0)),
+            mesh("EyeR", "sphere", EYES, position=[0.07, 0.02, 0.15], scale=[0.05, 0.04, 0.035], emission=rgba(0.6, 0.4, 0.0))]
+    head = [mesh("Face", "sphere", skin, scale=[0.34, 0.34, 0.34])] + eyes
+    chest = [mesh("Torso", "cube", skin, scale=[0.55, 0.7, 0.35])]
+    arm_l = [mesh("UpperArmL", "cube", skin, position=[0, -0.3, 0], scale=[0.14, 0.6, 0.14])]
+    arm_r = [mesh("UpperArmR", "cube", skin, position=[0, -0.3, 0], scale=[0.14, 0.6, 0.14])]
+    leg_l = [mesh("ThighL", "cube", cloth, position=[0, -0.45, 0], scale=[0.2, 0.9, 0.22])]
+    leg_r = [mesh("ThighR", "cube", cloth, position=[0, -0.45, 0], scale=[0.2, 0.9, 0.22])]
+    hips = [mesh("Belt", "cube", DARK, scale=[0.58, 0.12, 0.38])]
+    if look in ("raider", "brute"):
+        head.append(mesh("Helmet", "sphere", cloth, position=[0, 0.085, 0], scale=[0.36, 0.2, 0.36]))
+        chest.append(mesh("Tunic", "cube", cloth, position=[0, -0.12, 0], scale=[0.57, 0.46, 0.37]))
+        arm_r.append(mesh("Spear", "cube", WOOD, position=[0, -0.55, 0.3], rotation=[80, 0, 0], scale=[0.05, 1.6, 0.05]))
+        if look == "brute":
+            head.append(mesh("Beard", "sphere", DARK, position=[0, -0.1, 0.09], scale=[0.22, 0.14, 0.14]))
+            arm_r[-1] = mesh("Club", "cylinder", WOOD, position=[0, -0.62, 0.2], rotation=[70, 0, 0], scale=[0.14, 0.45, 0.14])
+    elif look == "scout":
+        head.append(mesh("Hood", "cone", cloth, position=[0, 0.12, -0.02], scale=[0.4, 0.3, 0.4]))
+        chest.append(mesh("Cloak", "cube", cloth, position=[0, 0.02, -0.05], scale=[0.6, 0.74, 0.32]))
+        arm_r.append(mesh("Dagger", "cube", IRON, position=[0, -0.62, 0.12], rotation=[70, 0, 0], scale=[0.04, 0.35, 0.06]))
+    elif look == "juggernaut":
+        head.append(mesh("Helm", "sphere", cloth, position=[0, 0.03, 0], scale=[0.39, 0.37, 0.39]))
+        head.append(mesh("Visor", "cube", DARK, position=[0, 0.02, 0.17], scale=[0.26, 0.05, 0.04]))
+        head.append(mesh("Plume", "sphere", rgba(0.8, 0.15, 0.15), position=[0, 0.22, 0], scale=[0.08, 0.16, 0.2]))
+        chest.append(mesh("Breastplate", "cube", cloth, position=[0, 0.02, 0.02], scale=[0.6, 0.72, 0.37]))
+        chest.append(mesh("Trim", "cube", GOLD_TRIM, position=[0, -0.3, 0.02], scale=[0.62, 0.06, 0.39]))
+        arm_l.append(mesh("PauldronL", "sphere", cloth, position=[0, 0.02, 0], scale=[0.26, 0.18, 0.26]))
+        arm_r.append(mesh("PauldronR", "sphere", cloth, position=[0, 0.02, 0], scale=[0.26, 0.18, 0.26]))
+        arm_l.append(mesh("Shield", "cube", IRON, position=[-0.08, -0.4, 0.12], scale=[0.06, 0.7, 0.5], children=[
+            mesh("Boss", "sphere", GOLD_TRIM, position=[-0.6, 0, 0], scale=[0.5, 0.15, 0.2])]))
+        arm_r.append(mesh("Mace", "cylinder", IRON, position=[0, -0.62, 0.2], rotation=[70, 0, 0], scale=[0.08, 0.4, 0.08]))
+        leg_l.append(mesh("GreaveL", "cube", cloth, position=[0, -0.7, 0.02], scale=[0.23, 0.4, 0.25]))
+        leg_r.append(mesh("GreaveR", "cube", cloth, position=[0, -0.7, 0.02], scale=[0.23, 0.4, 0.25]))
+    elif look == "berserker":
+        head.append(mesh("Hair", "sphere", rgba(0.85, 0.5, 0.15), position=[0, 0.1, -0.03], scale=[0.3, 0.22, 0.34]))
+        head.append(mesh("Paint", "cube", rgba(0.8, 0.1, 0.1), position=[0, 0.02, 0.15], scale=[0.28, 0.05, 0.04]))
+        chest.append(mesh("Strap", "cube", DARK, position=[0, 0, 0], rotation=[0, 0, 35], scale=[0.1, 0.85, 0.37]))
+        for side, arm in (("L", arm_l), ("R", arm_r)):
+            arm.append(mesh("Axe" + side, "cube", WOOD, position=[0, -0.6, 0.16], rotation=[70, 0, 0], scale=[0.05, 0.5, 0.05],
+                            children=[mesh("Blade" + side, "cube", IRON, position=[0, 0.42, 1.2], scale=[0.6, 0.3, 3.0])]))
+    elif look == "warlord":
+        head.append(mesh("Crown", "cylinder", GOLD_TRIM, position=[0, 0.12, 0], scale=[0.34, 0.06, 0.34]))
+        head.append(mesh("Beard", "sphere", DARK, position=[0, -0.1, 0.09], scale=[0.24, 0.16, 0.14]))
+        chest.append(mesh("Cuirass", "cube", cloth, position=[0, 0.02, 0.02], scale=[0.6, 0.72, 0.37]))
+        chest.append(mesh("Sash", "cube", GOLD_TRIM, position=[0, 0.05, 0.02], rotation=[0, 0, -35], scale=[0.1, 0.85, 0.39]))
+        chest.append(mesh("Cape", "cube", rgba(0.45, 0.05, 0.08), position=[0, -0.15, -0.2], scale=[0.6, 1.0, 0.04]))
+        arm_l.append(mesh("PauldronL", "sphere", GOLD_TRIM, position=[0, 0.02, 0], scale=[0.27, 0.18, 0.27]))
+        arm_r.append(mesh("PauldronR", "sphere", GOLD_TRIM, position=[0, 0.02, 0], scale=[0.27, 0.18, 0.27]))
+        arm_r.append(mesh("Glaive", "cube", WOOD, position=[0, -0.55, 0.3], rotation=[80, 0, 0], scale=[0.06, 1.8, 0.06],
+                          children=[mesh("GlaiveBlade", "cube", GOLD_TRIM, position=[0, 0.55, 0], scale=[2.5, 0.15, 1.2])]))
+    return dict(head=head, chest=chest, hips=hips, legL=leg_l, legR=leg_r, armL=arm_l, armR=arm_r)
+
+
+def enemy_model(e):
+    """The living walker: kinematic, with the arrows' hit colliders."""
+    parts = enemy_parts(e)
     return node("Model", children=[
         {"name": "legs collider", "layer": "Enemy", "position": [0, 0.45, 0],
-         "components": ([col("BoxCollider", size=[0.5, 0.9, 0.4])] if collide else [])},
-        mesh("LegL", "cube", cloth, position=[-0.12, 0.9, 0], children=[
-            mesh("Shin", "cube", cloth, position=[0, -0.45, 0], scale=[0.18, 0.9, 0.2])]),
-        mesh("LegR", "cube", cloth, position=[0.12, 0.9, 0], children=[
-            mesh("Shin", "cube", cloth, position=[0, -0.45, 0], scale=[0.18, 0.9, 0.2])]),
-        mesh("chest", "cube", skin, position=[0, 1.25, 0], scale=[0.55, 0.7, 0.35], layer="Enemy",
-             collider=col("BoxCollider")),
-        mesh("Belt", "cube", rgba(0.15, 0.1, 0.08), position=[0, 0.95, 0], scale=[0.58, 0.1, 0.38]),
-        node("ArmL", position=[-0.36, 1.5, 0], children=[
-            mesh("Arm", "cube", skin, position=[0, -0.3, 0], scale=[0.14, 0.6, 0.14])]),
-        node("ArmR", position=[0.36, 1.5, 0], children=[
-            mesh("Arm", "cube", skin, position=[0, -0.3, 0], scale=[0.14, 0.6, 0.14]),
-            mesh("Spear", "cube", rgba(0.5, 0.35, 0.2), position=[0, -0.55, 0.3], rotation=[80, 0, 0],
-                 scale=[0.05, 1.6, 0.05])]),
-        mesh("head_end", "sphere", skin, position=[0, 1.8, 0], scale=[0.34, 0.34, 0.34], layer="Enemy",
-             collider=col("SphereCollider", radius=0.5), children=[
-                 mesh("Helmet", "sphere", cloth, position=[0, 0.25, 0], scale=[1.05, 0.6, 1.05]),
-                 mesh("EyeL", "sphere", rgba(1, 0.85, 0.2), position=[-0.2, 0.05, 0.42], scale=[0.15, 0.12, 0.1],
-                      emission=rgba(0.6, 0.4, 0.0)),
-                 mesh("EyeR", "sphere", rgba(1, 0.85, 0.2), position=[0.2, 0.05, 0.42], scale=[0.15, 0.12, 0.1],
-                      emission=rgba(0.6, 0.4, 0.0))]),
+         "components": [{"type": "BoxCollider", "size": [0.5, 0.9, 0.4]}]},
+        node("Hips", position=[0, 0.95, 0], children=parts["hips"]),
+        node("LegL", position=[-0.12, 0.9, 0], children=parts["legL"]),
+        node("LegR", position=[0.12, 0.9, 0], children=parts["legR"]),
+        {"name": "chest", "layer": "Enemy", "position": [0, 1.25, 0],
+         "components": [{"type": "BoxCollider", "size": [0.55, 0.7, 0.35]}], "children": parts["chest"]},
+        node("ArmL", position=[-0.36, 1.5, 0], children=parts["armL"]),
+        node("ArmR", position=[0.36, 1.5, 0], children=parts["armR"]),
+        {"name": "head_end", "layer": "Enemy", "position": [0, 1.8, 0],
+         "components": [{"type": "SphereCollider", "radius": 0.17}], "children": parts["head"]},
     ])
 
 
-ENEMIES = {
-    # file: (name, skin, cloth, runSpeed, walkSpeed, lives, head, chest, leg, coins)
-    "enemy_raider": ("Raider", rgba(0.55, 0.3, 0.2), rgba(0.65, 0.12, 0.1), 3.2, 1.6, 3, 3, 2, 1, 10),
-    "enemy_brute": ("Brute", rgba(0.45, 0.25, 0.18), rgba(0.3, 0.3, 0.35), 2.2, 1.2, 5, 5, 2, 1, 25),
-}
+# The ragdoll's bodies: (part, position, mass share, collider, the part it hangs from, the joint's
+# anchor in the part, its axis, swing and twist limits). Hips carry the rest.
+RAGDOLL_BODIES = [
+    ("Hips", [0, 0.95, 0], 0.2, {"type": "BoxCollider", "size": [0.5, 0.3, 0.36]}, None, None, None, 0, 0),
+    ("chest", [0, 1.25, 0], 0.3, {"type": "BoxCollider", "size": [0.55, 0.7, 0.35]}, "Hips", [0, -0.3, 0], [0, 1, 0], 30, 15),
+    ("head_end", [0, 1.8, 0], 0.08, {"type": "SphereCollider", "radius": 0.17}, "chest", [0, -0.18, 0], [0, 1, 0], 40, 30),
+    ("LegL", [-0.12, 0.9, 0], 0.13, {"type": "BoxCollider", "center": [0, -0.45, 0], "size": [0.2, 0.9, 0.22]}, "Hips",
+     [0, 0, 0], [0, -1, 0], 55, 10),
+    ("LegR", [0.12, 0.9, 0], 0.13, {"type": "BoxCollider", "center": [0, -0.45, 0], "size": [0.2, 0.9, 0.22]}, "Hips",
+     [0, 0, 0], [0, -1, 0], 55, 10),
+    ("ArmL", [-0.36, 1.5, 0], 0.08, {"type": "BoxCollider", "center": [0, -0.3, 0], "size": [0.14, 0.6, 0.14]}, "chest",
+     [0, 0, 0], [0, -1, 0], 80, 20),
+    ("ArmR", [0.36, 1.5, 0], 0.08, {"type": "BoxCollider", "center": [0, -0.3, 0], "size": [0.14, 0.6, 0.14]}, "chest",
+     [0, 0, 0], [0, -1, 0], 80, 20),
+]
+RAGDOLL_MASS = 70.0
+
+
+def enemy_ragdoll_model(e, root):
+    parts = enemy_parts(e)
+    visible = {"Hips": parts["hips"], "chest": parts["chest"], "head_end": parts["head"], "LegL": parts["legL"],
+               "LegR": parts["legR"], "ArmL": parts["armL"], "ArmR": parts["armR"]}
+    mass = RAGDOLL_MASS * e["scale"] ** 3
+    bodies = []
+    for name, pos, share, collider, parent, anchor, axis, swing, twist in RAGDOLL_BODIES:
+        comps = [{"type": "Rigidbody", "mass": round(mass * share, 2), "drag": 0.05, "angularDrag": 0.8}, collider]
+        if parent:
+            comps.append({"type": "CharacterJoint", "connectedBody": "%s/Model/%s:Rigidbody" % (root, parent),
+                          "anchor": anchor, "axis": axis, "swingLimit": swing, "twistLimit": twist})
+        bodies.append({"name": name, "position": pos, "components": comps, "children": visible[name]})
+    return node("Model", children=bodies)
 
 
 def enemy_prefab(key):
-    name, skin, cloth, run, walk, lives, head, chest, leg, coins = ENEMIES[key]
-    root = "/" + name
+    e = ENEMIES[key]
+    root = "/" + e["name"]
+    sc = e["scale"]
     return {"object": {
-        "name": name,
+        "name": e["name"],
         "components": [
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
             {"type": "Animator", "controller": "animators/tower_enemy"},
-            {"type": "TowerEnemy", "runSpeed": run, "walkSpeed": walk, "attackingDistance": 6.0,
+            {"type": "TowerEnemy", "runSpeed": e["run"], "walkSpeed": e["walk"], "attackingDistance": 6.0,
              "legHitWaitTime": 1.5, "ragdoll": "prefabs/tower/%s_ragdoll" % key,
              "healthBar": root + "/HealthBar", "healthBarFill": root + "/HealthBar/Fill",
-             "towerPosition": [0, 0, 0], "startLives": lives, "headDamage": head, "chestDamage": chest,
-             "legDamage": leg, "freezeDamage": 0.4, "bloodEffect": "prefabs/tower/blood",
-             "iceFractured": "prefabs/tower/ice_shards", "coins": coins, "leg": root + "/Model/legs collider",
+             "towerPosition": [0, 0, 0], "startLives": e["lives"], "headDamage": e["head"], "chestDamage": e["chest"],
+             "legDamage": e["leg"], "freezeDamage": 0.4, "bloodEffect": "prefabs/tower/blood",
+             "iceFractured": "prefabs/tower/ice_shards", "coins": e["coins"], "leg": root + "/Model/legs collider",
              "coinEffect": "prefabs/tower/coin_effect"},
         ],
-        "scale": [1.1, 1.1, 1.1] if key == "enemy_brute" else [1, 1, 1],
+        "scale": [sc, sc, sc],
         "children": [
-            enemy_model(skin, cloth, True),
+            enemy_model(e),
             node("HealthBar", position=[0, 2.35, 0], components=[{"type": "BillBoard"}], children=[
                 mesh("Back", "cube", rgba(0.1, 0.1, 0.1), scale=[0.9, 0.12, 0.02], shadows=False),
                 mesh("Fill", "cube", rgba(0.9, 0.15, 0.1), position=[0, 0, -0.02], scale=[0.86, 0.09, 0.02],
@@ -426,15 +531,16 @@ def enemy_prefab(key):
 
 
 def enemy_ragdoll(key):
-    name, skin, cloth = ENEMIES[key][:3]
+    e = ENEMIES[key]
+    name = e["name"] + "Ragdoll"
+    root = "/" + name
+    sc = e["scale"]
     return {"object": {
-        "name": name + "Ragdoll",
-        "components": [{"type": "Rigidbody", "mass": 70, "angularDrag": 0.5},
-                       {"type": "BoxCollider", "center": [0, 1.0, 0], "size": [0.6, 2.0, 0.5]},
-                       {"type": "Ragdoll", "head": "/%sRagdoll/Model/head_end" % name,
-                        "legs": "/%sRagdoll/Model/legs collider" % name, "chest": "/%sRagdoll/Model/chest" % name,
-                        "randomRotation": 60, "lifetime": 6}],
-        "children": [enemy_model(skin, cloth, False)]}}
+        "name": name,
+        "scale": [sc, sc, sc],
+        "components": [{"type": "Ragdoll", "head": root + "/Model/head_end", "legs": root + "/Model/LegL",
+                        "chest": root + "/Model/chest", "randomRotation": 60, "lifetime": 6}],
+        "children": [enemy_ragdoll_model(e, root)]}}
 
 
 def ice_shards():
@@ -532,7 +638,89 @@ SPAWN_LIST = [
 ]
 
 
-def level_scene():
+def waves(lane_count, groups, gap, pause, last):
+    """A spawn list from waves: each group is a string of kinds (r raider, b brute, s scout, j juggernaut,
+    k berserker, w warlord), sent `gap` seconds apart down the lanes in turn, `pause` between waves and
+    `last` seconds after the final entry."""
+    kinds = {"r": "enemy_raider", "b": "enemy_brute", "s": "enemy_scout", "j": "enemy_juggernaut",
+             "k": "enemy_berserker", "w": "enemy_warlord"}
+    out = []
+    n = 0
+    for g, group in enumerate(groups):
+        for i, k in enumerate(group):
+            lane = (n * 3 + g) % lane_count  # a step of three lanes, so neighbours rarely follow
+            n += 1
+            delay = pause if i == len(group) - 1 else gap
+            out.append((lane, kinds[k], delay))
+    lane, kind, _ = out[-1]
+    out[-1] = (lane, kind, last)
+    return out
+
+
+# Each level: lanes, spawn list, the kind it introduces (its first entry is marked newEnemy) and a
+# line for the scene's comment. Level n unlocks the menu's "Level" + n and leads on to level n + 1.
+LEVELS = [
+    dict(lanes=LANE_HEADINGS, spawns=SPAWN_LIST, new=["enemy_raider", "enemy_brute"],
+         about="four lanes, three waves of raiders and brutes"),
+    dict(lanes=LANE_HEADINGS, spawns=waves(4, ["rrsr", "srrbs", "rsbsrs", "ssrbsr"], 2.2, 8.0, 35.0),
+         new=["enemy_scout"], about="four lanes, scouts join the raiders"),
+    dict(lanes=[70, 80, 90, 100, 110], spawns=waves(5, ["rsrj", "srjsr", "bsjrsr", "jsrsbsj"], 2.0, 7.5, 35.0),
+         new=["enemy_juggernaut"], about="five lanes, the first juggernauts"),
+    dict(lanes=[70, 80, 90, 100, 110], spawns=waves(5, ["skrs", "ksrjk", "rkskbs", "jksrks", "kskjsrk"], 1.8, 7.0, 35.0),
+         new=["enemy_berserker"], about="five lanes, berserkers at a run"),
+    dict(lanes=[70, 78, 86, 94, 102, 110],
+         spawns=waves(6, ["kssrk", "jskwsr", "ksrkjsk", "swkskjr", "kjswksrk", "wsksjkws"], 1.5, 6.5, 40.0),
+         new=["enemy_warlord"], about="six lanes, everything at once and the warlord"),
+]
+
+
+def new_enemy_popup():
+    """The information panel a new-enemy button opens: hidden at scale 0 until "visible"."""
+    gold = rgba(1.0, 0.8, 0.35)
+    return ui("New enemy popup", rect(stretch=True), [{"type": "Animator", "controller": "animators/new_enemy_popup"}], [
+        ui("Dim", rect(stretch=True), [image(rgba(0, 0, 0, 0.6))]),
+        ui("Panel", rect((0.5, 0.5), (0, 0), (1300, 880)), [image(rgba(0.06, 0.08, 0.13, 0.96))], [
+            ui("Header", rect((0.5, 1), (0, -20), (1260, 70), pivot=(0.5, 1)), [text("A NEW ENEMY", 40, rgba(1, 1, 1, 0.7))]),
+            ui("Frame", rect((0, 1), (50, -110), (440, 440), pivot=(0, 1)), [image(gold, raycast=False)], [
+                ui("big image", rect((0.5, 0.5), (0, 0), (420, 420)), [image(rgba(1, 1, 1), raycast=False)])]),
+            ui("name", rect((0, 1), (540, -100), (700, 100), pivot=(0, 1)), [text("", 80, gold, "MiddleLeft")]),
+            ui("description", rect((0, 1), (540, -205), (700, 170), pivot=(0, 1)), [text("", 34, rgba(1, 1, 1), "UpperLeft")]),
+            ui("stats", rect((0, 1), (540, -390), (700, 320), pivot=(0, 1)), [text("", 30, rgba(0.75, 0.9, 1.0), "UpperLeft")]),
+            text_button("CloseButton", "FIGHT ON", rect((0.5, 0), (0, 30), (420, 100), pivot=(0.5, 0)),
+                        "/Spawner:Spawner", "closeNewEnemyPopup", color=rgba(0.85, 0.45, 0.1, 0.95)),
+        ]),
+    ])
+
+
+def new_enemy_button():
+    """The button that announces a new walker; Spawner.NewEnemy fills its picture and its popup."""
+    return {"object": ui("NewEnemyButton", rect((0, 1), (0, 0), (170, 200), pivot=(0, 1)),
+                         [image(rgba(1.0, 0.8, 0.35)), {"type": "NewEnemyPopup"},
+                          button("/NewEnemyButton:NewEnemyPopup", "openPopup")], [
+        ui("Character image", rect((0.5, 1), (0, -8), (154, 154), pivot=(0.5, 1)), [image(rgba(1, 1, 1), raycast=False)]),
+        ui("New label", rect((0.5, 0), (0, 2), (170, 40), pivot=(0.5, 0)), [text("NEW!", 32, rgba(0.1, 0.06, 0.02))]),
+    ])}
+
+
+def new_enemy_popup_animator():
+    grow = [(0, [0, 0, 1]), (0.2, [1.06, 1.06, 1]), (0.3, [1, 1, 1])]
+    return {
+        "parameters": [{"name": "visible", "type": "bool", "default": False}],
+        "layers": [{
+            "name": "Base Layer", "weight": 1, "defaultState": "Hidden",
+            "states": [
+                {"name": "Hidden", "clip": {"length": 0.2, "tracks": [scale_track("", [(0, [0, 0, 1])])]},
+                 "transitions": [{"destination": "Shown", "duration": 0,
+                                  "conditions": [{"parameter": "visible", "mode": "If"}]}]},
+                {"name": "Shown", "clip": {"length": 0.3, "tracks": [scale_track("", grow)]},
+                 "transitions": [{"destination": "Hidden", "duration": 0,
+                                  "conditions": [{"parameter": "visible", "mode": "IfNot"}]}]},
+            ]}]}
+
+
+def level_scene(number):
+    level = LEVELS[number - 1]
+    lane_headings = level["lanes"]
     g = "/GameInterface"
     ground = rgba(0.36, 0.52, 0.26)
     objs = []
@@ -554,7 +742,7 @@ def level_scene():
     # Ground, lanes and water.
     world = [mesh("Ground", "cube", ground, position=[40, -0.5, 0], scale=[340, 1, 300], layer="Ground",
                   collider={"type": "BoxCollider"})]
-    for i, h in enumerate(LANE_HEADINGS):
+    for i, h in enumerate(lane_headings):
         mid = lane_point(h, LANE_LENGTH / 2 + 3)
         mid[1] = 0.01
         world.append(mesh("Lane%d" % i, "cube", rgba(0.58, 0.47, 0.32), position=mid, rotation=[0, h, 0],
@@ -572,7 +760,11 @@ def level_scene():
     for i, (x, z, r) in enumerate(hills):
         world.append(mesh("Hill%d" % i, "sphere", rgba(0.3, 0.45, 0.25), position=[x, -r * 0.35, z],
                           scale=[r * 2.4, r, r * 2.4]))
-    for i, (x, z) in enumerate([(20, 12), (32, -14), (45, 15), (12, -12), (50, -12), (28, 16), (40, 4)]):
+    trees = [(20, 12), (32, -14), (45, 15), (12, -12), (50, -12), (28, 16), (40, 4)]
+    # None stands on a lane, where the walkers would go through it.
+    trees = [(x, z) for x, z in trees
+             if all(abs(x * math.cos(math.radians(h)) - z * math.sin(math.radians(h))) > 2.5 for h in lane_headings)]
+    for i, (x, z) in enumerate(trees):
         world.append(node("Tree%d" % i, position=[x, 0, z], children=[
             mesh("Trunk", "cylinder", rgba(0.4, 0.27, 0.15), position=[0, 1.0, 0], scale=[0.35, 1.0, 0.35]),
             mesh("Crown", "sphere", rgba(0.22, 0.42, 0.2), position=[0, 2.8, 0], scale=[2.2, 2.6, 2.2])]))
@@ -591,9 +783,9 @@ def level_scene():
     # Manager and spawner, turning towards the lane of the target; the archer's place and the camera
     # turn with them.
     spawn_points = [{"spawnPoint": "/Lanes/SpawnPoint%d" % i, "warning": "/Lanes/Warning%d" % i}
-                    for i in range(len(LANE_HEADINGS))]
+                    for i in range(len(lane_headings))]
     lanes = []
-    for i, h in enumerate(LANE_HEADINGS):
+    for i, h in enumerate(lane_headings):
         lanes.append(node("SpawnPoint%d" % i, position=lane_point(h, LANE_LENGTH), rotation=[0, h + 180, 0]))
         w = lane_point(h, 16.0)
         w[1] = 0.05
@@ -602,14 +794,26 @@ def level_scene():
                  shadows=False)]))
     # The lanes stay where they are while the spawner turns.
     objs.append(node("Lanes", children=lanes))
-    entries = [{"spawnPointIndex": lane, "enemyPrefab": "prefabs/tower/" + p, "delay": d} for lane, p, d in SPAWN_LIST]
+    entries = []
+    announced = set()
+    for lane, p, d in level["spawns"]:
+        entry = {"spawnPointIndex": lane, "enemyPrefab": "prefabs/tower/" + p, "delay": d}
+        if p in level["new"] and p not in announced:
+            announced.add(p)
+            e = ENEMIES[p]
+            kind = p[len("enemy_"):]
+            entry.update({"newEnemy": True, "bigImage": "enemy_%s_big" % kind, "smallImage": "enemy_%s_small" % kind,
+                          "name": e["name"].upper(), "description": e["text"]})
+        entries.append(entry)
+    next_scene = "IndraTower%d" % (number + 1) if number < len(LEVELS) else ""
     objs.append(node("Spawner", components=[
         {"type": "Manager", "data": "prefabs/tower/main_game_data:MainGameData", "tower": "/Tower",
          "towerFractured": "prefabs/tower/tower_fractured", "pauseImage": "", "resumeImage": "",
          "defeatPanel": "/Canvas/DefeatPanel", "victoryPanel": "/Canvas/VictoryPanel",
-         "button": "prefabs/tower/special_arrow_button", "nextLevelButtonIndex": 1},
+         "button": "prefabs/tower/special_arrow_button", "nextLevelButtonIndex": number, "nextScene": next_scene},
         {"type": "Spawner", "spawnpoints": spawn_points, "enemies": entries, "towerPosition": [0, 0, 0],
-         "startWait": 2.0, "showRangeWarning": True}],
+         "startWait": 2.0, "showRangeWarning": True, "newEnemyButton": "prefabs/tower/new_enemy_button",
+         "newEnemyPopupAnimator": "/Canvas/New enemy popup:Animator"}],
         children=[
             node("Character position", position=[1.6, 12.45, -0.22]),
             node("Main Camera", position=[-6.0, 18.0, -2.6], rotation=[19, 90, 0], components=[
@@ -630,10 +834,13 @@ def level_scene():
                    [image(rgba(0.1, 0.12, 0.18, 0.85)), button("/Spawner:Manager", "pauseGame")],
                    [ui("Bars", rect(stretch=True), [text("II", 56)])]),
                 ui("special arrow buttons", rect((0, 0), (60, 60), (600, 170), pivot=(0, 0))),
+                # The announcement of a new kind of walker, under the kills counter.
+                ui("new enemy buttons", rect((0, 1), (40, -150), (170, 200), pivot=(0, 1))),
                 ui("Hint", rect((0.5, 0), (0, 30), (1000, 60), pivot=(0.5, 0)),
                    [text("Drag up or down anywhere and let go to shoot", 30, rgba(1, 1, 1, 0.7))]),
             ]),
         ]),
+        new_enemy_popup(),
         ui("Skip text", rect((0.5, 0), (0, 80), (800, 70), pivot=(0.5, 0)), [text("Tap to skip", 44, rgba(1, 0.9, 0.6))]),
         ui("Pause screen", rect(stretch=True), [image(rgba(0, 0, 0, 0.6))], [
             ui("Title", rect((0.5, 0.5), (0, 220), (900, 140)), [text("PAUSED", 110, rgba(1, 0.8, 0.4))]),
@@ -731,12 +938,18 @@ def main():
         rgba(0.8, 0.9, 1.0, 0.9), burst=40, lifetime=0.8, speed=4, size=0.3, gravity=1.0, shape="Hemisphere", radius=0.6), 1.5))
     write("prefabs/tower/ice_shards.json", "A walker that died frozen.", ice_shards())
     for key in ENEMIES:
-        write("prefabs/tower/%s.json" % key, "Tower walker %s: head, chest and leg colliders named as the arrows expect." % ENEMIES[key][0],
+        write("prefabs/tower/%s.json" % key, "Tower walker %s: head, chest and leg colliders named as the arrows expect." % ENEMIES[key]["name"],
               enemy_prefab(key))
-        write("prefabs/tower/%s_ragdoll.json" % key, "The fallen %s." % ENEMIES[key][0], enemy_ragdoll(key))
+        write("prefabs/tower/%s_ragdoll.json" % key, "The fallen %s: hips, chest, head, legs and arms as bodies held by\njoints, posed as the walker was when it died." % ENEMIES[key]["name"],
+              enemy_ragdoll(key))
     write("prefabs/tower/special_arrow_button.json", "One special-arrow button: frame, icon button, recharge bar, deselect mark.", special_button())
     write("prefabs/tower/tower_fractured.json", "The tower after an enemy reached it.", tower_fractured())
-    write("scenes/indra_tower_1.json", "IndraTower, level 1: the tower at the head of a valley, four lanes, three waves.", level_scene())
+    write("animators/new_enemy_popup.json", "The new-enemy popup: hidden (scale 0) until \"visible\", when it springs open.",
+          new_enemy_popup_animator())
+    write("prefabs/tower/new_enemy_button.json", "The button announcing a new kind of walker; it opens the popup.", new_enemy_button())
+    for n, level in enumerate(LEVELS, 1):
+        write("scenes/indra_tower_%d.json" % n, "IndraTower, level %d: the tower at the head of a valley, %s." % (n, level["about"]),
+              level_scene(n))
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "game/tower/Enemy.h"
 #include "game/tower/FollowArrow.h"
 #include "game/tower/MainGameData.h"
+#include "game/tower/NewEnemyPopup.h"
 #include "game/tower/PlayerArcher.h"
 #include "game/tower/Spawner.h"
 #include "game/ui/MotionSettings.h"
@@ -56,6 +57,7 @@ void Manager::Reflect(TypeBuilder<Manager>& t) {
         .Field("button", &Manager::button)
         .Field("tutorial", &Manager::tutorial)
         .Field("nextLevelButtonIndex", &Manager::nextLevelButtonIndex)
+        .Field("nextScene", &Manager::nextScene)
         .Field("defeatPanelGroup", &Manager::defeatPanelGroup)
         .Field("victoryPanelGroup", &Manager::victoryPanelGroup)
         .Field("panelToFade", &Manager::panelToFade)
@@ -188,7 +190,8 @@ void Manager::Update() {
     pointer_.Poll();
     if (!tutorial) {
         if (spawnedLabel) spawnedLabel->set_text(std::to_string(enemyDeathCount));
-        if (fade && panelToFade) {
+        // Once a button has left, the panel no longer fades in: stopping time then would hold the load.
+        if (fade && panelToFade && !loading_) {
             if (panelToFade->alpha < 1.0f) {
                 panelToFade->alpha =
                     std::min(1.0f, panelToFade->alpha + Time::deltaTime * (data ? data->fadeSpeed : 1.0f));
@@ -271,6 +274,8 @@ Routine Manager::EndGameRoutine(bool victory) {
                 Instantiate(towerFractured.get(), tower->transform()->position(), Quaternion::identity());
             Destroy(tower.get());
         }
+        // A new-enemy announcement no longer matters.
+        for (NewEnemyPopup* popup : FindObjectsOfType<NewEnemyPopup>()) Destroy(popup->gameObject());
         const int number = PlayerPrefs::GetInt("selectedCharacter", 0);
         if (playerArcher) {
             if (data && number >= 0 && number < static_cast<int>(data->characters.size()) &&
@@ -329,9 +334,12 @@ void Manager::retry() {
     loadScene(CurrentBuildIndex());
 }
 void Manager::next() {
-    // The last level's next leads home: there is no level after it to open.
-    const int following = CurrentBuildIndex() + 1;
-    loadScene(following < SceneManager::sceneCountInBuildSettings() ? following : 1);
+    // The following level by its name, wherever it sits in the build list; the last level (or a
+    // name the build list does not hold) leads home.
+    const BuildEntry* following = nextScene.empty() ? nullptr : SceneManager::FindBuildEntry(nextScene);
+    if (!nextScene.empty() && !following)
+        Debug::LogWarning("Next level " + nextScene + " is not in the build list");
+    loadScene(following ? following->index : 1);
 }
 
 void Manager::loadScene(int sceneIndex) {

@@ -44,6 +44,7 @@ class Manager : public velkor::Component {
     velkor::Ref<velkor::GameObject> button;  // template of a special-arrow button
     bool tutorial = false;
     int nextLevelButtonIndex = 1;  // the menu level button a victory unlocks ("Level" + index)
+    std::string nextScene;         // build name of the level `next` opens; empty: the last, next goes home
 
     // Found when first active.
     velkor::Ref<velkor::CanvasGroup> defeatPanelGroup;

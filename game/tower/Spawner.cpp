@@ -5,10 +5,13 @@
 #include "game/tower/Enemy.h"
 #include "game/tower/MainGameData.h"
 #include "game/tower/Manager.h"
+#include "game/tower/NewEnemyPopup.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
+#include "platform/ui/Image.h"
 
 using namespace velkor;
 
@@ -22,13 +25,17 @@ void Spawner::Reflect(TypeBuilder<Spawner>& t) {
         .Field("towerPosition", &Spawner::towerPosition)
         .Field("startWait", &Spawner::startWait)
         .Field("showRangeWarning", &Spawner::showRangeWarning)
+        .Field("newEnemyButton", &Spawner::newEnemyButton)
+        .Field("newEnemyPopupAnimator", &Spawner::newEnemyPopupAnimator)
         .Field("targetEnemy", &Spawner::targetEnemy)
         .Field("targetRotation", &Spawner::targetRotation)
         .Property("sentCount", &Spawner::sentCount)
         .Property("everyEntrySent", &Spawner::everyEntrySent)
         .Property("targetDistance", &Spawner::targetDistance)
         .Method("Spawn", &Spawner::Spawn)
-        .Method("updateRangeWarning", &Spawner::updateRangeWarning);
+        .Method("updateRangeWarning", &Spawner::updateRangeWarning)
+        .Method("NewEnemy", &Spawner::NewEnemy)
+        .Method("closeNewEnemyPopup", &Spawner::closeNewEnemyPopup);
 }
 
 float Spawner::targetDistance() const {
@@ -70,6 +77,35 @@ void Spawner::Spawn(int i) {
     e->spawnPoint = entry.spawnPointIndex;
     e->spawnerIndex = i;
     e->lastEnemy = i == static_cast<int>(enemies.size()) - 1;
+    if (entry.newEnemy) NewEnemy(i);
+}
+
+void Spawner::NewEnemy(int i) {
+    if (i < 0 || i >= static_cast<int>(enemies.size())) return;
+    const enemy& entry = enemies[static_cast<size_t>(i)];
+    GameObject* holder = GameObject::Find("new enemy buttons");
+    if (!holder || !newEnemyButton) {
+        Debug::LogWarning("New enemy button or its holder missing");
+        return;
+    }
+    // Only the newest announcement stays.
+    for (Transform* c : holder->transform()->children()) Destroy(c->gameObject());
+    GameObject* button = Instantiate(newEnemyButton.get(), holder->transform(), false);
+    if (!button) return;
+    if (Transform* picture = button->transform()->Find("Character image"))
+        if (auto* image = picture->GetComponent<Image>()) image->sprite = entry.smallImage;
+    if (auto* popup = button->GetComponent<NewEnemyPopup>()) {
+        popup->bigImage = entry.bigImage;
+        popup->enemyName = entry.name;
+        popup->description = entry.description;
+        popup->popupAnimator = newEnemyPopupAnimator;
+        popup->enemy = entry.enemyPrefab ? entry.enemyPrefab->GetComponent<::Enemy>() : nullptr;
+    }
+}
+
+void Spawner::closeNewEnemyPopup() {
+    Time::timeScale = 1.0f;
+    if (newEnemyPopupAnimator) newEnemyPopupAnimator->SetBool("visible", false);
 }
 
 void Spawner::Update() {

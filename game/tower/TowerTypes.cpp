@@ -11,6 +11,7 @@
 #include "game/tower/MainGameData.h"
 #include "game/tower/MainMenu.h"
 #include "game/tower/Manager.h"
+#include "game/tower/NewEnemyPopup.h"
 #include "game/tower/PlaceOnGround.h"
 #include "game/tower/PlayerArcher.h"
 #include "game/tower/Ragdoll.h"
@@ -26,6 +27,7 @@ void RegisterTowerTypes() {
     TypeRegistry::Register<Manager>("Manager");
     TypeRegistry::Register<ArcheryStars>("ArcheryStars");
     TypeRegistry::Register<Spawner>("Spawner");
+    TypeRegistry::Register<NewEnemyPopup>("NewEnemyPopup");
     TypeRegistry::Register<PlayerArcher>("PlayerArcher");
     TypeRegistry::Register<::Arrow>("TowerArrow");
     TypeRegistry::Register<::Enemy>("TowerEnemy");

@@ -5,7 +5,10 @@
 #include "platform/core/Reflection.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/ConstantForce.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -40,6 +43,9 @@ void RegisterPhysicsTypes() {
     TypeRegistry::Register<MeshCollider, Collider>("MeshCollider");
     TypeRegistry::Register<Rigidbody>("Rigidbody");
     TypeRegistry::Register<ConstantForce>("ConstantForce");
+    TypeRegistry::Register<Joint>("Joint");
+    TypeRegistry::Register<CharacterJoint, Joint>("CharacterJoint");
+    TypeRegistry::Register<HingeJoint, Joint>("HingeJoint");
     RegisterPhysicsStatics();
 }
 

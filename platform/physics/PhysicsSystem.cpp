@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/ConstantForce.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -60,6 +61,7 @@ struct PhysicsSystem::State {
     std::unordered_map<uint64_t, Collider*> colliders;  // shape user data -> live collider
     std::unordered_set<Rigidbody*> rigidbodies;         // every rigidbody that points at this system
     std::vector<ConstantForce*> constantForces;
+    std::vector<Joint*> joints;  // enabled joints, in the order they were enabled
     uint64_t nextSerial = 1;
     std::vector<Collider*> rehome;  // scratch
 
@@ -248,6 +250,23 @@ struct PhysicsSystem::State {
         }
     }
 
+    // Makes the world joint of every enabled joint whose two bodies exist and that has none.
+    void ConnectJoints() {
+        for (Joint* j : joints) {
+            if (world.IsValid(j->joint_)) continue;
+            Rigidbody* own = j->GetComponent<Rigidbody>();
+            Rigidbody* other = j->connectedBody.get();
+            if (!own || !other || own == other || !own->body_ || !other->body_) continue;
+            physics::JointDesc d;
+            j->Describe(d);
+            d.bodyA = own->body_->id;
+            d.bodyB = other->body_->id;
+            d.frameA = j->frame_;
+            d.frameB = j->connectedFrame_;
+            j->joint_ = world.CreateJoint(d);
+        }
+    }
+
     void WriteBack() {
         for (auto& owned : bodies) {
             PhysicsBody& b = *owned;
@@ -382,6 +401,7 @@ PhysicsSystem::~PhysicsSystem() {
         rb->body_ = nullptr;
     }
     for (ConstantForce* cf : state_->constantForces) cf->system_ = nullptr;
+    for (Joint* j : state_->joints) j->system_ = nullptr;
 }
 
 PhysicsSystem& PhysicsSystem::Get() {
@@ -444,6 +464,7 @@ void PhysicsSystem::SyncTransforms() {
         // built from the current pose.
     }
     s.PushConstantForces();
+    if (!s.joints.empty()) s.ConnectJoints();
 }
 
 void PhysicsSystem::SyncSettings(PhysicsBody& b) {
@@ -527,6 +548,23 @@ void PhysicsSystem::Forget(Rigidbody* rb) {
     Disable(rb);
     state_->rigidbodies.erase(rb);
     rb->system_ = nullptr;
+}
+
+void PhysicsSystem::Enable(Joint* j) {
+    j->system_ = this;
+    if (std::find(state_->joints.begin(), state_->joints.end(), j) == state_->joints.end())
+        state_->joints.push_back(j);
+}
+
+void PhysicsSystem::Disable(Joint* j) {
+    std::erase(state_->joints, j);
+    state_->world.DestroyJoint(j->joint_);
+    j->joint_ = {};
+}
+
+void PhysicsSystem::Forget(Joint* j) {
+    Disable(j);
+    j->system_ = nullptr;
 }
 
 void PhysicsSystem::Enable(ConstantForce* cf) {

@@ -4,7 +4,8 @@
 //
 // Each fixed step (after the FixedUpdate pass):
 //   1. bodies and shapes are built for components enabled since the last step;
-//   2. transforms are pushed: static and kinematic bodies follow theirs, a dynamic body whose transform
+//   2. joints whose two bodies exist are made (again, after a body was rebuilt or re-enabled);
+//      transforms are pushed: static and kinematic bodies follow theirs, a dynamic body whose transform
 //      game code moved since the last write-back is teleported; changed collider and rigidbody fields
 //      are applied;
 //   3. the world steps;
@@ -30,6 +31,7 @@ namespace velkor {
 class Collider;
 class Rigidbody;
 class ConstantForce;
+class Joint;
 class Runtime;
 
 namespace physics {
@@ -85,6 +87,9 @@ class PhysicsSystem final : public FrameSystem {
     void Enable(ConstantForce* cf);
     void Disable(ConstantForce* cf);
     void Forget(ConstantForce* cf);
+    void Enable(Joint* j);
+    void Disable(Joint* j);
+    void Forget(Joint* j);
     // Applies the rigidbody's changed fields now (before a velocity or force call).
     void SyncSettings(detail::PhysicsBody& body);
 

@@ -36,6 +36,14 @@ struct ShapeId {
         default;  // NOLINT(modernize-use-nullptr): clang-tidy 14 misreads the defaulted comparison
 };
 
+struct JointId {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0 only for the null id
+
+    [[nodiscard]] constexpr bool IsNull() const noexcept { return generation == 0; }
+    constexpr bool operator==(const JointId&) const = default;
+};
+
 inline constexpr int kLayerCount = 32;
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
@@ -157,6 +165,32 @@ struct BodyDesc {
     AxisLocks freezeRotation;
 
     std::vector<ShapeDesc> shapes;  // created in this order; see PhysicsWorld::GetShapes
+};
+
+// A joint holds two bodies together at a point. Each body carries a frame (position and rotation in
+// the body's local frame, before scale); the solver keeps the two frames' origins together and limits
+// how far their axes may turn apart. The frames' x axis is the twist axis of a cone-twist joint and
+// the axis a hinge turns about.
+enum class JointType : uint8_t {
+    ConeTwist,  // a shoulder or hip: swings within a cone about x, twists about x within a limit
+    Hinge,      // an elbow or knee: turns about x only, between two angles
+};
+
+struct JointFrame {
+    Vector3 position{};
+    Quaternion rotation{};
+};
+
+struct JointDesc {
+    JointType type = JointType::ConeTwist;
+    BodyId bodyA, bodyB;
+    JointFrame frameA, frameB;
+    // Cone-twist: the cone's half angle and the twist's half range, in degrees.
+    float swingLimit = 45.0f;
+    float twistLimit = 20.0f;
+    // Hinge: the range of the angle of B's frame against A's about x, in degrees.
+    float minAngle = -90.0f;
+    float maxAngle = 90.0f;
 };
 
 // What a ray or overlap found.

@@ -120,9 +120,20 @@ struct BodyRec {
     uint32_t dynamicIndex = kNone;  // position in State::dynamicBodies
 };
 
+struct JointRec {
+    uint32_t generation = 1;
+    bool alive = false;
+    JointDesc desc;
+    std::unique_ptr<btTypedConstraint> constraint;  // in the world while both bodies are
+    const btRigidBody* builtA = nullptr;            // the Bullet bodies and centres it was built for
+    const btRigidBody* builtB = nullptr;
+    Vector3 builtComA{}, builtComB{};
+};
+
 }  // namespace detail
 
 using detail::BodyRec;
+using detail::JointRec;
 using detail::ShapeRec;
 
 struct PhysicsWorld::State {
@@ -150,6 +161,9 @@ struct PhysicsWorld::State {
     std::vector<ShapeRec> shapes;
     std::vector<uint32_t> freeShapes;
     std::vector<uint32_t> dynamicBodies;  // enabled dynamic bodies, for the per-step passes
+    std::vector<JointRec> joints;
+    std::vector<uint32_t> freeJoints;
+    size_t jointCount = 0;
     size_t bodyCount = 0;
     uint32_t layerMatrix[kLayerCount];
     Vector3 gravity{0.0f, -9.81f, 0.0f};
@@ -182,6 +196,7 @@ struct PhysicsWorld::State {
 
     ~State() {
         // Bullet objects must leave the world before the shapes they point at go away.
+        for (JointRec& j : joints) DropConstraint(j);
         for (BodyRec& b : bodies)
             if (b.alive) RemoveFromWorld(b);
     }
@@ -229,7 +244,77 @@ struct PhysicsWorld::State {
 
     // The world's membership.
 
+    // Joints.
+
+    void DropConstraint(JointRec& j) {
+        if (j.constraint) world->removeConstraint(j.constraint.get());
+        j.constraint.reset();
+        j.builtA = j.builtB = nullptr;
+    }
+
+    // A body leaving the world (or being rebuilt) takes its joints' constraints with it; the next Step
+    // makes them again for the body as it is then.
+    void DropConstraintsOf(const BodyRec& b) {
+        const auto slot = static_cast<uint32_t>(&b - bodies.data());
+        for (JointRec& j : joints)
+            if (j.alive && j.constraint && (j.desc.bodyA.index == slot || j.desc.bodyB.index == slot))
+                DropConstraint(j);
+    }
+
+    static btTransform FrameInRigid(const JointFrame& f, const BodyRec& b) {
+        // The Bullet body's origin sits at comOffset in the body frame, with the same axes.
+        return MakeTransform(f.position - b.comOffset, f.rotation);
+    }
+
+    // How much of a joint's positional error the solver corrects in one step (the world's default is
+    // 0.2): a swinging limb would otherwise stretch its joint by a tenth of its length. And the
+    // same for a cone's limit (Bullet's default 0.3), so a limb held out sags no farther than it.
+    static constexpr float kJointErp = 0.8f;
+    static constexpr float kJointLimitBias = 0.6f;
+
+    // Builds or drops each joint's constraint to match its bodies, before the solver runs.
+    void SyncJoints() {
+        for (JointRec& j : joints) {
+            if (!j.alive) continue;
+            const BodyRec* a = Body(j.desc.bodyA);
+            const BodyRec* b = Body(j.desc.bodyB);
+            const bool usable = a && b && a->rigid && b->rigid && a->rigidInWorld && b->rigidInWorld &&
+                                (a->type == BodyType::Dynamic || b->type == BodyType::Dynamic);
+            const bool current = usable && j.constraint && j.builtA == a->rigid.get() &&
+                                 j.builtB == b->rigid.get() && j.builtComA == a->comOffset &&
+                                 j.builtComB == b->comOffset;
+            if (current) continue;
+            DropConstraint(j);
+            if (!usable) continue;
+            btRigidBody& ra = *a->rigid;
+            btRigidBody& rb = *b->rigid;
+            const btTransform fa = FrameInRigid(j.desc.frameA, *a);
+            const btTransform fb = FrameInRigid(j.desc.frameB, *b);
+            const float deg = static_cast<float>(SIMD_PI) / 180.0f;
+            if (j.desc.type == JointType::Hinge) {
+                // Bullet's hinge turns about the frames' z axis; ours about x.
+                const btTransform xToZ(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI));
+                auto hinge = std::make_unique<btHingeConstraint>(ra, rb, fa * xToZ, fb * xToZ, false);
+                hinge->setLimit(j.desc.minAngle * deg, j.desc.maxAngle * deg);
+                hinge->setParam(BT_CONSTRAINT_ERP, kJointErp);
+                j.constraint = std::move(hinge);
+            } else {
+                auto cone = std::make_unique<btConeTwistConstraint>(ra, rb, fa, fb);
+                const float swing = std::max(j.desc.swingLimit, 0.0f) * deg;
+                cone->setLimit(swing, swing, std::max(j.desc.twistLimit, 0.0f) * deg, 1.0f, kJointLimitBias);
+                for (int axis = 0; axis < 3; ++axis) cone->setParam(BT_CONSTRAINT_ERP, kJointErp, axis);
+                j.constraint = std::move(cone);
+            }
+            world->addConstraint(j.constraint.get(), true);
+            j.builtA = a->rigid.get();
+            j.builtB = b->rigid.get();
+            j.builtComA = a->comOffset;
+            j.builtComB = b->comOffset;
+        }
+    }
+
     void RemoveFromWorld(BodyRec& b) {
+        DropConstraintsOf(b);
         if (b.rigid && b.rigidInWorld) world->removeRigidBody(b.rigid.get());
         b.rigidInWorld = false;
         for (ShapeId id : b.shapes) {
@@ -743,6 +828,10 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     BodyRec* b = s.Body(id);
     if (b == nullptr) return;
     s.RemoveFromWorld(*b);
+    for (uint32_t j = 0; j < s.joints.size(); ++j) {
+        const JointRec& rec = s.joints[j];
+        if (rec.alive && (rec.desc.bodyA == id || rec.desc.bodyB == id)) DestroyJoint({j, rec.generation});
+    }
     for (ShapeId sid : b->shapes) {
         ShapeRec& sh = s.shapes[sid.index];
         sh.object.reset();
@@ -1164,6 +1253,70 @@ uint64_t PhysicsWorld::GetShapeUserData(ShapeId id) const {
     return sh != nullptr ? sh->desc.userData : 0;
 }
 
+// Joints.
+
+JointId PhysicsWorld::CreateJoint(const JointDesc& desc) {
+    State& s = *state_;
+    if (!s.Body(desc.bodyA) || !s.Body(desc.bodyB) || desc.bodyA == desc.bodyB) {
+        s.Log("CreateJoint: needs two different live bodies");
+        return {};
+    }
+    uint32_t slot;
+    if (!s.freeJoints.empty()) {
+        // The lowest free slot, so the solving order follows the order of creation.
+        auto it = std::min_element(s.freeJoints.begin(), s.freeJoints.end());
+        slot = *it;
+        s.freeJoints.erase(it);
+    } else {
+        slot = static_cast<uint32_t>(s.joints.size());
+        s.joints.emplace_back();
+    }
+    JointRec& j = s.joints[slot];
+    j.alive = true;
+    j.desc = desc;
+    j.desc.frameA.rotation = desc.frameA.rotation.normalized();
+    j.desc.frameB.rotation = desc.frameB.rotation.normalized();
+    ++s.jointCount;
+    return {slot, j.generation};
+}
+
+void PhysicsWorld::DestroyJoint(JointId id) {
+    State& s = *state_;
+    if (id.index >= s.joints.size()) return;
+    JointRec& j = s.joints[id.index];
+    if (!j.alive || j.generation != id.generation) return;
+    s.DropConstraint(j);
+    j.alive = false;
+    j.desc = {};
+    BumpGeneration(j.generation);
+    s.freeJoints.push_back(id.index);
+    --s.jointCount;
+}
+
+bool PhysicsWorld::IsValid(JointId id) const {
+    const State& s = *state_;
+    return id.index < s.joints.size() && s.joints[id.index].alive &&
+           s.joints[id.index].generation == id.generation;
+}
+
+size_t PhysicsWorld::JointCount() const {
+    return state_->jointCount;
+}
+
+Vector3 PhysicsWorld::GetJointAnchorA(JointId id) const {
+    if (!IsValid(id)) return {};
+    const JointDesc& d = state_->joints[id.index].desc;
+    const Pose p = GetPose(d.bodyA);
+    return p.position + p.rotation * d.frameA.position;
+}
+
+Vector3 PhysicsWorld::GetJointAnchorB(JointId id) const {
+    if (!IsValid(id)) return {};
+    const JointDesc& d = state_->joints[id.index].desc;
+    const Pose p = GetPose(d.bodyB);
+    return p.position + p.rotation * d.frameB.position;
+}
+
 // Simulation.
 
 void PhysicsWorld::Step(float dt) {
@@ -1194,6 +1347,8 @@ void PhysicsWorld::Step(float dt) {
             b.pendingAngularAcceleration = {};
         }
     }
+
+    if (s.jointCount > 0) s.SyncJoints();
 
     // Exactly one step of dt: a zero substep count makes Bullet take the given step as it is.
     s.world->stepSimulation(dt, 0, dt);

@@ -118,6 +118,17 @@ class PhysicsWorld {
     void WakeUp(BodyId body);
     [[nodiscard]] bool IsSleeping(BodyId body) const;
 
+    // Joints between two bodies. A joint works while both bodies are enabled and at least one is
+    // dynamic; the two bodies never collide with each other while it holds them. Destroying either
+    // body destroys its joints. Joints are solved in the order they were created.
+    JointId CreateJoint(const JointDesc& desc);
+    void DestroyJoint(JointId joint);
+    [[nodiscard]] bool IsValid(JointId joint) const;
+    [[nodiscard]] size_t JointCount() const;
+    // Where the joint's point is on each body, in world space (they drift apart under strain).
+    [[nodiscard]] Vector3 GetJointAnchorA(JointId joint) const;
+    [[nodiscard]] Vector3 GetJointAnchorB(JointId joint) const;
+
     // Shapes. AddShape returns a null id for a stale body.
     ShapeId AddShape(BodyId body, const ShapeDesc& desc);
     void RemoveShape(ShapeId shape);

@@ -38,7 +38,7 @@ TEST_F(ShippedContent, EveryPrefabLoads) {
 }
 
 TEST_F(ShippedContent, EveryBuildSceneLoadsAndRunsAFrame) {
-    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 10);
+    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 14);
     for (const BuildEntry& entry : SceneManager::BuildList()) {
         try {
             Scene* s = SceneManager::LoadSceneNow(entry);

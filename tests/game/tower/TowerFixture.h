@@ -1,7 +1,7 @@
 #pragma once
-// The first IndraTower level as it ships, loaded headless, for the tower tests: the Manager and its
-// settings can be changed after the load and before the first frame (the settings are this
-// runtime's own copy of the asset). A few builders make bare targets and enemies for the arrow tests.
+// An IndraTower level as it ships (the first unless told), loaded headless, for the tower tests: the Manager
+// and its settings can be changed after the load and before the first frame (the settings are this runtime's
+// own copy of the asset). A few builders make bare targets and enemies for the arrow tests.
 
 #include <gtest/gtest.h>
 
@@ -50,10 +50,10 @@ class TowerLevel : public ::testing::Test {
         AssetDatabase::SetRoot("assets");
     }
 
-    // Loads the level; nothing of it has run a frame yet.
-    void Load(int selectedCharacter = 0) {
+    // Loads the level (by its build name); nothing of it has run a frame yet.
+    void Load(int selectedCharacter = 0, const char* level = "IndraTower1") {
         PlayerPrefs::SetInt("selectedCharacter", selectedCharacter);
-        const BuildEntry* entry = SceneManager::FindBuildEntry("IndraTower1");
+        const BuildEntry* entry = SceneManager::FindBuildEntry(level);
         ASSERT_NE(entry, nullptr);
         SceneManager::LoadSceneNow(*entry);
         manager = rt.FindObjectOfType<Manager>();
