@@ -48,7 +48,7 @@ play_one() {
     echo "seed $seed ($profile) failed: $(tail -1 "$out/raw/$profile-$seed.err")" >&2
     return 1
   fi
-  grep '^{.*"runList"' "$out/raw/$profile-$seed.out" >"$out/raw/$profile-$seed.json"
+  grep '^{.*"\(runList\|highestLevel\)"' "$out/raw/$profile-$seed.out" >"$out/raw/$profile-$seed.json"
 }
 export -f play_one
 
@@ -66,7 +66,7 @@ run_profile up6 --upgrades 6
 # The tower bot, when this build has one: a session on the tower reports the levels it reached.
 tower=no
 if "$velkor" --headless --seed 1 --autoplay 1 --scene IndraTower >"$out/raw/tower-probe.out" 2>&1 &&
-  grep -q '"towerLevel\|"levels' "$out/raw/tower-probe.out"; then
+  grep -q '"highestLevel"' "$out/raw/tower-probe.out"; then
   tower=yes
   run_profile tower --scene IndraTower
 else
@@ -100,13 +100,15 @@ wall=$(($(date +%s) - start))
 } >"$out/runs.csv"
 if [ "$tower" = yes ]; then
   {
-    echo "seed,summary"
+    echo "seed,levels_won,levels_lost,highest_level,kills,head_kills,chest_kills,leg_kills,coins_earned,characters_bought,game_seconds"
     for f in "$out"/raw/tower-*.json; do
       [ -e "$f" ] || continue
       n=$(basename "$f" .json)
-      echo "${n##*-},\"$(sed 's/"/""/g' "$f")\""
+      [ "${n##*-}" = probe ] && continue
+      jq -r --arg s "${n##*-}" '[($s | tonumber), .levelsWon, .levelsLost, .highestLevel, .kills, .headKills,
+        .chestKills, .legKills, .coinsEarned, .charactersBought, .gameTime] | @csv' "$f"
     done
-  } >"$out/tower.csv"
+  } | sort -t, -k1,1n >"$out/tower.csv"
 fi
 
 # The plots: gnuplot reads the CSV files (the profile column as a string, rows split by profile).
@@ -140,7 +142,21 @@ plot boss_kills_per_minute.png "Boss kills per minute of play, per session" "bos
 plot rudra_per_run.png "Rudra earned per run, in the order played (runs cut by the session's end earn none)" "Rudra" \
   '(strcol(1) eq "%s" ? ($0 + 1) : NaN):8' runs
 if [ "$tower" = yes ]; then
-  echo "Tower summaries: $out/tower.csv (levels reached)"
+  gnuplot <<GNUPLOT
+set terminal pngcairo size 1000,560 noenhanced font "DejaVu Sans,11"
+set output "$out/tower_levels.png"
+set datafile separator ","
+set title "Tower mode: the highest level reached and the levels won and lost, per seed"
+set xlabel "seed"
+set ylabel "levels"
+set yrange [0:*]
+set grid ytics
+set key outside right top
+plot "$out/tower.csv" every ::1 using 1:4 with points pt 7 ps 1.4 title "highest level", \
+     "$out/tower.csv" every ::1 using 1:2 with points pt 5 ps 1.2 title "levels won", \
+     "$out/tower.csv" every ::1 using 1:3 with points pt 9 ps 1.2 title "levels lost"
+GNUPLOT
+  echo "Tower summaries: $out/tower.csv, plot: $out/tower_levels.png"
 fi
 
 # The figures docs/balance.md quotes.

@@ -35,7 +35,7 @@ ACCENT = rgba(0.85, 0.45, 0.1, 0.95)
 # The most of the player's interface scale each canvas takes (Canvas.maxUserScale): as much as leaves
 # every element clear of the others at 1280x720 (tests/game/content/UiScaleLayoutTest.cpp).
 MENU_MAX_SCALE = 1.0
-TUTORIAL_MAX_SCALE = 1.35
+TUTORIAL_MAX_SCALE = 1.25
 
 
 def write(path, comment, data):

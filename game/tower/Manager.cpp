@@ -317,7 +317,10 @@ void Manager::pauseGame() {
     if (gameEnded) return;
     Image* icon = pauseButton ? pauseButton->GetComponent<Image>() : nullptr;
     if (Time::timeScale == 0.0f) {
-        Time::timeScale = 1.0f;
+        // Resuming under the new-enemy popup would run the game behind it: only its close button
+        // starts the game again.
+        const Spawner* s = spawner();
+        if (!s || !s->newEnemyPopupOpen()) Time::timeScale = 1.0f;
         Show(pausePanel, false);
         if (icon) icon->sprite = pauseImage;
     } else {

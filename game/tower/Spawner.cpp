@@ -108,6 +108,10 @@ void Spawner::closeNewEnemyPopup() {
     if (newEnemyPopupAnimator) newEnemyPopupAnimator->SetBool("visible", false);
 }
 
+bool Spawner::newEnemyPopupOpen() const {
+    return newEnemyPopupAnimator && newEnemyPopupAnimator->GetBool("visible");
+}
+
 void Spawner::Update() {
     GetTargetEnemy();
     AssignTargetRotation();

@@ -39,6 +39,8 @@ class Spawner : public velkor::Component {
     void updateRangeWarning(int targetWarning);
     void NewEnemy(int i);
     void closeNewEnemyPopup();
+    // Whether the new-enemy popup is up (coming in or open): the game stays stopped under it.
+    [[nodiscard]] bool newEnemyPopupOpen() const;
 
     // Every entry has been spawned at least once.
     [[nodiscard]] bool everyEntrySent() const { return sentCount_ >= static_cast<int>(enemies.size()); }

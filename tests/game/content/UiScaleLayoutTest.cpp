@@ -268,8 +268,8 @@ TEST_F(UiScaleLayout, EveryScreenOfEverySceneFitsAtBothExtremes) {
     for (const char* expected :
          {"IntoTheDark/Canvas/Play", "IntoTheDark/Canvas/Shop", "MayaMahal/Canvas/Play",
           "IntoTheDark/Canvas/Home/Settings/Panel", "IntoTheDark/Canvas/Home/Settings/Controls/Panel",
-          "IndraTower/Canvas", "IndraTower1/Canvas/GameInterface", "Home/Canvas",
-          "Training/TrainingCanvas/Training"}) {
+          "IndraTower/Canvas/Character selection", "tutorial/Canvas", "IndraTower1/Canvas/GameInterface",
+          "Home/Canvas", "Training/TrainingCanvas/Training"}) {
         EXPECT_NE(std::find(views.begin(), views.end(), expected), views.end()) << expected;
     }
     std::ostringstream all;

@@ -235,6 +235,27 @@ TEST_F(TowerSpawner, ThePopupStopsTheGameUntilItIsClosed) {
     EXPECT_GT(Vector3::Distance(walker->transform()->position(), at), 2.0f) << "not running again";
 }
 
+// Pausing and resuming while the popup is up leaves the game stopped under it; its close button
+// alone starts the game again.
+TEST_F(TowerSpawner, ResumingFromPauseUnderThePopupKeepsTheGameStopped) {
+    spawner->Spawn(0);
+    Frames(1);
+    ASSERT_EQ(Announcements().size(), 1u);
+    Click(Announcements()[0]);
+    Seconds(1.1f);
+    ASSERT_EQ(Time::timeScale, 0.0f);
+    manager->pauseGame();
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    manager->pauseGame();
+    EXPECT_EQ(Time::timeScale, 0.0f) << "resumed behind the popup";
+    Click(GameObject::Find("CloseButton"));
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    manager->pauseGame();
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    manager->pauseGame();
+    EXPECT_EQ(Time::timeScale, 1.0f) << "pause no longer resumes once the popup is closed";
+}
+
 // A defeat takes the announcement away with it.
 TEST_F(TowerSpawner, ADefeatRemovesTheAnnouncement) {
     spawner->Spawn(0);
