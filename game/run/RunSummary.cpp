@@ -1,9 +1,9 @@
 #include "game/run/RunSummary.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <variant>
 
 #include "game/player/Player.h"
@@ -47,7 +47,10 @@ std::string RunSummary::SaveDigest(const velkor::SaveStore& store) {
         } else if (const float* x = std::get_if<float>(&*v)) {
             // The bits, not a printed approximation: any change of the value changes the digest.
             f.Add("f");
-            f.Add(std::to_string(std::bit_cast<std::uint32_t>(*x)));
+            // (memcpy rather than std::bit_cast, which the browser build's library lacks).
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, x, sizeof bits);
+            f.Add(std::to_string(bits));
         } else {
             f.Add("s");
             f.Add(std::get<std::string>(*v));
