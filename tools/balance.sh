@@ -183,4 +183,17 @@ awk -F, -v wall="$wall" -v seeds="$seeds" -v minutes="$minutes" '
         runs[p] ? rudra[p] / runs[p] : 0
     }
   }' "$out/sessions.csv" "$out/runs.csv" | tee "$out/report.txt"
+if [ "$tower" = yes ]; then
+  awk -F, 'NR == 1 { next }
+    { n++; won += $2; lost += $3; kills += $5; head += $6; bought += $10
+      if (n == 1 || $4 < low) low = $4
+      if ($4 > high) high = $4
+      if ($3 > 0) losing++ }
+    END {
+      printf "tower: sessions %d, highest level reached %d to %d, levels won %d and lost %d (%d sessions with a loss), ",
+        n, low, high, won, lost, losing
+      printf "kills per session %.1f (%.0f %% head shots), archers bought per session %.1f\n",
+        n ? kills / n : 0, kills ? 100 * head / kills : 0, n ? bought / n : 0
+    }' "$out/tower.csv" | tee -a "$out/report.txt"
+fi
 echo "CSV and plots: $out/"
