@@ -1,6 +1,7 @@
 #include "game/tower/NewEnemyPopup.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "game/tower/Enemy.h"
 #include "platform/anim/Animator.h"
@@ -15,10 +16,15 @@ namespace {
 constexpr float kStopDelay = 1.0f;  // game seconds between opening and stopping, for the panel to come in
 
 // Plain decimal text: 3 for 3, 3.2 for 3.2f, never 3.2000000476837158.
+// The fewest significant digits that read back as the same float (std::to_chars of a float
+// would do it, but the browser build's library has no floating-point to_chars).
 std::string Plain(float v) {
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return buf;
 }
 
 template <typename T>
