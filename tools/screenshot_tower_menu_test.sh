@@ -16,8 +16,7 @@ status=0
 # Karna's red robe; level button 1 (open, orange); the green buy button left of its label.
 "$check" "$menu" --colour-present 191,38,38 --present-share 0.001 \
   --colour-in 0.58,0.37,0.63,0.45,217,115,25 --colour-in 0.30,0.81,0.32,0.87,41,115,51 || status=1
-# Arjun's orange robe on the tower; the hand right of the target, in the strip its finger or its fist
-# covers wherever it is on its drag (a loaded machine's frames land on a different moment of it).
+# Arjun's orange robe on the tower; the hand's fist right of the target, at the bottom of the drag.
 "$check" "$tutorial" --colour-present 242,153,38 --present-share 0.0005 \
-  --colour-in 0.645,0.625,0.655,0.655,250,225,200 || status=1
+  --colour-in 0.64,0.68,0.665,0.73,250,225,200 || status=1
 exit "$status"
