@@ -5,40 +5,17 @@
 tools/make_tower_level.py dresses them; run this again after changing a look. Standard library only.
 """
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_hud_textures import write_png  # noqa: E402
+from make_reward_icons import polygon, rect  # noqa: E402
 
 SS = 2  # samples per pixel along each axis
 
 
 def ellipse(cx, cy, rx, ry):
     return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
-
-
-def rect(x0, y0, x1, y1, radius=0.0):
-    def inside(x, y):
-        if not (x0 <= x <= x1 and y0 <= y <= y1):
-            return False
-        if radius <= 0:
-            return True
-        cx = min(max(x, x0 + radius), x1 - radius)
-        cy = min(max(y, y0 + radius), y1 - radius)
-        return (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius
-    return inside
-
-
-def polygon(points):
-    def inside(x, y):
-        hit = False
-        n = len(points)
-        for i in range(n):
-            xa, ya = points[i]
-            xb, yb = points[(i + 1) % n]
-            if (ya > y) != (yb > y) and x < (xb - xa) * (y - ya) / (yb - ya) + xa:
-                hit = not hit
-        return hit
-    return inside
 
 
 def c8(rgb):
@@ -121,26 +98,13 @@ def render(shapes, size):
     return rows
 
 
-def write_png(path, rows, size):
-    raw = b"".join(b"\x00" + r for r in rows)
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
-
-
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets", "ui")
     os.makedirs(out, exist_ok=True)
     for kind in LOOKS:
         shapes = shapes_for(kind)
         for suffix, size in (("big", 256), ("small", 128)):
-            write_png(os.path.join(out, "enemy_%s_%s.png" % (kind, suffix)), render(shapes, size), size)
+            write_png(os.path.join(out, "enemy_%s_%s.png" % (kind, suffix)), size, render(shapes, size))
 
 
 if __name__ == "__main__":

@@ -14,13 +14,13 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 
-def write(path, comment, data):
+def write(path, comment, data, by="tools/make_tower_level.py"):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as f:
         for line in comment.strip().splitlines():
             f.write("// " + line + "\n")
-        f.write("// Written by tools/make_tower_level.py.\n")
+        f.write("// Written by %s.\n" % by)
         json.dump(data, f, indent=2)
         f.write("\n")
 

@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_hud_textures as tex  # noqa: E402
+import make_tower_level as level  # noqa: E402
 from make_tower_level import (ROOT, rgba, mesh, node, rect, ui, image, text, music_and_sound,  # noqa: E402
                               CHARACTERS)
 import json  # noqa: E402
@@ -39,14 +40,7 @@ TUTORIAL_MAX_SCALE = 1.25
 
 
 def write(path, comment, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        for line in comment.strip().splitlines():
-            f.write("// " + line + "\n")
-        f.write("// Written by tools/make_tower_menu.py.\n")
-        json.dump(data, f, indent=2)
-        f.write("\n")
+    level.write(path, comment, data, by="tools/make_tower_menu.py")
 
 
 def bound_button(target, method, args=None, disabled=rgba(0.4, 0.4, 0.45, 1)):
