@@ -20,8 +20,8 @@ screenshot_play "$script"
 status=0
 # Boxes are fractions of the picture from its top-left corner (1920 x 1080 layout).
 "$check" "$play" --colour-present 56,217,77 --tolerance 30 --present-share 0.0003 \
-  --colour-in 0.164,0.71,0.18,0.735,140,142,156 \
-  --text-in 0.965,0.35,1.0,0.415 || status=1
+  --colour-in 0.112,0.785,0.128,0.81,140,142,156 \
+  --text-in 0.965,0.425,1.0,0.49 || status=1
 "$check" "$hurt" --colour-in 0.0,0.35,0.02,0.65,190,20,15 --tolerance 70 || status=1
 "$check" "$revive" --colour-present 255,179,51 --tolerance 30 \
   --text-in 0.46,0.3,0.54,0.48 || status=1

@@ -3,8 +3,8 @@
 #   the settings' Controls panel at 150 % (it takes the whole scale): its rows of bindings and the
 #   size and scale lines below them;
 #   the play view at 75 %: the kill counter's text close in the top-left corner;
-#   the play view at 150 %: the play screen holds to 100 % (its UiScaleLimit), the counter where it
-#   is at 100 %.
+#   the play view at 150 %: the play screen takes the whole scale, the counter grown away from the
+#   corner (one canvas unit per pixel).
 # Usage: screenshot_uiscale_test.sh VELKOR CHECK_SCREENSHOT ASSETS OUT_DIR   (exit 77 = skipped)
 set -euo pipefail
 source "$(dirname "$0")/screenshot_common.sh"
@@ -21,5 +21,5 @@ status=0
 # Boxes are fractions of the picture from its top-left corner.
 "$check" "$controls" --text-in 0.0,0.18,0.5,0.65 --text-in 0.0,0.74,0.4,0.9 || status=1
 "$check" "$small" --text-in 0.0,0.0,0.14,0.08 || status=1
-"$check" "$large" --text-in 0.0,0.0,0.19,0.1 || status=1
+"$check" "$large" --text-in 0.02,0.05,0.17,0.14 || status=1
 exit "$status"

@@ -6,7 +6,7 @@ and the main map's hero: the scene format cannot instance a part of another scen
 copies. This script takes IntoTheDark's /Canvas and its hero and writes them over the palace's, with
 what is the palace's own:
   - the home screen's title ("MAYA MAHAL" in the palace's violet),
-  - the play screen's round counter, RoundText, at the top right beside the pause button,
+  - the play screen's round counter, RoundText, at the top right under the pause button,
   - where the hero stands at the start.
 Only those two objects of the palace's scene are rewritten; the rest of the file (and its comments)
 is kept as it is. PalaceContentTest fails when the copies drift: run this again after changing
@@ -24,10 +24,10 @@ from make_training_scene import MAIN_MAP, child, load_main_map, root, strip_comm
 ASSETS = os.path.join(os.path.dirname(__file__), "..", "assets")
 PALACE = os.path.join(ASSETS, "scenes", "maya_mahal.json")
 HERO = "prefabs/hero"
-# The round counter: at the top right, beside the pause button, where the task panel (top centre)
-# never covers it, open or closed.
+# The round counter: at the top right, under the pause button and above the item buttons, where the
+# task panel (top centre) never covers it, open or closed, even at 150 % (1280x720 units).
 ROUND_TEXT_RECT = {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
-                   "anchoredPosition": [-160, -36], "sizeDelta": [320, 70]}
+                   "anchoredPosition": [-24, -150], "sizeDelta": [260, 56]}
 
 
 def top_level_spans(source):

@@ -29,9 +29,10 @@ namespace VelkorProject {
 
 class PlayControlsLayout : public velkor::Component {
    public:
-    // Smaller only: on the play screen as laid out the power stick's base is 4 units from the shield
-    // button and the attack stick's from the Brahmastra button, so any larger control meets its
-    // neighbour (tests/game/content/UiScaleLayoutTest.cpp).
+    // Smaller only: the play screen is laid out to fit 1280x720 units (150 % interface scale) with a
+    // few units between neighbours (the power stick's base and the palace's round counter, the boost
+    // switch and the triple stick), so any larger control meets one
+    // (tests/game/content/UiScaleLayoutTest.cpp).
     static constexpr int kMinSize = 70;
     static constexpr int kMaxSize = 100;
     static constexpr int kSizeStep = 10;

@@ -80,12 +80,14 @@ Json RunBinary(const std::string& args) {
     return j;
 }
 
-// Seed 1 loses a whole run inside the five minutes (its first death is revived, the second is not),
-// so a score screen credits it.
+// Seed 2 loses a whole run inside the five minutes (its first death is revived, the second is not),
+// so a score screen credits it. The seed is a fixture: which seed dies in time depends on the exact
+// inputs the bot's touches make, so moving a control can move the run (seed 1 did, before the play
+// screen was laid out for 150 %).
 TEST_F(AutoplaySessionTest, FiveMinutesFromTheCommandLineKillAndRepeat) {
     ASSERT_TRUE(std::filesystem::exists(VELKOR_BINARY)) << "velkor is not built: " << VELKOR_BINARY;
-    const Json first = RunBinary("--autoplay 300 --seed 1");
-    const Json second = RunBinary("--autoplay 300 --seed 1");
+    const Json first = RunBinary("--autoplay 300 --seed 2");
+    const Json second = RunBinary("--autoplay 300 --seed 2");
     ASSERT_TRUE(first.is_object()) << "no summary line from velkor";
     EXPECT_GT(first.value("kills", 0), 0) << first.dump();
     // The revive offer is made (the advert controller is in place as after the loading screen),
