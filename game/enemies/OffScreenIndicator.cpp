@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "game/run/GameManager.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
@@ -54,7 +55,10 @@ void OffScreenIndicator::LateUpdate() {
     Vector2 screen;
     std::string glyph;
     bool show = false;
-    if (cam && target) {
+    // Only during a run: on the revive and score screens the arrow would sit over their buttons.
+    const bool playing =
+        !GameManager::instance || GameManager::instance->get_GameState() == GameState::GameStart;
+    if (cam && target && playing) {
         const Vector3 vp = cam->WorldToViewportPoint(target->position());
         const Vector2 size{static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
         const float inset = margin * size.y / static_cast<float>(Screen::kReferenceHeight);

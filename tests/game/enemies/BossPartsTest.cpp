@@ -13,8 +13,16 @@
 #include "game/enemies/Projectile.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "tests/game/enemies/BossFixture.h"
 
 using namespace velkor;
@@ -192,6 +200,54 @@ TEST_F(BossParts, TheGroundMarkerKeepsItsPoseAndShowsOnlyOverGround) {
     owner->transform()->set_position({20, 0, 0});  // off the floor's edge
     Frames(2);
     EXPECT_FALSE(indicator->spriteRenderer->enabled());
+}
+
+// The boss's bar and edge arrow draw above the play screen's canvas; they show where he is and
+// must never take a press meant for a button under them (the score screen's Retry, say).
+TEST_F(BossParts, ItsScreenMarksLetPressesThroughAndTheArrowGoesWithTheRun) {
+    Screen::SetResolution(1280, 720);
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->set_tag("MainCamera");
+    cam->AddComponent<Camera>();
+    GameManager* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    manager->_gameState = GameState::GameStart;
+    Application::targetFrameRate = kFps;
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    GameObject* under = GameObject::Create("Under");
+    under->transform()->SetParent(canvas->transform(), false);
+    auto* rect = under->AddComponent<RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    under->AddComponent<Image>();
+    int clicks = 0;
+    under->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    Boss* boss = MakeBoss({0, 0, -20});  // behind the camera, which looks along +z
+    ASSERT_NE(boss, nullptr);
+    PastEntry();
+    ASSERT_TRUE(boss->hUD);
+    Transform* hud = boss->hUD->transform()->parent();  // the boss's screen canvas, kept at the root
+    ASSERT_NE(hud, nullptr);
+    auto* arrow = hud->Find("EdgeArrow")->GetComponent<Text>();
+    ASSERT_TRUE(arrow->enabled()) << "the boss is off screen: his arrow shows";
+    ASSERT_TRUE(EventSystem::Current().ClickCentre(arrow->gameObject()));
+    Frames(1);
+    EXPECT_EQ(clicks, 1) << "the arrow took the press";
+    GameObject* bar = hud->Find("BossBar")->gameObject();
+    bar->SetActive(true);  // shown once he can be hurt
+    for (GameObject* part : {arrow->gameObject(), bar}) {
+        const Vector2 centre = part->GetComponent<RectTransform>()->GetScreenRect().center();
+        for (const RaycastResult& hit : EventSystem::Current().RaycastAll(centre))
+            EXPECT_EQ(hit.gameObject, under) << part->name() << " is hit at its centre";
+    }
+    manager->_gameState = GameState::Revive;
+    Frames(1);
+    EXPECT_FALSE(arrow->enabled()) << "no arrow over the revive and score screens";
+    manager->_gameState = GameState::GameStart;
+    Frames(1);
+    EXPECT_TRUE(arrow->enabled());
 }
 
 struct EdgeCase {
