@@ -65,7 +65,8 @@ const char* kUsage =
     "usage: velkor [options]\n"
     "  (no mode)                the game in a window, starting at build index 0\n"
     "  --headless --script FILE run an automation script without window or sound ('-' = stdin)\n"
-    "  --script FILE            the same script with the window and renderer\n"
+    "  --script FILE            the same script with the window and renderer, each frame a fixed 1/rate\n"
+    "  --real-time              with a windowed --script: frames as long as the window measures them\n"
     "  --headless --autoplay S  a bot plays the main map for S seconds of game time (0 < S <= 1e6)\n"
     "  --upgrades N             with --autoplay: the bow and abilities start at level N (1..6)\n"
     "  --record FILE            write the run's replay (any mode; docs/replays.md)\n"
@@ -83,6 +84,7 @@ const char* kUsage =
 struct Options {
     bool headless = false;
     std::optional<std::string> script;
+    bool realTime = false;
     std::optional<double> autoplay;
     std::optional<std::string> scene;
     std::optional<std::string> dataDir;
@@ -133,6 +135,8 @@ Options Parse(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--script") {
             o.script = value();
+        } else if (a == "--real-time") {
+            o.realTime = true;
         } else if (a == "--autoplay") {
             double s = ParseNumber(a, value());
             if (s <= 0 || s > kMaxAutoplaySeconds)
@@ -177,6 +181,7 @@ Options Parse(int argc, char** argv) {
         }
     }
     if (o.script && o.autoplay) Fail("--script and --autoplay cannot be combined");
+    if (o.realTime && (!o.script || o.headless)) Fail("--real-time is for a windowed --script");
     if (o.record && o.replay) Fail("--record and --replay cannot be combined");
     if (o.replay) {
         // The replay says how its run started; only where and how to show it is left to choose.
@@ -596,7 +601,11 @@ int main(int argc, char** argv) {
                 }
             } else if (o.script) {
                 if (window) {
-                    FrameLoop loop(*window, recordedStep);
+                    // A script's frames are a fixed length by default, as headless ones are, so that
+                    // what it waits for happens at the same frame however loaded the machine is.
+                    FrameLoop loop(*window, [&recordedStep, realTime = o.realTime](float measured) {
+                        recordedStep(realTime ? measured : Runtime::HeadlessFrameTime());
+                    });
                     code = RunScript(
                         o, [&loop] { loop.RunFrame(); }, recorder.get());
                 } else {

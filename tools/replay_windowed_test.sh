@@ -13,7 +13,7 @@ shot="$work/windowed_run.png"
 script="$work/windowed_run.vks"
 { cat "$src/tests/replays/windowed_run.vks"; echo "screenshot $shot"; } >"$script"
 
-ASAN_OPTIONS="$(windowed_asan_options)" xvfb-run -a -s "-screen 0 1280x720x24" "$velkor" --script "$script" \
+ASAN_OPTIONS="$(windowed_asan_options)" xvfb-run -a -s "-screen 0 1280x720x24" "$velkor" --script "$script" --real-time \
   --seed 5 --assets "$src/assets" --data-dir "$work/data" --fresh-data --record "$work/windowed.replay" \
   >"$work/record.out" 2>"$work/record.err"
 rc=$?

@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFlag{"--record /nonexistent/a.replay --script -", "cannot write the replay /nonexistent/a.replay"},
         BadFlag{"--upgrades 7 --autoplay 1", "--upgrades must be from 1 to 6"},
         BadFlag{"--upgrades 0 --autoplay 1", "--upgrades must be from 1 to 6"},
+        BadFlag{"--headless --script - --real-time", "--real-time is for a windowed --script"},
+        BadFlag{"--real-time --autoplay 1", "--real-time is for a windowed --script"},
         BadFlag{"--upgrades 3 --script -", "--upgrades is for the autoplay bot"}));
 
 TEST(ScriptMode, AMalformedQuotedFileNameIsAScriptError) {
