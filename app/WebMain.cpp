@@ -17,6 +17,7 @@
 
 #include "game/GameTypes.h"
 #include "game/run/GameManager.h"
+#include "game/ui/UiScaleSetting.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlMixer.h"
@@ -182,6 +183,8 @@ int main() {
     SaveStore::SetMessageSink([](const std::string& line) { Debug::LogWarning(line); });
     game->store = std::make_unique<SaveStore>(kDataDir);
     PlayerPrefs::Install(game->store.get());
+    // Every canvas is laid out at the interface scale the player chose, from the first frame on.
+    VelkorProject::UiScaleSetting::ApplySaved();
     // Phones start at the Low preset; a level the player chose is kept.
     if (!PlayerPrefs::HasKey("QualityLevel")) PlayerPrefs::SetInt("QualityLevel", 0);
     QualitySettings::SetQualityLevel(PlayerPrefs::GetInt("QualityLevel", 0));
