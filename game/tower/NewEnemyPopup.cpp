@@ -64,6 +64,7 @@ Routine NewEnemyPopup::OpenRoutine() {
     if (auto* text = Named<Text>("description")) text->set_text(description);
     if (auto* text = Named<Text>("stats")) text->set_text(statsText());
     co_await WaitForSeconds(kStopDelay);
-    Time::timeScale = 0.0f;
+    // Closed while it was coming in: the game goes on.
+    if (!popupAnimator || popupAnimator->GetBool("visible")) Time::timeScale = 0.0f;
     Destroy(gameObject());
 }

@@ -256,6 +256,19 @@ TEST_F(TowerSpawner, ResumingFromPauseUnderThePopupKeepsTheGameStopped) {
     EXPECT_EQ(Time::timeScale, 1.0f) << "pause no longer resumes once the popup is closed";
 }
 
+// Closed before it has finished coming in, the popup does not stop the game a moment later.
+TEST_F(TowerSpawner, ClosingThePopupAsItOpensLeavesTheGameRunning) {
+    spawner->Spawn(0);
+    Frames(1);
+    ASSERT_EQ(Announcements().size(), 1u);
+    Click(Announcements()[0]);
+    Seconds(0.3f);
+    Click(GameObject::Find("CloseButton"));
+    Seconds(1.5f);
+    EXPECT_EQ(Time::timeScale, 1.0f) << "stopped after the popup was closed";
+    EXPECT_TRUE(Announcements().empty());
+}
+
 // A defeat takes the announcement away with it.
 TEST_F(TowerSpawner, ADefeatRemovesTheAnnouncement) {
     spawner->Spawn(0);
