@@ -616,9 +616,6 @@ def main_game_data():
 # ---------------------------------------------------------------------------------------------
 # The first level of IndraTower.
 
-# The most of the player's interface scale each canvas takes (Canvas.maxUserScale): as much as leaves
-# every element clear of the others at 1280x720 units (tests/game/content/UiScaleLayoutTest.cpp).
-LEVEL_MAX_SCALE = 1.35
 LANE_HEADINGS = [70, 83, 97, 110]  # degrees from +z; the valley runs along +x
 LANE_LENGTH = 54.0
 
@@ -675,18 +672,20 @@ LEVELS = [
 
 
 def new_enemy_popup():
-    """The information panel a new-enemy button opens: hidden at scale 0 until "visible"."""
+    """The information panel a new-enemy button opens: hidden at scale 0 until "visible". The panel
+    fits in 1280x720 canvas units (the largest interface scale): the picture and the button that
+    closes it in the left-hand column, the name, the description and the figures in the right-hand one."""
     gold = rgba(1.0, 0.8, 0.35)
     return ui("New enemy popup", rect(stretch=True), [{"type": "Animator", "controller": "animators/new_enemy_popup"}], [
         ui("Dim", rect(stretch=True), [image(rgba(0, 0, 0, 0.6))]),
-        ui("Panel", rect((0.5, 0.5), (0, 0), (1300, 880)), [image(rgba(0.06, 0.08, 0.13, 0.96))], [
-            ui("Header", rect((0.5, 1), (0, -20), (1260, 70), pivot=(0.5, 1)), [text("A NEW ENEMY", 40, rgba(1, 1, 1, 0.7))]),
-            ui("Frame", rect((0, 1), (50, -110), (440, 440), pivot=(0, 1)), [image(gold, raycast=False)], [
-                ui("big image", rect((0.5, 0.5), (0, 0), (420, 420)), [image(rgba(1, 1, 1), raycast=False)])]),
-            ui("name", rect((0, 1), (540, -100), (700, 100), pivot=(0, 1)), [text("", 80, gold, "MiddleLeft")]),
-            ui("description", rect((0, 1), (540, -205), (700, 170), pivot=(0, 1)), [text("", 34, rgba(1, 1, 1), "UpperLeft")]),
-            ui("stats", rect((0, 1), (540, -390), (700, 320), pivot=(0, 1)), [text("", 30, rgba(0.75, 0.9, 1.0), "UpperLeft")]),
-            text_button("CloseButton", "FIGHT ON", rect((0.5, 0), (0, 30), (420, 100), pivot=(0.5, 0)),
+        ui("Panel", rect((0.5, 0.5), (0, 0), (1240, 680)), [image(rgba(0.06, 0.08, 0.13, 0.96))], [
+            ui("Header", rect((0.5, 1), (0, -14), (1200, 60), pivot=(0.5, 1)), [text("A NEW ENEMY", 40, rgba(1, 1, 1, 0.7))]),
+            ui("Frame", rect((0, 1), (40, -84), (380, 380), pivot=(0, 1)), [image(gold, raycast=False)], [
+                ui("big image", rect((0.5, 0.5), (0, 0), (360, 360)), [image(rgba(1, 1, 1), raycast=False)])]),
+            ui("name", rect((0, 1), (460, -80), (740, 90), pivot=(0, 1)), [text("", 80, gold, "MiddleLeft")]),
+            ui("description", rect((0, 1), (460, -176), (740, 140), pivot=(0, 1)), [text("", 34, rgba(1, 1, 1), "UpperLeft")]),
+            ui("stats", rect((0, 1), (460, -326), (740, 270), pivot=(0, 1)), [text("", 30, rgba(0.75, 0.9, 1.0), "UpperLeft")]),
+            text_button("CloseButton", "FIGHT ON", rect((0, 0), (40, 36), (380, 100), pivot=(0, 0)),
                         "/Spawner:Spawner", "closeNewEnemyPopup", color=rgba(0.85, 0.45, 0.1, 0.95)),
         ]),
     ])
@@ -836,45 +835,49 @@ def level_scene(number):
                 ui("special arrow buttons", rect((0, 0), (60, 60), (600, 170), pivot=(0, 0))),
                 # The announcement of a new kind of walker, under the kills counter.
                 ui("new enemy buttons", rect((0, 1), (40, -150), (170, 200), pivot=(0, 1))),
-                ui("Hint", rect((0.5, 0), (0, 30), (1000, 60), pivot=(0.5, 0)),
+                # Bottom right, clear of the special-arrow buttons at the bottom left at every scale.
+                ui("Hint", rect((1, 0), (-40, 30), (760, 60), pivot=(1, 0)),
                    [text("Drag up or down anywhere and let go to shoot", 30, rgba(1, 1, 1, 0.7))]),
             ]),
         ]),
         new_enemy_popup(),
         ui("Skip text", rect((0.5, 0), (0, 80), (800, 70), pivot=(0.5, 0)), [text("Tap to skip", 44, rgba(1, 0.9, 0.6))]),
         ui("Pause screen", rect(stretch=True), [image(rgba(0, 0, 0, 0.6))], [
-            ui("Title", rect((0.5, 0.5), (0, 220), (900, 140)), [text("PAUSED", 110, rgba(1, 0.8, 0.4))]),
-            text_button("ResumeButton", "RESUME", rect((0.5, 0.5), (0, 40), (420, 110)), "/Spawner:Manager", "pauseGame"),
-            text_button("RetryButton", "RETRY", rect((0.5, 0.5), (0, -100), (420, 110)), "/Spawner:Manager", "retry"),
-            text_button("HomeButton", "HOME", rect((0.5, 0.5), (0, -240), (420, 110)), "/Spawner:Manager", "home"),
+            # Above the hint at the bottom right at every scale.
+            ui("Title", rect((0.5, 0.5), (0, 240), (900, 140)), [text("PAUSED", 110, rgba(1, 0.8, 0.4))]),
+            text_button("ResumeButton", "RESUME", rect((0.5, 0.5), (0, 70), (420, 110)), "/Spawner:Manager", "pauseGame"),
+            text_button("RetryButton", "RETRY", rect((0.5, 0.5), (0, -60), (420, 110)), "/Spawner:Manager", "retry"),
+            text_button("HomeButton", "HOME", rect((0.5, 0.5), (0, -190), (420, 110)), "/Spawner:Manager", "home"),
         ]),
     ]
     for kind, title, color, buttons in (
             ("DefeatPanel", "THE TOWER HAS FALLEN", rgba(0.95, 0.35, 0.25), [("HomeButton", "HOME", "home"), ("RetryButton", "RETRY", "retry")]),
             ("VictoryPanel", "THE VALLEY IS HELD", rgba(1.0, 0.8, 0.3), [("HomeButton", "HOME", "home"), ("RetryButton", "RETRY", "retry"), ("NextButton", "NEXT", "next")])):
+        # The panel dims the game interface, which stays under it: the title, the stars, the coins
+        # and the buttons keep above the special-arrow buttons at the bottom left at every scale.
         path = "/Canvas/" + kind
         stars = []
         for i in range(3):
-            stars.append(ui("Star%d" % i, rect((0.5, 0.5), ((i - 1) * 170, 70 + (20 if i == 1 else 0)), (150, 150)),
+            stars.append(ui("Star%d" % i, rect((0.5, 0.5), ((i - 1) * 150, 130 + (20 if i == 1 else 0)), (130, 130)),
                             [image(rgba(1.0, 0.75, 0.2), sprite="star"),
                              {"type": "Button", "colors": {"normalColor": rgba(1, 1, 1), "disabledColor": rgba(0.25, 0.25, 0.28)}}]))
         n = len(buttons)
-        row = [text_button(b, label, rect((0.5, 0.5), ((i - (n - 1) / 2.0) * 300, -230), (260, 100)), "/Spawner:Manager", m)
+        row = [text_button(b, label, rect((0.5, 0.5), ((i - (n - 1) / 2.0) * 300, -65), (260, 100)), "/Spawner:Manager", m)
                for i, (b, label, m) in enumerate(buttons)]
         canvas_children.append(ui(kind, rect(stretch=True),
                                   [image(rgba(0.02, 0.03, 0.06, 0.8)), {"type": "CanvasGroup"},
                                    {"type": "ArcheryStars", "manager": "/Spawner:Manager",
                                     "starsList": ["%s/Stars/Star%d:Button" % (path, i) for i in range(3)]}],
-                                  [ui("Title", rect((0.5, 0.5), (0, 300), (1400, 130)), [text(title, 90, color)]),
+                                  [ui("Title", rect((0.5, 0.5), (0, 270), (1200, 110)), [text(title, 90, color)]),
                                    ui("Stars", rect(stretch=True), None, stars)] + row, active=False))
-    canvas_children.append(ui("Coins text", rect((0.5, 0.5), (0, -90), (700, 80)), [text("0", 60, rgba(1, 0.85, 0.3))]))
+    canvas_children.append(ui("Coins text", rect((0.5, 0.5), (0, 30), (700, 70)), [text("0", 60, rgba(1, 0.85, 0.3))]))
     canvas_children.append(ui("Screen transition", rect(stretch=True),
                               [image(rgba(0.01, 0.01, 0.02, 1), raycast=False),
                                {"type": "Animator", "controller": "animators/screen_transition"}]))
     canvas_children.append(ui("Loading text", rect((1, 0), (-60, 60), (500, 80), pivot=(1, 0)),
                               [text("Loading...", 44, rgba(1, 1, 1), "MiddleRight")]))
     objs.append({"name": "Canvas", "components": [{"type": "RectTransform"},
-                                                  {"type": "Canvas", "sortingOrder": 1, "maxUserScale": LEVEL_MAX_SCALE}],
+                                                  {"type": "Canvas", "sortingOrder": 1}],
                  "children": canvas_children})
     # The coins text sits between the panels and the curtain.
     objs.extend(music_and_sound())

@@ -20,7 +20,16 @@ from make_tower_level import (ROOT, rgba, mesh, node, rect, ui, image, text, mus
                               CHARACTERS)
 import json  # noqa: E402
 
-MODEL_COLUMN_X = 560
+# The menu's screens are laid out for 1280x720 canvas units, what the largest interface scale (150 %)
+# leaves of any 16:9 window: each element anchored to its corner, edge or the model column, so a
+# larger canvas only spreads them apart (tests/game/content/UiScaleLayoutTest.cpp checks it).
+
+# The column of the archer's model, as a fraction of the width from the left: the middle of what the
+# side panel leaves at 1280 units across. The stage stands where the camera shows it under the column.
+MODEL_COLUMN = 0.25
+STAGE_DISTANCE = 5.6  # in front of the camera
+CAMERA_FOV = 50  # degrees, vertical
+STAGE_X = round(-(0.5 - MODEL_COLUMN) * 2 * STAGE_DISTANCE * math.tan(math.radians(CAMERA_FOV / 2)) * 16 / 9, 3)
 
 # Level n of the menu opens build index FIRST_LEVEL_INDEX - 1 + n (IndraTower1 is 9, ... IndraTower5 13).
 FIRST_LEVEL_INDEX = 9
@@ -31,12 +40,6 @@ GOLD = rgba(1.0, 0.82, 0.3)
 PANEL = rgba(0.04, 0.06, 0.12, 0.78)
 BUTTON = rgba(0.16, 0.2, 0.3, 0.95)
 ACCENT = rgba(0.85, 0.45, 0.1, 0.95)
-
-
-# The most of the player's interface scale each canvas takes (Canvas.maxUserScale): as much as leaves
-# every element clear of the others at 1280x720 (tests/game/content/UiScaleLayoutTest.cpp).
-MENU_MAX_SCALE = 1.0
-TUTORIAL_MAX_SCALE = 1.25
 
 
 def write(path, comment, data):
@@ -195,61 +198,69 @@ def target_animator():
 # ---------------------------------------------------------------------------------------------
 # The menu scene.
 
+def fraction_rect(lo, hi):
+    """A box spanning fractions of its parent (a backdrop that grows with the screen)."""
+    return {"type": "RectTransform", "anchorMin": list(lo), "anchorMax": list(hi), "sizeDelta": [0, 0]}
+
+
 def title_screen():
+    # The valley and the tower are backdrop, in fractions of the screen; the tower stands left of the
+    # title, the two-line subtitle and the buttons, which keep to the middle.
     return ui("Title screen", rect(stretch=True), [image(rgba(0.12, 0.2, 0.42, 1))], [
-        ui("Valley", rect((0.5, 0), (0, 0), (1920, 360), pivot=(0.5, 0)), [image(rgba(0.3, 0.46, 0.24), raycast=False)]),
-        ui("Tower", rect((0.5, 0), (-760, 300), (170, 520), pivot=(0.5, 0)), [image(rgba(0.72, 0.68, 0.6), raycast=False)]),
-        ui("Title", rect((0.5, 1), (0, -150), (1400, 170), pivot=(0.5, 1)), [text("INDRA TOWER", 130, GOLD)]),
-        ui("Subtitle", rect((0.5, 1), (0, -320), (1400, 70), pivot=(0.5, 1)),
+        ui("Valley", fraction_rect((0, 0), (1, 0.26)), [image(rgba(0.3, 0.46, 0.24), raycast=False)]),
+        ui("Tower", fraction_rect((0.06, 0.22), (0.148, 0.76)), [image(rgba(0.72, 0.68, 0.6), raycast=False)]),
+        ui("Title", rect((0.5, 1), (0, -140), (880, 150), pivot=(0.5, 1)), [text("INDRA TOWER", 120, GOLD)]),
+        ui("Subtitle", rect((0.5, 1), (0, -290), (800, 100), pivot=(0.5, 1)),
            [text("Hold the tower: shoot them down before they reach its walls.", 40)]),
-        menu_button("Start button", "START", rect((0.5, 0.5), (0, -30), (480, 140)), "start", color=ACCENT, size=64),
-        menu_button("Tutorial button", "HOW TO SHOOT", rect((0.5, 0.5), (0, -200), (480, 110)), "tutorial", size=44),
+        menu_button("Start button", "START", rect((0.5, 0.5), (0, -105), (480, 130)), "start", color=ACCENT, size=64),
+        menu_button("Tutorial button", "HOW TO SHOOT", rect((0.5, 0.5), (0, -250), (480, 100)), "tutorial", size=44),
     ])
 
 
 def level_button(n):
-    lock = ui("Lock", rect((1, 1), (-10, -10), (56, 56), pivot=(1, 1)), [image(rgba(1, 1, 1), sprite="icon_lock", raycast=False)])
-    return ui("Level button %d" % n, rect((0.5, 1), ((n - 3) * 150, -200), (130, 130), pivot=(0.5, 1)),
+    lock = ui("Lock", rect((1, 1), (-6, -6), (44, 44), pivot=(1, 1)), [image(rgba(1, 1, 1), sprite="icon_lock", raycast=False)])
+    return ui("Level button %d" % n, rect((0.5, 1), ((n - 3) * 112, -124), (100, 100), pivot=(0.5, 1)),
               [image(ACCENT)] + bound_button(MENU, "openSceneIndex", [FIRST_LEVEL_INDEX - 1 + n]),
-              [ui("Label", rect(stretch=True), [text(str(n), 64)]), lock])
+              [ui("Label", rect(stretch=True), [text(str(n), 56)]), lock])
 
 
 def character_selection():
     first = CHARACTERS[0]
-    side = ui("Side panel", rect((1, 0.5), (-60, -20), (800, 760), pivot=(1, 0.5)), [image(PANEL)], [
+    # On the right-hand edge, under the coins and clear of the model column at 1280 units across.
+    side = ui("Side panel", rect((1, 0.5), (-40, -55), (600, 530), pivot=(1, 0.5)), [image(PANEL)], [
         ui("Level panel", rect(stretch=True), None, [
-            ui("Caption", rect((0.5, 1), (0, -40), (700, 90), pivot=(0.5, 1)), [text("LEVELS", 60, GOLD)]),
+            ui("Caption", rect((0.5, 1), (0, -24), (560, 80), pivot=(0.5, 1)), [text("LEVELS", 60, GOLD)]),
         ] + [level_button(n) for n in range(1, LEVELS + 1)] + [
-            ui("Hint", rect((0.5, 1), (0, -380), (720, 120), pivot=(0.5, 1)),
+            ui("Hint", rect((0.5, 1), (0, -250), (560, 100), pivot=(0.5, 1)),
                [text("Choose an archer you own, then a level.", 36, rgba(1, 1, 1, 0.8))]),
         ]),
         ui("Info panel", rect(stretch=True), None, [
-            ui("Name text", rect((0.5, 1), (0, -40), (700, 90), pivot=(0.5, 1)), [text(first[0], 64, GOLD)]),
-            ui("Info", rect((0.5, 1), (0, -150), (700, 300), pivot=(0.5, 1)), [text(first[4], 38, rgba(1, 1, 1), "UpperCenter")]),
+            ui("Name text", rect((0.5, 1), (0, -24), (560, 80), pivot=(0.5, 1)), [text(first[0], 64, GOLD)]),
+            ui("Info", rect((0.5, 1), (0, -116), (560, 270), pivot=(0.5, 1)), [text(first[4], 38, rgba(1, 1, 1), "UpperCenter")]),
         ]),
-        ui("Info button", rect((0.5, 0), (0, 40), (340, 100), pivot=(0.5, 0)), [image(BUTTON)] + bound_button(MENU, "archerInfo"),
+        ui("Info button", rect((0.5, 0), (0, 30), (340, 90), pivot=(0.5, 0)), [image(BUTTON)] + bound_button(MENU, "archerInfo"),
            [ui("Info button text", rect(stretch=True), [text("Info", 48)])]),
     ])
-    # The column of the model (reference pixels from the left), where the stage's model shows.
-    model_x = MODEL_COLUMN_X
+    # Everything about the archer keeps to the model column, where the stage's model shows.
     centred = (0.5, 0.5)
+    middle, bottom = (MODEL_COLUMN, 0.5), (MODEL_COLUMN, 0)
     return ui("Character selection", rect(stretch=True), None, [
         # The model shows through here; a press on it starts turning the model.
-        ui("Model area", rect((0, 0.5), (model_x, 40), (720, 760), pivot=centred),
+        ui("Model area", rect(middle, (0, 40), (400, 520), pivot=centred),
            [image(rgba(1, 1, 1, 0)),
             {"type": "PointerDownTrigger", "onPointerDown": [{"target": MENU, "method": "startRotating"}]}]),
-        ui("left", rect((0, 0.5), (model_x - 420, 60), (120, 120), pivot=centred),
+        ui("left", rect(middle, (-260, 60), (100, 100), pivot=centred),
            [image(rgba(1, 1, 1, 0.95), sprite="arrow_left")] + bound_button(MENU, "characterLeft")),
-        ui("right", rect((0, 0.5), (model_x + 420, 60), (120, 120), pivot=centred),
+        ui("right", rect(middle, (260, 60), (100, 100), pivot=centred),
            [image(rgba(1, 1, 1, 0.95), sprite="arrow_right")] + bound_button(MENU, "characterRight")),
-        ui("Character name", rect((0, 0), (model_x, 70), (700, 90), pivot=centred), [text(first[0], 64, GOLD)]),
-        ui("Character lock", rect((0, 0.5), (model_x, 60), (200, 200), pivot=centred),
+        ui("Character name", rect(bottom, (0, 60), (520, 80), pivot=centred), [text(first[0], 64, GOLD)]),
+        ui("Character lock", rect(middle, (0, 60), (200, 200), pivot=centred),
            [image(rgba(1, 1, 1, 0.85), sprite="icon_lock", raycast=False)]),
         # The price sits on the left half of the buy button, the coin beside it.
-        ui("Buy button", rect((0, 0), (model_x, 170), (460, 100), pivot=centred),
+        ui("Buy button", rect(bottom, (0, 160), (460, 100), pivot=centred),
            [image(rgba(0.16, 0.45, 0.2, 0.95))] + bound_button(MENU, "buyCharacter"),
            [ui("Label", rect((1, 0.5), (-20, 0), (180, 90), pivot=(1, 0.5)), [text("BUY", 52)])]),
-        ui("Price label", rect((0, 0), (model_x - 60, 170), (140, 90), pivot=centred),
+        ui("Price label", rect(bottom, (-60, 160), (140, 90), pivot=centred),
            [text("0", 52, GOLD, "MiddleRight")],
            [ui("Coin", rect((0, 0.5), (-66, 0), (60, 60), pivot=(0, 0.5)), [image(GOLD, sprite="icon_coin", raycast=False)])]),
         side,
@@ -288,11 +299,11 @@ def menu_scene():
                                  "ambientIntensity": 1}]),
         node("Sun", rotation=[35, -30, 0], components=[
             {"type": "Light", "lightType": "Directional", "color": rgba(1.0, 0.93, 0.8), "intensity": 1.1, "shadows": True}]),
-        dict(node("Main Camera", position=[0, 1.3, -5.6], rotation=[4, 0, 0], components=[
-            {"type": "Camera", "fieldOfView": 50, "backgroundColor": rgba(0.2, 0.33, 0.7)}, {"type": "AudioListener"}]),
+        dict(node("Main Camera", position=[0, 1.3, -STAGE_DISTANCE], rotation=[4, 0, 0], components=[
+            {"type": "Camera", "fieldOfView": CAMERA_FOV, "backgroundColor": rgba(0.2, 0.33, 0.7)}, {"type": "AudioListener"}]),
              tag="MainCamera"),
-        # Seen under the model column: 5.6 in front of the camera, a third of the way to the left edge.
-        node("Stage", position=[-1.95, 0, 0], children=stage + [
+        # Seen under the model column, STAGE_DISTANCE in front of the camera.
+        node("Stage", position=[STAGE_X, 0, 0], children=stage + [
             # Facing the camera, turned a little towards the side panel.
             node("Character position", rotation=[0, 60, 0])]),
         node("Menu", components=[{
@@ -303,7 +314,7 @@ def menu_scene():
             "musicButtonImage": "/Canvas/Sound button:Image",
             "musicEnabledSprite": "icon_sound_on", "musicDisabledSprite": "icon_sound_off"}]),
         {"name": "Canvas", "components": [{"type": "RectTransform"},
-                                          {"type": "Canvas", "sortingOrder": 0, "maxUserScale": MENU_MAX_SCALE},
+                                          {"type": "Canvas", "sortingOrder": 0},
                                           {"type": "Animator", "controller": "animators/tower_menu"}],
          "children": canvas_children},
     ] + music_and_sound()
@@ -391,8 +402,8 @@ def tutorial_scene():
                 {"type": "AudioListener"}], children=[hint_hand()]), tag="MainCamera"),
         ]),
         {"name": "Canvas", "components": [{"type": "RectTransform"},
-                                          {"type": "Canvas", "sortingOrder": 1, "maxUserScale": TUTORIAL_MAX_SCALE}], "children": [
-            ui("Hint", rect((0.5, 1), (0, -60), (1500, 150), pivot=(0.5, 1)), [image(PANEL, raycast=False)], [
+                                          {"type": "Canvas", "sortingOrder": 1}], "children": [
+            ui("Hint", rect((0.5, 1), (0, -60), (1200, 150), pivot=(0.5, 1)), [image(PANEL, raycast=False)], [
                 ui("Text", rect(stretch=True), [text("Press, drag down to raise the bow, let go to shoot the target", 44)])]),
             ui("Screen transition", rect(stretch=True),
                [image(rgba(0.01, 0.01, 0.02, 1), raycast=False), {"type": "Animator", "controller": "animators/screen_transition"}]),
