@@ -40,7 +40,10 @@ UiLayout& UiLayout::Shared() {
 
 const std::vector<UiNode>& UiLayout::Nodes() {
     std::vector<Layer> layers = CurrentLayers();
-    if (!Unchanged(layers)) Build(std::move(layers));
+    if (!Unchanged(layers))
+        Build(std::move(layers));
+    else if (moved_)
+        Place();
     return nodes_;
 }
 
@@ -64,7 +67,8 @@ std::vector<UiLayout::Layer> UiLayout::CurrentLayers() {
     return layers;
 }
 
-bool UiLayout::Unchanged(const std::vector<Layer>& layers) const {
+bool UiLayout::Unchanged(const std::vector<Layer>& layers) {
+    moved_ = false;
     if (!valid_ || layers.size() != layers_.size()) return false;
     for (size_t i = 0; i < layers.size(); ++i) {
         const Layer& a = layers[i];
@@ -81,9 +85,9 @@ bool UiLayout::Unchanged(const std::vector<Layer>& layers) const {
 
 // Follows the live object in the recorded walk's order; false at the first difference. Recorded
 // pointers are only used once the live lists holding them were found unchanged.
-bool UiLayout::CheckObject(GameObject* go, bool isLayerRoot, size_t& cursor) const {
+bool UiLayout::CheckObject(GameObject* go, bool isLayerRoot, size_t& cursor) {
     if (cursor >= records_.size()) return false;
-    const Record& r = records_[cursor++];
+    Record& r = records_[cursor++];
     if (r.object != go) return false;
     if (!isLayerRoot) {
         if (go->activeSelf() != r.active) return false;
@@ -108,11 +112,20 @@ bool UiLayout::CheckObject(GameObject* go, bool isLayerRoot, size_t& cursor) con
             g.group->blocksRaycasts != g.blocksRaycasts)
             return false;
     }
+    // A moved box keeps the order: noted, and placed again once the whole check has passed.
     if (const RectTransform* rt = r.rect) {
+        const Vector2 scale = ScaleXY(go->transform());
         if (!Same(rt->anchorMin, r.anchorMin) || !Same(rt->anchorMax, r.anchorMax) ||
             !Same(rt->pivot, r.pivot) || !Same(rt->anchoredPosition, r.anchoredPosition) ||
-            !Same(rt->sizeDelta, r.sizeDelta) || !Same(ScaleXY(go->transform()), r.localScale))
-            return false;
+            !Same(rt->sizeDelta, r.sizeDelta) || !Same(scale, r.localScale)) {
+            r.anchorMin = rt->anchorMin;
+            r.anchorMax = rt->anchorMax;
+            r.pivot = rt->pivot;
+            r.anchoredPosition = rt->anchoredPosition;
+            r.sizeDelta = rt->sizeDelta;
+            r.localScale = scale;
+            moved_ = true;
+        }
     }
     const std::vector<Transform*>& children = go->transform()->children();
     if (children.size() != r.childCount ||
@@ -121,6 +134,16 @@ bool UiLayout::CheckObject(GameObject* go, bool isLayerRoot, size_t& cursor) con
     for (Transform* child : children)
         if (!CheckObject(child->gameObject(), false, cursor)) return false;
     return true;
+}
+
+// Parents come before their children in the records, so each box is placed in its parent's new box.
+void UiLayout::Place() {
+    ++placeCount_;
+    for (const Record& r : records_) {
+        if (r.node < 0 || r.parentNode < 0) continue;
+        const RectTransform::Frame& parent = nodes_[static_cast<size_t>(r.parentNode)].frame;
+        nodes_[static_cast<size_t>(r.node)].frame = r.rect ? r.rect->PlaceIn(parent) : parent;
+    }
 }
 
 void UiLayout::Build(std::vector<Layer> layers) {
@@ -133,13 +156,13 @@ void UiLayout::Build(std::vector<Layer> layers) {
     nodes_.clear();
     firstGraphic_.clear();
     graphics_.clear();
-    for (const Layer& l : layers_) Visit(l.canvas->gameObject(), l, {}, l.alpha, l.blocks, true);
+    for (const Layer& l : layers_) Visit(l.canvas->gameObject(), l, -1, l.alpha, l.blocks, true);
     firstGraphic_.push_back(static_cast<std::uint32_t>(graphics_.size()));
     valid_ = true;
 }
 
-void UiLayout::Visit(GameObject* go, const Layer& layer, const RectTransform::Frame& parentFrame, float alpha,
-                     bool blocks, bool isLayerRoot) {
+void UiLayout::Visit(GameObject* go, const Layer& layer, std::int32_t parentNode, float alpha, bool blocks,
+                     bool isLayerRoot) {
     const size_t index = records_.size();
     records_.push_back({});
     records_[index].object = go;
@@ -195,10 +218,14 @@ void UiLayout::Visit(GameObject* go, const Layer& layer, const RectTransform::Fr
         node.alpha = alpha;
         node.blocksRaycasts = blocks;
         node.hasRect = r.rect != nullptr;
-        if (isLayerRoot)
+        if (isLayerRoot) {
             node.frame = layer.frame;
-        else
-            node.frame = r.rect ? r.rect->PlaceIn(parentFrame) : parentFrame;
+        } else {
+            const RectTransform::Frame& parent = nodes_[static_cast<size_t>(parentNode)].frame;
+            node.frame = r.rect ? r.rect->PlaceIn(parent) : parent;
+        }
+        r.node = static_cast<std::int32_t>(nodes_.size());
+        r.parentNode = parentNode;
         nodes_.push_back(node);
         firstGraphic_.push_back(static_cast<std::uint32_t>(graphics_.size()));
         for (const auto& c : go->components())
@@ -210,11 +237,11 @@ void UiLayout::Visit(GameObject* go, const Layer& layer, const RectTransform::Fr
         children_.insert(children_.end(), children.begin(), children.end());
     }
     // The records grow below: no reference into them from here on.
-    const RectTransform::Frame frame = nodes_.back().frame;
+    const std::int32_t self = records_[index].node;
     const std::uint32_t first = records_[index].firstChild;
     const std::uint32_t count = records_[index].childCount;
     for (std::uint32_t i = 0; i < count; ++i)
-        Visit(children_[first + i]->gameObject(), layer, frame, alpha, blocks, false);
+        Visit(children_[first + i]->gameObject(), layer, self, alpha, blocks, false);
 }
 
 }  // namespace velkor

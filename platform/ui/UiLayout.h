@@ -10,6 +10,9 @@
 //   overrideSorting, its canvas groups' values, its RectTransform's fields and local scale x/y, and
 //   its children.
 //
+// A box that only moved or changed size (its RectTransform's fields or scale) keeps the draw order:
+// the query then places the boxes again in the kept order (placeCount) instead of a new layout.
+//
 // The check reads only live objects: it follows the live hierarchy and compares it with what was
 // recorded, so an object destroyed since the last layout shows up as a changed child list before
 // anything recorded about it is used.
@@ -38,8 +41,10 @@ class UiLayout {
     // enabled and raycastTarget flags themselves.
     [[nodiscard]] std::span<Graphic* const> GraphicsOf(size_t i) const;
 
-    // How many times the UI was laid out (a query that found nothing changed does not count).
+    // How many times the UI was laid out (a query that found nothing changed does not count), and
+    // how many times the kept order's boxes were placed again after a box moved.
     [[nodiscard]] std::uint64_t layoutCount() const { return layoutCount_; }
+    [[nodiscard]] std::uint64_t placeCount() const { return placeCount_; }
     // Forgets the layout: the next query lays the UI out again.
     void Invalidate() { valid_ = false; }
 
@@ -74,18 +79,24 @@ class UiLayout {
         bool canvasEnabled = false;
         bool overrideSorting = false;
         RectTransform* rect = nullptr;
+        std::int32_t node = -1;        // its node in nodes_, -1 when it has none
+        std::int32_t parentNode = -1;  // the node whose box it is placed in, -1 for a layer's root
         Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, localScale;
     };
 
     [[nodiscard]] static std::vector<Layer> CurrentLayers();
-    [[nodiscard]] bool Unchanged(const std::vector<Layer>& layers) const;
-    bool CheckObject(GameObject* go, bool isLayerRoot, size_t& cursor) const;
+    // True when the kept order still holds; sets moved_ when a box moved in it.
+    [[nodiscard]] bool Unchanged(const std::vector<Layer>& layers);
+    bool CheckObject(GameObject* go, bool isLayerRoot, size_t& cursor);
+    void Place();
     void Build(std::vector<Layer> layers);
-    void Visit(GameObject* go, const Layer& layer, const RectTransform::Frame& parentFrame, float alpha,
-               bool blocks, bool isLayerRoot);
+    void Visit(GameObject* go, const Layer& layer, std::int32_t parentNode, float alpha, bool blocks,
+               bool isLayerRoot);
 
     bool valid_ = false;
+    bool moved_ = false;
     std::uint64_t layoutCount_ = 0;
+    std::uint64_t placeCount_ = 0;
     std::vector<Layer> layers_;
     std::vector<Record> records_;
     std::vector<ComponentEntry> components_;

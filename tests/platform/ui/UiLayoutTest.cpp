@@ -15,9 +15,9 @@ using namespace velkor::testing;
 
 namespace {
 
-// On a 1920x1080 screen (canvas scale 1): A covers x 910..1010 around the centre, B (a later sibling)
-// 960..1060, so B is on top where they overlap; Hidden sits inactive below them, and the canvas
-// Front, drawn under the main one, has a box F over A.
+// On a 1920x1080 screen (canvas scale 1): A covers x 910..1010 around the centre with a child Dot
+// at 915..925 x 575..585, B (a later sibling) 960..1060, so B is on top where they overlap; Hidden sits
+// inactive below them, and the canvas Front, drawn under the main one, has a box F over A.
 class KeptLayout : public UiFixture {
    protected:
     void SetUp() override {
@@ -26,6 +26,7 @@ class KeptLayout : public UiFixture {
         canvas = MakeCanvas("Canvas");
         a = MakeWidget<Image>(canvas, "A")->gameObject();
         a->AddComponent<CanvasGroup>();
+        MakeWidget<Image>(a, "Dot", {{-40.0f, 40.0f}, {10.0f, 10.0f}});
         b = MakeWidget<Image>(canvas, "B", {{50.0f, 0.0f}})->gameObject();
         hidden = MakeWidget<Image>(canvas, "Hidden", {{0.0f, -300.0f}})->gameObject();
         hidden->SetActive(false);
@@ -42,6 +43,7 @@ class KeptLayout : public UiFixture {
         return go ? go->name() : "";
     }
     std::uint64_t Layouts() { return UiLayout::Shared().layoutCount(); }
+    std::uint64_t Places() { return UiLayout::Shared().placeCount(); }
 
     GameObject* canvas = nullptr;
     GameObject* a = nullptr;
@@ -53,6 +55,7 @@ class KeptLayout : public UiFixture {
 TEST_F(KeptLayout, QueriesAndPointerMovesWithNothingChangedDoNotLayOutAgain) {
     EXPECT_EQ(At({1000.0f, 540.0f}), "B");
     const std::uint64_t after = Layouts();
+    const std::uint64_t placed = Places();
     for (int i = 0; i < 20; ++i) {
         Events().PointerMove(EventSystem::kMousePointerId, {900.0f + static_cast<float>(i) * 10.0f, 540.0f});
         Frame();
@@ -63,6 +66,7 @@ TEST_F(KeptLayout, QueriesAndPointerMovesWithNothingChangedDoNotLayOutAgain) {
         under.push_back(r.gameObject->name());
     EXPECT_EQ(under, (std::vector<std::string>{"B", "A", "F"}));
     EXPECT_EQ(Layouts(), after);
+    EXPECT_EQ(Places(), placed);
     // One change, one layout; then quiet again.
     b->SetActive(false);
     EXPECT_EQ(At({1000.0f, 540.0f}), "A");
@@ -70,11 +74,15 @@ TEST_F(KeptLayout, QueriesAndPointerMovesWithNothingChangedDoNotLayOutAgain) {
     EXPECT_EQ(Layouts(), after + 1);
 }
 
+// What a change costs the next query: a new layout, placing the kept order's boxes again, or
+// nothing (the pointer search reads it live).
+enum class Redo { Layout, Place, Nothing };
+
 struct Change {
     const char* name;
     std::function<void(KeptLayout&)> apply;
     std::vector<std::pair<Vector2, std::string>> expect;  // what is found where, right after
-    bool laysOut = true;  // false: a change the pointer search reads live, without a new layout
+    Redo redo = Redo::Layout;
 };
 
 void PrintTo(const Change& c, std::ostream* os) {
@@ -92,27 +100,32 @@ const Change kChanges[] = {
      [](KeptLayout& t) {
          RectOf(t.a)->anchoredPosition = {-300.0f, 0.0f};
      },
-     {{{660.0f, 540.0f}, "A"}, {{930.0f, 540.0f}, ""}}},
+     {{{660.0f, 540.0f}, "A"}, {{930.0f, 540.0f}, ""}},
+     Redo::Place},
     {"Resized",
      [](KeptLayout& t) {
          RectOf(t.a)->sizeDelta = {100.0f, 400.0f};
      },
-     {{{930.0f, 700.0f}, "A"}}},
+     {{{930.0f, 700.0f}, "A"}},
+     Redo::Place},
     {"Reanchored",
      [](KeptLayout& t) {
          RectOf(t.a)->anchorMin = RectOf(t.a)->anchorMax = {0.0f, 0.5f};
      },
-     {{{10.0f, 540.0f}, "A"}, {{930.0f, 540.0f}, ""}}},
+     {{{10.0f, 540.0f}, "A"}, {{930.0f, 540.0f}, ""}},
+     Redo::Place},
     {"PivotMoved",
      [](KeptLayout& t) {
          RectOf(t.a)->pivot = {1.0f, 0.5f};
      },
-     {{{870.0f, 540.0f}, "A"}}},
+     {{{870.0f, 540.0f}, "A"}},
+     Redo::Place},
     {"Scaled",
      [](KeptLayout& t) {
          t.a->transform()->set_localScale({1.0f, 3.0f, 1.0f});
      },
-     {{{930.0f, 680.0f}, "A"}}},
+     {{{930.0f, 680.0f}, "A"}},
+     Redo::Place},
     {"Deactivated", [](KeptLayout& t) { t.a->SetActive(false); }, {{{930.0f, 540.0f}, ""}}},
     {"Activated", [](KeptLayout& t) { t.hidden->SetActive(true); }, {{{960.0f, 240.0f}, "Hidden"}}},
     {"CanvasDisabled",
@@ -146,20 +159,25 @@ const Change kChanges[] = {
     {"ImageSwitchedOff",
      [](KeptLayout& t) { t.a->GetComponent<Image>()->set_enabled(false); },
      {{{930.0f, 540.0f}, ""}},
-     false},
+     Redo::Nothing},
+    {"ParentMoved",
+     [](KeptLayout& t) {
+         RectOf(t.a)->anchoredPosition = {-300.0f, 0.0f};
+     },
+     {{{620.0f, 580.0f}, "Dot"}, {{920.0f, 580.0f}, ""}},
+     Redo::Place},
 };
 
 TEST_P(KeptLayoutChanges, TheElementIsFoundWhereItIsRightAfterTheChange) {
     const Change& c = GetParam();
     // Looked at everywhere first, so each answer below comes after the change.
     for (const auto& [p, name] : c.expect) (void)At(p);
-    const std::uint64_t before = Layouts();
+    const std::uint64_t layouts = Layouts();
+    const std::uint64_t places = Places();
     c.apply(*this);
     for (const auto& [p, name] : c.expect) EXPECT_EQ(At(p), name) << "at " << p.x << "," << p.y;
-    if (c.laysOut)
-        EXPECT_EQ(Layouts(), before + 1);
-    else
-        EXPECT_EQ(Layouts(), before);
+    EXPECT_EQ(Layouts(), layouts + (c.redo == Redo::Layout ? 1 : 0));
+    EXPECT_EQ(Places(), places + (c.redo == Redo::Place ? 1 : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, KeptLayoutChanges, ::testing::ValuesIn(kChanges),
