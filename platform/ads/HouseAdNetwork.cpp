@@ -176,6 +176,10 @@ void HouseAdNetwork::Advance(double seconds) {
     s_->workerTick = ++s_->tick;
     return;
 #endif
+    // The worker would find nothing due and answer nothing: no need to wake it and wait for it (most
+    // frames have no request in flight, and a handshake costs two thread switches).
+    const std::optional<double> due = s_->EarliestDue();
+    if (!due || *due > s_->steppedNow) return;
     const std::uint64_t target = ++s_->tick;
     s_->wake.notify_all();
     s_->synced.wait(lock, [this, target] { return s_->workerTick >= target || s_->stop; });

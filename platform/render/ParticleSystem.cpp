@@ -240,12 +240,15 @@ void ParticleSystem::Step(float dt) {
     Vector3 gravity{0.0f, -kGravity * main.gravityModifier, 0.0f};
     if (main.simulationSpace == ParticleSystemSimulationSpace::Local && transform())
         gravity = transform()->InverseTransformDirection(gravity);
-    std::erase_if(particles_, [dt](Particle& p) {
+    // One pass over the particles: age them, drop the spent ones (the others keep their order) and
+    // move the rest.
+    const Vector3 fall = gravity * dt;
+    size_t kept = 0;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
         p.age += dt;
-        return p.age >= p.lifetime - 1e-5f;
-    });
-    for (Particle& p : particles_) {
-        p.velocity += gravity * dt;
+        if (p.age >= p.lifetime - 1e-5f) continue;
+        p.velocity += fall;
         p.position += p.velocity * dt;
         const float life = Mathf::Clamp01(p.age / p.lifetime);
         p.size = sizeOverLifetime.enabled
@@ -254,7 +257,10 @@ void ParticleSystem::Step(float dt) {
         p.color = colorOverLifetime.enabled
                       ? p.startColor * Color::Lerp(Color::white(), colorOverLifetime.endColor, life)
                       : p.startColor;
+        if (kept != i) particles_[kept] = p;
+        ++kept;
     }
+    particles_.resize(kept);
     if (state_ == ParticleSystemState::Playing && emitting_) {
         const double duration = std::max(static_cast<double>(main.duration), 1e-3);
         double remaining = dt;

@@ -8,7 +8,9 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -300,6 +302,64 @@ struct SaveStore::State {
     // Keys whose stored value does not fit the type read, reported once each.
     mutable std::vector<std::string> misfits;
 
+    // Rows read so far, as SQLite gave them (absent ones too): the game asks for the same keys every
+    // frame, and nothing but this object writes the file while it is open (it holds it exclusively).
+    // A write forgets its key; ReplaceAll forgets them all.
+    struct Row {
+        bool present = false;
+        int type = 0;
+        sqlite3_int64 integer = 0;
+        double real = 0.0;
+        std::string text;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+    };
+    mutable std::unordered_map<std::string, Row, KeyHash, std::equal_to<>> rows;
+
+    // The row of `key`, read from the file the first time.
+    const Row* Lookup(std::string_view key) const {
+        if (conn->db == nullptr) {
+            return nullptr;
+        }
+        if (auto it = rows.find(key); it != rows.end()) {
+            return &it->second;
+        }
+        Row row;
+        sqlite3_stmt* s = conn->select.get();
+        {
+            ResetOnExit reset(s);
+            sqlite3_bind_text(s, 1, TextData(key), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (sqlite3_step(s) == SQLITE_ROW) {
+                row.present = true;
+                row.type = sqlite3_column_int(s, 0);
+                switch (static_cast<ValueType>(row.type)) {
+                    case ValueType::Int:
+                        row.integer = sqlite3_column_int64(s, 1);
+                        break;
+                    case ValueType::Float:
+                        row.real = sqlite3_column_double(s, 1);
+                        break;
+                    case ValueType::String: {
+                        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+                        row.text.assign(text != nullptr ? text : "",
+                                        static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+                        break;
+                    }
+                }
+            }
+        }
+        return &rows.emplace(std::string(key), std::move(row)).first->second;
+    }
+
+    // Forgets what was read of `key` (before it is written).
+    void Forget(std::string_view key) {
+        if (auto it = rows.find(key); it != rows.end()) {
+            rows.erase(it);
+        }
+    }
+
     ~State() { conn->Close(); }
 
     void OpenMemory(bool asked) {
@@ -388,6 +448,7 @@ struct SaveStore::State {
         if (conn->db == nullptr) {
             return false;
         }
+        Forget(key);
         bool movedBack = false;
         if (conn->FileHasMoved()) {
             std::string why;
@@ -422,16 +483,11 @@ struct SaveStore::State {
     // Runs `read` on the row of `key` when it holds `type`; false when absent or of another type.
     template <typename Read>
     bool ReadAs(std::string_view key, ValueType type, Read read) const {
-        if (conn->db == nullptr) {
+        const Row* row = Lookup(key);
+        if (row == nullptr || !row->present || row->type != static_cast<int>(type)) {
             return false;
         }
-        sqlite3_stmt* s = conn->select.get();
-        ResetOnExit reset(s);
-        sqlite3_bind_text(s, 1, TextData(key), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 0) != static_cast<int>(type)) {
-            return false;
-        }
-        return read(s);
+        return read(*row);
     }
 
     // A value that does not fit the type it is stored as (an int beyond 32 bits, a float beyond
@@ -445,8 +501,8 @@ struct SaveStore::State {
         return false;
     }
 
-    bool ReadInt(std::string_view key, sqlite3_stmt* s, int* out) const {
-        const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+    bool ReadInt(std::string_view key, const Row& row, int* out) const {
+        const sqlite3_int64 v = row.integer;
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
             return Misfit(key, "the range of an int");
         }
@@ -454,8 +510,8 @@ struct SaveStore::State {
         return true;
     }
 
-    bool ReadFloat(std::string_view key, sqlite3_stmt* s, float* out) const {
-        const double v = sqlite3_column_double(s, 1);
+    bool ReadFloat(std::string_view key, const Row& row, float* out) const {
+        const double v = row.real;
         if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
             return Misfit(key, "the range of a float");
         }
@@ -527,22 +583,22 @@ SaveStore::~SaveStore() = default;
 
 int SaveStore::GetInt(std::string_view key, int defaultValue) const {
     int result = defaultValue;
-    state_->ReadAs(key, ValueType::Int, [&](sqlite3_stmt* s) { return state_->ReadInt(key, s, &result); });
+    state_->ReadAs(key, ValueType::Int,
+                   [&](const State::Row& r) { return state_->ReadInt(key, r, &result); });
     return result;
 }
 
 float SaveStore::GetFloat(std::string_view key, float defaultValue) const {
     float result = defaultValue;
     state_->ReadAs(key, ValueType::Float,
-                   [&](sqlite3_stmt* s) { return state_->ReadFloat(key, s, &result); });
+                   [&](const State::Row& r) { return state_->ReadFloat(key, r, &result); });
     return result;
 }
 
 std::string SaveStore::GetString(std::string_view key, std::string_view defaultValue) const {
     std::string result(defaultValue);
-    state_->ReadAs(key, ValueType::String, [&](sqlite3_stmt* s) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        result.assign(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+    state_->ReadAs(key, ValueType::String, [&](const State::Row& r) {
+        result = r.text;
         return true;
     });
     return result;
@@ -565,50 +621,35 @@ bool SaveStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool SaveStore::HasKey(std::string_view key) const {
-    const Connection& c = *state_->conn;
-    if (c.db == nullptr) {
-        return false;
-    }
-    sqlite3_stmt* s = c.select.get();
-    ResetOnExit reset(s);
-    sqlite3_bind_text(s, 1, TextData(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    return sqlite3_step(s) == SQLITE_ROW;
+    const State::Row* row = state_->Lookup(key);
+    return row != nullptr && row->present;
 }
 
 std::optional<StoredValue> SaveStore::Get(std::string_view key) const {
     const State& st = *state_;
-    const Connection& c = *st.conn;
-    if (c.db == nullptr) {
-        return std::nullopt;
-    }
-    sqlite3_stmt* s = c.select.get();
-    ResetOnExit reset(s);
-    sqlite3_bind_text(s, 1, TextData(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (sqlite3_step(s) != SQLITE_ROW) {
+    const State::Row* row = st.Lookup(key);
+    if (row == nullptr || !row->present) {
         return std::nullopt;
     }
     std::optional<StoredValue> result;
-    switch (static_cast<ValueType>(sqlite3_column_int(s, 0))) {
+    switch (static_cast<ValueType>(row->type)) {
         case ValueType::Int: {
             int v = 0;
-            if (st.ReadInt(key, s, &v)) {
+            if (st.ReadInt(key, *row, &v)) {
                 result.emplace(std::in_place_type<int>, v);
             }
             break;
         }
         case ValueType::Float: {
             float v = 0.0f;
-            if (st.ReadFloat(key, s, &v)) {
+            if (st.ReadFloat(key, *row, &v)) {
                 result.emplace(std::in_place_type<float>, v);
             }
             break;
         }
-        case ValueType::String: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-            result.emplace(std::in_place_type<std::string>, text != nullptr ? text : "",
-                           static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+        case ValueType::String:
+            result.emplace(std::in_place_type<std::string>, row->text);
             break;
-        }
     }
     // A type number this build does not know, or a value beyond its type, leaves the result empty:
     // nothing this build can read.
@@ -658,6 +699,7 @@ bool SaveStore::ReplaceAll(const std::vector<std::pair<std::string, StoredValue>
     if (!Exec(c.db, "BEGIN IMMEDIATE")) {
         return fail(std::string("cannot start the transaction: ") + sqlite3_errmsg(c.db));
     }
+    st.rows.clear();
     std::string error;
     if (!Exec(c.db, "DELETE FROM kv")) {
         error = sqlite3_errmsg(c.db);

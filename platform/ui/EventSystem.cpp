@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 
 #include "platform/core/ComponentCast.h"
 #include "platform/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDrawOrder.h"
+#include "platform/ui/UiLayout.h"
 
 namespace velkor {
 
@@ -153,29 +155,51 @@ void EventSystem::InputStep() {
     }
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const {
-    std::vector<RaycastResult> hits;
-    UiDrawOrder::ForEach([&](const UiNode& node) {
-        if (!node.blocksRaycasts || !node.hasRect) return;
+namespace {
+
+// Calls hit(node, graphic) for each raycast target under the point, topmost first (later nodes
+// first, and a node's later graphics first); stops when hit returns false.
+template <typename Hit>
+void ForEachTarget(Vector2 screenPosition, Hit&& hit) {
+    UiLayout& layout = UiLayout::Shared();
+    const std::vector<UiNode>& nodes = layout.Nodes();
+    for (size_t i = nodes.size(); i-- > 0;) {
+        const UiNode& node = nodes[i];
+        if (!node.blocksRaycasts || !node.hasRect) continue;
+        const std::span<Graphic* const> graphics = layout.GraphicsOf(i);
         bool inside = false;
         bool tested = false;
-        for (const auto& c : node.object->components()) {
-            auto* g = ComponentCast<Graphic>(c.get());
-            if (!g || !g->enabled() || !g->raycastTarget || g->IsDestroyScheduled()) continue;
+        for (size_t k = graphics.size(); k-- > 0;) {
+            Graphic* g = graphics[k];
+            if (!g->enabled() || !g->raycastTarget || g->IsDestroyScheduled()) continue;
             if (!tested) {
                 inside = node.ScreenRect().Contains(screenPosition);
                 tested = true;
             }
-            if (inside) hits.push_back({node.object, g, node.sortingOrder});
+            if (!inside) break;
+            if (!hit(node, g)) return;
         }
+    }
+}
+
+}  // namespace
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const {
+    std::vector<RaycastResult> hits;
+    ForEachTarget(screenPosition, [&](const UiNode& node, Graphic* g) {
+        hits.push_back({node.object, g, node.sortingOrder});
+        return true;
     });
-    std::reverse(hits.begin(), hits.end());
     return hits;
 }
 
 GameObject* EventSystem::ObjectAt(Vector2 screenPosition) const {
-    const auto hits = RaycastAll(screenPosition);
-    return hits.empty() ? nullptr : hits.front().gameObject;
+    GameObject* top = nullptr;
+    ForEachTarget(screenPosition, [&](const UiNode& node, Graphic*) {
+        top = node.object;
+        return false;
+    });
+    return top;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {

@@ -9,6 +9,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiLayout.h"
 
 namespace velkor {
 
@@ -30,55 +31,6 @@ bool IsLayer(const Canvas* c) {
     return c->enabled() && (c->overrideSorting || c->isRootCanvas());
 }
 
-void ApplyGroups(const GameObject* go, float& alpha, bool& blocks) {
-    for (const auto& comp : go->components()) {
-        const CanvasGroup* g = ComponentCast<CanvasGroup>(comp.get());
-        if (!g || !g->enabled()) continue;
-        if (g->ignoreParentGroups) {
-            alpha = Mathf::Clamp01(g->alpha);
-            blocks = g->blocksRaycasts;
-        } else {
-            alpha *= Mathf::Clamp01(g->alpha);
-            blocks = blocks && g->blocksRaycasts;
-        }
-    }
-}
-
-struct Walker {
-    const std::function<void(const UiNode&)>& fn;
-    Canvas* layer;
-    float scale;
-
-    void Visit(GameObject* go, const RectTransform::Frame& parentFrame, float alpha, bool blocks,
-               bool isLayerRoot) {
-        if (!isLayerRoot) {
-            if (!go->activeSelf()) return;
-            if (Canvas* c = CanvasOn(go); c && (!c->enabled() || c->overrideSorting))
-                return;  // hidden, or a layer of its own
-            ApplyGroups(go, alpha, blocks);
-        }
-        UiNode node;
-        node.object = go;
-        node.layer = layer;
-        node.sortingOrder = layer->sortingOrder;
-        node.scaleFactor = scale;
-        node.alpha = alpha;
-        node.blocksRaycasts = blocks;
-        auto* rt = go->GetComponent<RectTransform>();
-        node.hasRect = rt != nullptr;
-        if (isLayerRoot && layer->isRootCanvas())
-            node.frame = RectTransform::RootFrame(layer);
-        else if (isLayerRoot)
-            node.frame = RectTransform::FrameOf(go);
-        else
-            node.frame = rt ? rt->PlaceIn(parentFrame) : parentFrame;
-        fn(node);
-        const RectTransform::Frame frame = node.frame;
-        for (Transform* child : std::vector<Transform*>(go->transform()->children()))
-            Visit(child->gameObject(), frame, alpha, blocks, false);
-    }
-};
-
 }  // namespace
 
 std::vector<Canvas*> UiDrawOrder::Layers() {
@@ -91,11 +43,19 @@ std::vector<Canvas*> UiDrawOrder::Layers() {
 }
 
 void UiDrawOrder::ForEach(const std::function<void(const UiNode&)>& fn) {
-    for (Canvas* layer : Layers()) {
-        GameObject* go = layer->gameObject();
-        Walker w{fn, layer, layer->scaleFactor()};
-        w.Visit(go, {}, CanvasGroup::EffectiveAlpha(go), CanvasGroup::AllowsRaycasts(go), true);
+    // A callback that asks for the draw order again gets a layout of its own: the shared one may be
+    // laid out anew by that call while this loop still reads it.
+    static int depth = 0;
+    if (depth > 0) {
+        UiLayout nested;
+        for (const UiNode& node : nested.Nodes()) fn(node);
+        return;
     }
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
+    for (const UiNode& node : UiLayout::Shared().Nodes()) fn(node);
 }
 
 }  // namespace velkor

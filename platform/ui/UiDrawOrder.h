@@ -39,7 +39,8 @@ class UiDrawOrder {
    public:
     // The layers, back to front.
     [[nodiscard]] static std::vector<Canvas*> Layers();
-    // Every visible UI object, back to front.
+    // Every visible UI object, back to front, from the layout kept by UiLayout (laid out again only
+    // when something changed). `fn` reads; it must not change the UI while the walk is under way.
     static void ForEach(const std::function<void(const UiNode&)>& fn);
 };
 

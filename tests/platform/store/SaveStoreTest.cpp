@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -505,6 +506,40 @@ TEST(SaveStoreSink, DefaultSinkWritesTheLineToStderr) {
     ASSERT_FALSE(moved.empty());
     EXPECT_THAT(err, HasSubstr(moved));
     EXPECT_EQ(err.back(), '\n');
+}
+
+}  // namespace
+}  // namespace velkor
+
+namespace velkor {
+namespace {
+
+// The store answers reads from what it has read before: every write, and a whole replacement, must
+// show in the very next read, also of a key first read while it was absent.
+TEST(SaveStoreReads, EveryWriteShowsInTheNextReadOfItsKey) {
+    SaveStore store("");
+    EXPECT_FALSE(store.HasKey("Coins"));
+    EXPECT_EQ(store.GetInt("Coins", -1), -1);
+    ASSERT_TRUE(store.SetInt("Coins", 5));
+    EXPECT_TRUE(store.HasKey("Coins"));
+    EXPECT_EQ(store.GetInt("Coins"), 5);
+    ASSERT_TRUE(store.SetInt("Coins", 6));
+    EXPECT_EQ(store.GetInt("Coins"), 6);
+    // Another type replaces the value: the int reads as the default now.
+    ASSERT_TRUE(store.SetString("Coins", "many"));
+    EXPECT_EQ(store.GetInt("Coins", -1), -1);
+    EXPECT_EQ(store.GetString("Coins"), "many");
+    EXPECT_EQ(store.Get("Coins"), std::optional<StoredValue>(std::string("many")));
+    ASSERT_TRUE(store.SetFloat("Volume", 0.25f));
+    EXPECT_EQ(store.GetFloat("Volume"), 0.25f);
+
+    std::string why;
+    ASSERT_TRUE(store.ReplaceAll({{"Level", 3}, {"Name", std::string("Ada")}}, &why)) << why;
+    EXPECT_FALSE(store.HasKey("Coins"));
+    EXPECT_EQ(store.GetFloat("Volume", -1.0f), -1.0f);
+    EXPECT_EQ(store.GetInt("Level"), 3);
+    EXPECT_EQ(store.GetString("Name"), "Ada");
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"Level", "Name"}));
 }
 
 }  // namespace
