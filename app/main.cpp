@@ -26,6 +26,7 @@
 #include "game/ui/UiScaleSetting.h"
 #include "game/ui/WindowPrefs.h"
 #include "platform/ads/AdsSystem.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlMixer.h"
 #include "platform/automation/InputCommands.h"
@@ -390,6 +391,8 @@ int main(int argc, char** argv) {
         }
     }
     Application::isHeadless = o.headless;
+    // Headless, no sound is heard: each is synthesised only if something reads its samples.
+    AudioClip::renderOnLoad = !o.headless;
     Application::isDevelopmentBuild = o.dev;
     Application::assetsPath = FindAssets(o, argv[0]);
     Application::persistentDataPath = DataDir(o);

@@ -43,17 +43,40 @@ std::shared_ptr<AudioClip> ReadClip(std::string_view assetPath, std::string* err
         if (error) *error = "no audio recipe \"" + std::string(assetPath) + "\" (" + readError + ")";
         return nullptr;
     }
-    std::vector<float> samples;
+    SynthRecipe recipe;
     try {
-        samples = SynthRecipe::Parse(text, file).Render();
+        recipe = SynthRecipe::Parse(text, file);
     } catch (const RecipeError& e) {
         if (error) *error = std::string("broken audio recipe: ") + e.what();
         return nullptr;
     }
-    return std::make_shared<AudioClip>(NameOf(assetPath), std::string(assetPath), std::move(samples));
+    if (AudioClip::renderOnLoad)
+        return std::make_shared<AudioClip>(NameOf(assetPath), std::string(assetPath), recipe.Render());
+    const size_t count = recipe.SampleCount();
+    return std::make_shared<AudioClip>(NameOf(assetPath), std::string(assetPath), count,
+                                       [recipe = std::move(recipe)] { return recipe.Render(); });
 }
 
 }  // namespace
+
+AudioClip::AudioClip(std::string name, std::string assetPath, std::vector<float> samples)
+    : name_(std::move(name)),
+      assetPath_(std::move(assetPath)),
+      count_(samples.size()),
+      samples_(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string name, std::string assetPath, size_t count,
+                     std::function<std::vector<float>()> render)
+    : name_(std::move(name)), assetPath_(std::move(assetPath)), count_(count), render_(std::move(render)) {}
+
+const std::vector<float>& AudioClip::data() const {
+    std::call_once(rendered_, [this] {
+        if (!render_) return;
+        samples_ = render_();
+        render_ = nullptr;
+    });
+    return samples_;
+}
 
 AudioClip* AudioClip::Load(std::string_view assetPath, std::string* error) {
     return AssetCache::Get<std::shared_ptr<AudioClip>>(assetPath, [&] { return ReadClip(assetPath, error); })

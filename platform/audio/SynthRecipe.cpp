@@ -331,9 +331,12 @@ SynthRecipe SynthRecipe::Parse(std::string_view text, const std::string& label) 
     return recipe;
 }
 
+size_t SynthRecipe::SampleCount() const {
+    return static_cast<size_t>(std::lround(duration * static_cast<float>(kSampleRate)));
+}
+
 std::vector<float> SynthRecipe::Render() const {
-    std::vector<float> out(static_cast<size_t>(std::lround(duration * static_cast<float>(kSampleRate))),
-                           0.0f);
+    std::vector<float> out(SampleCount(), 0.0f);
     for (size_t i = 0; i < layers.size(); ++i)
         RenderLayer(layers[i], duration, seed + static_cast<std::uint32_t>(i) * 7919u, out);
     float peak = 0.0f;

@@ -3,6 +3,7 @@
 // checks every key and value and reports the line and column of the first bad one; rendering is
 // deterministic (noise comes from a seeded generator), so a recipe always gives the same samples.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -67,8 +68,9 @@ struct SynthRecipe {
     // Parses recipe text (comments allowed). Throws RecipeError naming `label`, line and column.
     static SynthRecipe Parse(std::string_view text, const std::string& label);
 
-    // Mono float samples at kSampleRate, duration * rate of them, peak at most `volume`.
+    // Mono float samples at kSampleRate, SampleCount() of them (duration * rate), peak at most `volume`.
     [[nodiscard]] std::vector<float> Render() const;
+    [[nodiscard]] size_t SampleCount() const;
 };
 
 // Errors of recipe files: the content error (file, line, column, reason).

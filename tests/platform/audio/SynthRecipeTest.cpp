@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SynthRecipe.h"
+#include "platform/core/AssetCache.h"
 #include "platform/core/SceneLoader.h"
 
 using namespace velkor;
@@ -81,6 +82,26 @@ TEST_P(ShippedRecipes, RenderAudiblyWithinFullScaleAndEndWithoutAClick) {
     }
     // Cached: the same asset gives the same clip.
     EXPECT_EQ(AudioClip::Load(GetParam()), clip);
+}
+
+// A headless run puts the synthesis off until the samples are read: the clip then has exactly the
+// length and the samples it has when rendered at load.
+TEST_P(ShippedRecipes, RenderedWhenFirstReadTheClipIsTheSameAsRenderedAtLoad) {
+    AssetCache::Clear();
+    AudioClip* eager = AudioClip::Load(GetParam());
+    ASSERT_NE(eager, nullptr);
+    const std::vector<float> samples = eager->data();
+    const float length = eager->length();
+    AssetCache::Clear();
+    AudioClip::renderOnLoad = false;
+    AudioClip* deferred = AudioClip::Load(GetParam());
+    AudioClip::renderOnLoad = true;
+    ASSERT_NE(deferred, nullptr);
+    EXPECT_EQ(deferred->samples(), static_cast<int>(samples.size())) << "counted before rendering";
+    EXPECT_EQ(deferred->length(), length);
+    EXPECT_EQ(deferred->data(), samples);
+    EXPECT_EQ(&deferred->data(), &deferred->data()) << "rendered once";
+    AssetCache::Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, ShippedRecipes, ::testing::ValuesIn(ShippedRecipeAssets()),
