@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SphereCase{"InFrontOfTheNearPlane", {0, 10, -10}, 0.1f, false},
                       SphereCase{"AroundTheEye", {0, 10, -10}, 0.5f, true},
                       SphereCase{"AboveTheTopEdge", {0, 20, 5}, 1.0f, false}),
-    [](const ::testing::TestParamInfo<SphereCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SphereCase>& c) { return std::string(c.param.name); });
 
 // The shadow map's box: an orthographic volume, its depth range the light's reach.
 TEST(FrustumPlanes, OrthographicBoxKeepsOnlyWhatReachesTheBox) {
