@@ -30,6 +30,21 @@ float Determinant3(const Matrix4x4& m) {
            m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
 }
 
+// At least the longest a unit vector can become under the model's 3x3 part: the square root of the
+// largest row sum of |M^T M| (which bounds its largest eigenvalue). Exact for rotations with any
+// scale along the mesh's axes; above it, never below, when a parent's scale shears a child.
+float LargestStretch(const Matrix4x4& m) {
+    Vector3 columns[3];
+    for (int c = 0; c < 3; ++c) columns[c] = Vector3{m.at(0, c), m.at(1, c), m.at(2, c)};
+    float largest = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        float row = 0.0f;
+        for (int j = 0; j < 3; ++j) row += std::fabs(Vector3::Dot(columns[i], columns[j]));
+        largest = std::max(largest, row);
+    }
+    return std::sqrt(largest);
+}
+
 Color Lighten(Color c, float t) {
     return Color::Lerp(c, Color::white(), t);
 }
@@ -251,13 +266,9 @@ void MeshPass::Collect(const Camera& camera, Vector3 eye, const Matrix4x4& viewP
         const Matrix4x4 model = r->transform()->localToWorldMatrix();
         const int t = static_cast<int>(*type);
         const bool translucent = material.color.a < 0.999f;
-        // The bounding sphere: the mesh's, moved and grown by the largest of the model's axes.
+        // The bounding sphere: the mesh's, moved, and grown by the most the model stretches.
         const Vector3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
-        float axis = 0.0f;
-        for (int c = 0; c < 3; ++c)
-            axis = std::max(axis, Vector3{model.at(0, c), model.at(1, c), model.at(2, c)}.magnitude());
-        // A little margin for the float noise of the planes and the mesh's own rounding.
-        const float radius = meshes_[static_cast<size_t>(t)].radius * axis * 1.01f + 1e-4f;
+        const float radius = meshes_[static_cast<size_t>(t)].radius * LargestStretch(model) * 1.01f + 1e-4f;
         const bool seen = view.Intersects(centre, radius);
         const bool casts =
             !translucent && casterViewProj && r->castShadows && light.Intersects(centre, radius);
