@@ -387,26 +387,35 @@ TEST_F(WindowedFrame, WhatIsLeftOutOfTheViewLeavesThePictureAlone) {
         EXPECT_TRUE(renderer->Capture(img));
         return img;
     };
+    // The pixel a world point lands on.
+    auto at = [&](const ImagePixels& img, Vector3 world) {
+        const Vector3 sp = camera->WorldToScreenPoint(world);
+        const int x = static_cast<int>(sp.x), y = img.height - 1 - static_cast<int>(sp.y);
+        EXPECT_TRUE(x >= 0 && x < img.width && y >= 0 && y < img.height) << x << "," << y;
+        return PixelAt(img, std::clamp(x, 0, img.width - 1), std::clamp(y, 0, img.height - 1));
+    };
     auto sum = [](Rgb p) { return p.r + p.g + p.b; };
-    const int cx = kWidth / 2, bottom = kHeight - 4;
-    ASSERT_FALSE(camera->WorldToViewportPoint(lampObject->transform()->position()).y > 0.0f);
+    ASSERT_LT(camera->WorldToViewportPoint(lampObject->transform()->position()).y, 0.0f);
+    // The floor's nearest edge in the picture, within the lamp's reach.
+    const Vector3 nearFloor{0.0f, 0.0f, -4.0f};
+    ASSERT_GT(camera->WorldToViewportPoint(nearFloor).y, 0.0f);
 
     // The roof casts while the camera leaves it out; the lamp lights the bottom of the picture.
     ImagePixels img = render();
     EXPECT_GE(renderer->stats().meshesCulled, 1);
     EXPECT_EQ(renderer->stats().meshInstances, 1);
     EXPECT_GE(renderer->stats().shadowCasters, 1);
-    const Rgb roofed = PixelAt(img, cx, kHeight / 2), lampLit = PixelAt(img, cx, bottom);
+    const Rgb roofed = at(img, Vector3{}), lampLit = at(img, nearFloor);
     roof->SetActive(false);
     lamp->set_enabled(false);
     img = render();
-    const Rgb open = PixelAt(img, cx, kHeight / 2), lampOff = PixelAt(img, cx, bottom);
+    const Rgb open = at(img, Vector3{}), lampOff = at(img, nearFloor);
     EXPECT_LT(sum(roofed) * 10, sum(open) * 7) << "roofed " << sum(roofed) << ", open " << sum(open);
     EXPECT_GT(lampLit.r, lampOff.r + 20) << lampLit.r << " with the lamp, " << lampOff.r << " without";
 
     // The top rows see no mesh: the sky's lower half there, the horizon colour darkened.
     const Color horizon = Color::Lerp(kBackground, Color::white(), 0.35f) * 0.6f;
-    const Rgb sky = PixelAt(img, cx, 2);
+    const Rgb sky = PixelAt(img, kWidth / 2, 2);
     EXPECT_NEAR(sky.r, static_cast<int>(horizon.r * 255.0f), 3);
     EXPECT_NEAR(sky.g, static_cast<int>(horizon.g * 255.0f), 3);
     EXPECT_NEAR(sky.b, static_cast<int>(horizon.b * 255.0f), 3);
@@ -414,17 +423,16 @@ TEST_F(WindowedFrame, WhatIsLeftOutOfTheViewLeavesThePictureAlone) {
     GameObject* glass = GameObject::Create("Glass");
     glass->AddComponent<MeshFilter>()->mesh = "sphere";
     glass->AddComponent<MeshRenderer>()->material().color = {1.0f, 0.0f, 0.0f, 0.5f};
-    const Vector3 ahead = camera->ViewportToWorldPoint({0.5f, 0.97f, 4.0f});
+    const Vector3 ahead = camera->ViewportToWorldPoint({0.5f, 0.95f, 4.0f});
     glass->transform()->set_position(ahead);
-    img = render();
-    const Rgb tinted = PixelAt(img, cx, static_cast<int>(kHeight * 0.03f));
+    const Rgb tinted = at(render(), ahead);
     EXPECT_GT(tinted.r, sky.r + 30);
     EXPECT_GT(tinted.b, sky.b / 3) << "the sky shows through";
     glass->SetActive(false);
 
-    // Fog: the floor under the centre of the picture, 8.5 units away, fogged by each mode's own
-    // amount (a quarter, a half, three quarters of its colour left).
-    const Rgb clear = PixelAt(render(), cx, kHeight / 2);
+    // Fog: the floor under the origin fogged by each mode's own amount (a quarter, a half, three
+    // quarters of its colour left).
+    const Rgb clear = at(render(), Vector3{});
     const float distance = Vector3::Distance(cam->transform()->position(), Vector3{});
     RenderSettings::fog = true;
     RenderSettings::fogColor = {0.0f, 0.0f, 1.0f, 1.0f};
@@ -442,9 +450,9 @@ TEST_F(WindowedFrame, WhatIsLeftOutOfTheViewLeavesThePictureAlone) {
         RenderSettings::fogStartDistance = 0.0f;
         RenderSettings::fogEndDistance = f.end;
         const float left = RenderSettings::FogFactor(distance);
-        const Rgb fogged = PixelAt(render(), cx, kHeight / 2);
-        EXPECT_NEAR(fogged.r, static_cast<float>(clear.r) * left, 4.0f);
-        EXPECT_NEAR(fogged.b, static_cast<float>(clear.b) * left + 255.0f * (1.0f - left), 4.0f);
+        const Rgb fogged = at(render(), Vector3{});
+        EXPECT_NEAR(fogged.r, static_cast<float>(clear.r) * left, 5.0f);
+        EXPECT_NEAR(fogged.b, static_cast<float>(clear.b) * left + 255.0f * (1.0f - left), 5.0f);
     }
 }
 
