@@ -5,6 +5,10 @@
 // Figures: render/IntoTheDark_1280x720/<quality level>, wall milliseconds per frame over 300 frames
 // after 60 warm-up frames, with the renderer's own CPU time and what it drew as counters.
 //
+// `--velkor_picture=DIR` also writes the last measured frame of each level to
+// DIR/IntoTheDark_q<level>.png (the run is the same from run to run, so two builds' pictures can be
+// compared pixel by pixel).
+//
 // It needs a display. Without DISPLAY it runs itself again under `xvfb-run` (a 1280x720x24 screen)
 // and exits 77 when xvfb-run is not installed.
 
@@ -39,6 +43,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool smoke = false;
+std::string pictureDir;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
@@ -156,6 +161,13 @@ void RenderFrame(benchmark::State& state) {
         drawn = renderer->stats().meshInstances;
         casters = renderer->stats().shadowCasters;
         effects = renderer->stats().effectBatches;
+        if (!pictureDir.empty()) {
+            const std::string path = pictureDir + "/IntoTheDark_q" + std::to_string(level) + ".png";
+            if (!renderer->Screenshot(path, &error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+        }
         SceneManager::Reset();
         QualitySettings::Reset();
         Application::targetFrameRate = -1;
@@ -172,7 +184,16 @@ void RenderFrame(benchmark::State& state) {
 int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return RerunUnderXvfb(argc, argv);
-    return velkor::bench::Main(argc, argv, [](bool tiny) {
+    std::vector<char*> args;
+    const std::string pictureFlag = "--velkor_picture=";
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]).starts_with(pictureFlag)) {
+            pictureDir = std::string(argv[i]).substr(pictureFlag.size());
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    return velkor::bench::Main(static_cast<int>(args.size()), args.data(), [](bool tiny) {
         smoke = tiny;
         auto* b = benchmark::RegisterBenchmark("render/IntoTheDark_1280x720", RenderFrame)
                       ->UseManualTime()

@@ -10,6 +10,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrustumPlanes.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -27,6 +28,21 @@ float Determinant3(const Matrix4x4& m) {
     return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
            m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
            m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+// At least the longest a unit vector can become under the model's 3x3 part: the square root of the
+// largest row sum of |M^T M| (which bounds its largest eigenvalue). Exact for rotations with any
+// scale along the mesh's axes; above it, never below, when a parent's scale shears a child.
+float LargestStretch(const Matrix4x4& m) {
+    Vector3 columns[3];
+    for (int c = 0; c < 3; ++c) columns[c] = Vector3{m.at(0, c), m.at(1, c), m.at(2, c)};
+    float largest = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        float row = 0.0f;
+        for (int j = 0; j < 3; ++j) row += std::fabs(Vector3::Dot(columns[i], columns[j]));
+        largest = std::max(largest, row);
+    }
+    return std::sqrt(largest);
 }
 
 Color Lighten(Color c, float t) {
@@ -56,6 +72,7 @@ void MeshPass::CreateMeshes() {
                       static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                       data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
+        for (const MeshVertex& v : data.vertices) m.radius = std::max(m.radius, v.position.magnitude());
         gl.EnableVertexAttribArray(0);
         gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                                RenderContext::Offset(offsetof(MeshVertex, position)));
@@ -85,6 +102,8 @@ void MeshPass::Release() {
     gl.DeleteBuffers(1, &instanceVbo_);
     gl.DeleteVertexArrays(1, &skyVao_);
     c_.DeleteProgram(lit_);
+    for (auto& [key, program] : litVariants_) c_.DeleteProgram(program);
+    litVariants_.clear();
     c_.DeleteProgram(sky_);
 }
 
@@ -96,28 +115,24 @@ Light* MeshPass::FindSun() {
 
 void MeshPass::Clear(Camera& camera, const Matrix4x4& viewProj, Vector3 eye) {
     const Color bg = camera.backgroundColor;
+    skyPending_ = false;
     gl.DepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case CameraClearFlags::SolidColor:
             gl.ClearColor(bg.r, bg.g, bg.b, 1.0f);
             gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::Skybox: {
+        case CameraClearFlags::Skybox:
+            // The sky is drawn after the opaque meshes, on the far plane where none was drawn, so
+            // the pixels they cover are not shaded twice.
             gl.Clear(GL_DEPTH_BUFFER_BIT);
-            const Color horizon = RenderSettings::fog ? RenderSettings::fogColor : Lighten(bg, 0.35f);
-            const Color ground = horizon * 0.6f;
-            gl.UseProgram(sky_.id);
-            const Matrix4x4 inverse = viewProj.inverse();
-            gl.UniformMatrix4fv(c_.U(sky_, "uInverseViewProj"), 1, GL_FALSE, inverse.m.data());
-            gl.Uniform3f(c_.U(sky_, "uCameraPos"), eye.x, eye.y, eye.z);
-            gl.Uniform3f(c_.U(sky_, "uZenith"), bg.r, bg.g, bg.b);
-            gl.Uniform3f(c_.U(sky_, "uHorizon"), horizon.r, horizon.g, horizon.b);
-            gl.Uniform3f(c_.U(sky_, "uGround"), ground.r, ground.g, ground.b);
-            gl.Disable(GL_DEPTH_TEST);
-            gl.BindVertexArray(skyVao_);
-            gl.DrawArrays(GL_TRIANGLES, 0, 3);
+            skyHorizon_ = RenderSettings::fog ? RenderSettings::fogColor : Lighten(bg, 0.35f);
+            skyGround_ = skyHorizon_ * 0.6f;
+            skyZenith_ = bg;
+            skyInverseViewProj_ = viewProj.inverse();
+            skyEye_ = eye;
+            skyPending_ = true;
             break;
-        }
         case CameraClearFlags::Depth:
         case CameraClearFlags::Nothing:
             // Nothing was drawn before this camera: start from black rather than last frame.
@@ -127,7 +142,28 @@ void MeshPass::Clear(Camera& camera, const Matrix4x4& viewProj, Vector3 eye) {
     }
 }
 
-void MeshPass::SetLights(Light* sun, Vector3 eye, const ShadowPass& shadows) {
+RenderContext::Program& MeshPass::LitProgram(bool shadows, int pointLights) {
+    const int fog = RenderContext::FogModeIndex();
+    const int key = (fog * 2 + (shadows ? 1 : 0)) * 16 + pointLights;
+    auto it = litVariants_.find(key);
+    if (it == litVariants_.end()) {
+        RenderContext::Program program;
+        const std::string defines = "#define VELKOR_SHADOWS " + std::to_string(shadows ? 1 : 0) +
+                                    "\n#define VELKOR_POINT_LIGHTS " + std::to_string(pointLights) +
+                                    "\n#define VELKOR_FOG_MODE " + std::to_string(fog) + "\n";
+        std::string error;
+        if (!c_.Link(program, shaders::kLitVertex, shaders::kLitFragment, &error, defines)) {
+            Debug::LogOnce(LogLevel::Warning, "a lit program variant does not build (" + error +
+                                                  "); the general one draws instead");
+            c_.DeleteProgram(program);
+            program.id = 0;
+        }
+        it = litVariants_.emplace(key, std::move(program)).first;
+    }
+    return it->second.id ? it->second : lit_;
+}
+
+std::vector<Light*> MeshPass::NearbyLights(Vector3 eye, const FrustumPlanes& view) {
     struct Near {
         Light* light;
         float score;
@@ -143,21 +179,33 @@ void MeshPass::SetLights(Light* sun, Vector3 eye, const ShadowPass& shadows) {
                      [](const Near& a, const Near& b) { return a.score < b.score; });
     if (nearby.size() > static_cast<size_t>(shaders::kMaxPointLights))
         nearby.resize(shaders::kMaxPointLights);
+    // Of those, the ones whose reach does not touch the view light nothing in the picture: leaving
+    // them out changes no pixel and spares every pixel their share of the shader.
+    std::vector<Light*> out;
+    out.reserve(nearby.size());
+    for (const Near& n : nearby)
+        if (view.Intersects(n.light->transform()->position(),
+                            std::max(n.light->range, 1e-3f) * 1.01f + 1e-3f))
+            out.push_back(n.light);
+    return out;
+}
 
+void MeshPass::SetLights(RenderContext::Program& lit, Light* sun, const std::vector<Light*>& nearby,
+                         const ShadowPass& shadows) {
     if (sun) {
         const Vector3 toLight = -sun->transform()->forward();
         const Color c = sun->color * sun->intensity;
-        gl.Uniform3f(c_.U(lit_, "uLightDir"), toLight.x, toLight.y, toLight.z);
-        gl.Uniform3f(c_.U(lit_, "uLightColor"), c.r, c.g, c.b);
+        gl.Uniform3f(c_.U(lit, "uLightDir"), toLight.x, toLight.y, toLight.z);
+        gl.Uniform3f(c_.U(lit, "uLightColor"), c.r, c.g, c.b);
     } else {
-        gl.Uniform3f(c_.U(lit_, "uLightDir"), 0, 1, 0);
-        gl.Uniform3f(c_.U(lit_, "uLightColor"), 0, 0, 0);
+        gl.Uniform3f(c_.U(lit, "uLightDir"), 0, 1, 0);
+        gl.Uniform3f(c_.U(lit, "uLightColor"), 0, 0, 0);
     }
     const Color a = RenderSettings::ambientLight * RenderSettings::ambientIntensity;
-    gl.Uniform3f(c_.U(lit_, "uAmbient"), a.r, a.g, a.b);
+    gl.Uniform3f(c_.U(lit, "uAmbient"), a.r, a.g, a.b);
     std::array<float, 4 * shaders::kMaxPointLights> posRange{}, colors{}, spots{};
     for (size_t i = 0; i < nearby.size(); ++i) {
-        const Light* l = nearby[i].light;
+        const Light* l = nearby[i];
         const Vector3 p = l->transform()->position();
         const Color c = l->color * l->intensity;
         const Vector3 f = l->transform()->forward();
@@ -171,19 +219,19 @@ void MeshPass::SetLights(Light* sun, Vector3 eye, const ShadowPass& shadows) {
         std::copy(cc, cc + 4, colors.begin() + static_cast<std::ptrdiff_t>(i * 4));
         std::copy(sd, sd + 4, spots.begin() + static_cast<std::ptrdiff_t>(i * 4));
     }
-    gl.Uniform1i(c_.U(lit_, "uPointCount"), static_cast<GLint>(nearby.size()));
-    gl.Uniform4fv(c_.U(lit_, "uPointPosRange"), shaders::kMaxPointLights, posRange.data());
-    gl.Uniform4fv(c_.U(lit_, "uPointColor"), shaders::kMaxPointLights, colors.data());
-    gl.Uniform4fv(c_.U(lit_, "uSpotDirCos"), shaders::kMaxPointLights, spots.data());
+    gl.Uniform1i(c_.U(lit, "uPointCount"), static_cast<GLint>(nearby.size()));
+    gl.Uniform4fv(c_.U(lit, "uPointPosRange"), shaders::kMaxPointLights, posRange.data());
+    gl.Uniform4fv(c_.U(lit, "uPointColor"), shaders::kMaxPointLights, colors.data());
+    gl.Uniform4fv(c_.U(lit, "uSpotDirCos"), shaders::kMaxPointLights, spots.data());
 
-    gl.Uniform1i(c_.U(lit_, "uShadowMap"), 1);
-    gl.Uniform1i(c_.U(lit_, "uShadowOn"), shadows.on() ? 1 : 0);
+    gl.Uniform1i(c_.U(lit, "uShadowMap"), 1);
+    gl.Uniform1i(c_.U(lit, "uShadowOn"), shadows.on() ? 1 : 0);
     if (shadows.on()) {
         const ShadowFrustum& f = shadows.frustum();
-        gl.UniformMatrix4fv(c_.U(lit_, "uShadowViewProj"), 1, GL_FALSE, f.viewProjection.m.data());
+        gl.UniformMatrix4fv(c_.U(lit, "uShadowViewProj"), 1, GL_FALSE, f.viewProjection.m.data());
         // The normal offset is a texel and a half; the remaining bias is tiny because the depth
         // pass already pushes depths back by the slope (glPolygonOffset).
-        gl.Uniform3f(c_.U(lit_, "uShadowParams"), 1.0f / static_cast<float>(f.resolution), 1.5f * f.texelSize,
+        gl.Uniform3f(c_.U(lit, "uShadowParams"), 1.0f / static_cast<float>(f.resolution), 1.5f * f.texelSize,
                      0.0005f);
     }
     gl.ActiveTexture(GL_TEXTURE1);
@@ -191,10 +239,16 @@ void MeshPass::SetLights(Light* sun, Vector3 eye, const ShadowPass& shadows) {
     gl.ActiveTexture(GL_TEXTURE0);
 }
 
-void MeshPass::Collect(const Camera& camera, Vector3 eye) {
+void MeshPass::Collect(const Camera& camera, Vector3 eye, const Matrix4x4& viewProj,
+                       const Matrix4x4* casterViewProj) {
     for (auto& perType : opaque_)
         for (auto& list : perType) list.clear();
+    for (auto& perType : casters_)
+        for (auto& list : perType) list.clear();
     translucent_.clear();
+    const FrustumPlanes view = FrustumPlanes::FromViewProjection(viewProj);
+    const FrustumPlanes light =
+        FrustumPlanes::FromViewProjection(casterViewProj ? *casterViewProj : viewProj);
     for (MeshRenderer* r : Runtime::Current().FindObjectsOfType<MeshRenderer>()) {
         if (!r->enabled() || !RenderContext::InMask(camera.cullingMask, r->gameObject()->layer())) continue;
         const MeshFilter* filter = r->meshFilter();
@@ -210,6 +264,16 @@ void MeshPass::Collect(const Camera& camera, Vector3 eye) {
             Debug::LogOnce(LogLevel::Info,
                            "material textures are not drawn yet (\"" + material.mainTexture + "\")");
         const Matrix4x4 model = r->transform()->localToWorldMatrix();
+        const int t = static_cast<int>(*type);
+        const bool translucent = material.color.a < 0.999f;
+        // The bounding sphere: the mesh's, moved, and grown by the most the model stretches.
+        const Vector3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+        const float radius = meshes_[static_cast<size_t>(t)].radius * LargestStretch(model) * 1.01f + 1e-4f;
+        const bool seen = view.Intersects(centre, radius);
+        const bool casts =
+            !translucent && casterViewProj && r->castShadows && light.Intersects(centre, radius);
+        if (!seen) ++c_.stats.meshesCulled;
+        if (!seen && !casts) continue;
         const Matrix4x4 inverse = model.inverse();
         Instance inst{};
         inst.model = model.m;
@@ -221,9 +285,9 @@ void MeshPass::Collect(const Camera& camera, Vector3 eye) {
         inst.emission = {material.emissionColor.r, material.emissionColor.g, material.emissionColor.b,
                          r->receiveShadows ? 1.0f : 0.0f};
         const bool mirrored = Determinant3(model) < 0.0f;
-        const int t = static_cast<int>(*type);
-        if (material.color.a < 0.999f) {
-            const Vector3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+        if (casts) casters_[static_cast<size_t>(t)][mirrored ? 1 : 0].push_back(inst);
+        if (!seen) continue;
+        if (translucent) {
             inst.emission[3] = 0.0f;  // glass and ghosts take no shadow
             translucent_.push_back({inst, t, mirrored, Vector3::Distance(centre, eye)});
         } else {
@@ -259,29 +323,62 @@ void MeshPass::DrawInstances(int type, bool mirrored, size_t firstInstance, size
     c_.stats.meshInstances += static_cast<int>(count);
 }
 
-void MeshPass::Prepare(const Camera& camera, Vector3 eye) {
-    Collect(camera, eye);
+void MeshPass::Prepare(const Camera& camera, Vector3 eye, const Matrix4x4& viewProj,
+                       const Matrix4x4* casterViewProj) {
+    Collect(camera, eye, viewProj, casterViewProj);
     upload_.clear();
     ranges_.clear();
+    casterRanges_.clear();
     for (int t = 0; t < kPrimitiveCount; ++t)
         for (size_t variant = 0; variant < 4; ++variant) {
             auto& list = opaque_[static_cast<size_t>(t)][variant];
             if (list.empty()) continue;
-            ranges_.push_back({t, (variant & 1u) != 0, (variant & 2u) == 0, upload_.size(), list.size()});
+            ranges_.push_back({t, (variant & 1u) != 0, upload_.size(), list.size()});
             upload_.insert(upload_.end(), list.begin(), list.end());
         }
     translucentFirst_ = upload_.size();
     for (const Translucent& tr : translucent_) upload_.push_back(tr.instance);
+    for (int t = 0; t < kPrimitiveCount; ++t)
+        for (size_t mirrored = 0; mirrored < 2; ++mirrored) {
+            auto& list = casters_[static_cast<size_t>(t)][mirrored];
+            if (list.empty()) continue;
+            casterRanges_.push_back({t, mirrored != 0, upload_.size(), list.size()});
+            upload_.insert(upload_.end(), list.begin(), list.end());
+        }
     if (!upload_.empty())
         c_.Stream(instanceVbo_, instanceCapacity_, upload_.data(), upload_.size() * sizeof(Instance));
 }
 
+void MeshPass::DrawSky() {
+    skyPending_ = false;
+    gl.UseProgram(sky_.id);
+    gl.UniformMatrix4fv(c_.U(sky_, "uInverseViewProj"), 1, GL_FALSE, skyInverseViewProj_.m.data());
+    gl.Uniform3f(c_.U(sky_, "uCameraPos"), skyEye_.x, skyEye_.y, skyEye_.z);
+    gl.Uniform3f(c_.U(sky_, "uZenith"), skyZenith_.r, skyZenith_.g, skyZenith_.b);
+    gl.Uniform3f(c_.U(sky_, "uHorizon"), skyHorizon_.r, skyHorizon_.g, skyHorizon_.b);
+    gl.Uniform3f(c_.U(sky_, "uGround"), skyGround_.r, skyGround_.g, skyGround_.b);
+    // On the far plane, where the depth is still the clear's.
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_FALSE);
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_BLEND);
+    gl.BindVertexArray(skyVao_);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl.DepthFunc(GL_LESS);
+    gl.DepthMask(GL_TRUE);
+}
+
 void MeshPass::Draw(const Matrix4x4& viewProj, Light* sun, Vector3 eye, const ShadowPass& shadows) {
-    if (upload_.empty()) return;
-    gl.UseProgram(lit_.id);
-    gl.UniformMatrix4fv(c_.U(lit_, "uViewProj"), 1, GL_FALSE, viewProj.m.data());
-    c_.SetFog(lit_, eye);
-    SetLights(sun, eye, shadows);
+    RenderContext::Program* lit = nullptr;
+    if (!ranges_.empty() || !translucent_.empty()) {
+        const std::vector<Light*> nearby = NearbyLights(eye, FrustumPlanes::FromViewProjection(viewProj));
+        lit = &LitProgram(shadows.on(), static_cast<int>(nearby.size()));
+        gl.UseProgram(lit->id);
+        gl.UniformMatrix4fv(c_.U(*lit, "uViewProj"), 1, GL_FALSE, viewProj.m.data());
+        c_.SetFog(*lit, eye);
+        SetLights(*lit, sun, nearby, shadows);
+    }
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LESS);
     gl.Enable(GL_CULL_FACE);
@@ -289,6 +386,11 @@ void MeshPass::Draw(const Matrix4x4& viewProj, Light* sun, Vector3 eye, const Sh
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
     for (const Range& r : ranges_) DrawInstances(r.type, r.mirrored, r.first, r.count);
+    if (skyPending_) {
+        DrawSky();
+        if (lit) gl.UseProgram(lit->id);
+        gl.Enable(GL_CULL_FACE);
+    }
 
     if (!translucent_.empty()) {
         gl.Enable(GL_BLEND);
@@ -303,8 +405,7 @@ void MeshPass::Draw(const Matrix4x4& viewProj, Light* sun, Vector3 eye, const Sh
 }
 
 void MeshPass::DrawCasters() {
-    for (const Range& r : ranges_)
-        if (r.casts) DrawInstances(r.type, r.mirrored, r.first, r.count);
+    for (const Range& r : casterRanges_) DrawInstances(r.type, r.mirrored, r.first, r.count);
 }
 
 }  // namespace velkor

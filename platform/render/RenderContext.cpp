@@ -18,15 +18,15 @@ GLint RenderContext::U(Program& p, const char* name) {
     return loc;
 }
 
-GLuint RenderContext::Compile(GLenum kind, const char* body, std::string* error) {
+GLuint RenderContext::Compile(GLenum kind, const char* body, const std::string& defines, std::string* error) {
     const GLuint shader = gl.CreateShader(kind);
 #ifdef __EMSCRIPTEN__
     constexpr bool kGles = true;  // WebGL 2 takes GLSL ES 3.00
 #else
     constexpr bool kGles = false;
 #endif
-    const char* parts[2] = {shaders::Header(kGles), body};
-    gl.ShaderSource(shader, 2, parts, nullptr);
+    const char* parts[3] = {shaders::Header(kGles), defines.c_str(), body};
+    gl.ShaderSource(shader, 3, parts, nullptr);
     gl.CompileShader(shader);
     GLint ok = 0;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -40,10 +40,11 @@ GLuint RenderContext::Compile(GLenum kind, const char* body, std::string* error)
     return shader;
 }
 
-bool RenderContext::Link(Program& p, const char* vertex, const char* fragment, std::string* error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+bool RenderContext::Link(Program& p, const char* vertex, const char* fragment, std::string* error,
+                         const std::string& defines) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines, error);
     if (!vs) return false;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, defines, error);
     if (!fs) {
         gl.DeleteShader(vs);
         return false;
@@ -108,22 +109,21 @@ RenderContext::Texture& RenderContext::SpriteTexture(const std::string& name) {
     return sprites_.emplace(name, t).first->second;
 }
 
-void RenderContext::SetFog(Program& p, Vector3 cameraPosition) {
-    int mode = 0;
-    if (RenderSettings::fog) {
-        switch (RenderSettings::fogMode) {
-            case FogMode::Linear:
-                mode = 1;
-                break;
-            case FogMode::Exponential:
-                mode = 2;
-                break;
-            case FogMode::ExponentialSquared:
-                mode = 3;
-                break;
-        }
+int RenderContext::FogModeIndex() {
+    if (!RenderSettings::fog) return 0;
+    switch (RenderSettings::fogMode) {
+        case FogMode::Linear:
+            return 1;
+        case FogMode::Exponential:
+            return 2;
+        case FogMode::ExponentialSquared:
+            return 3;
     }
-    gl.Uniform1i(U(p, "uFogMode"), mode);
+    return 0;
+}
+
+void RenderContext::SetFog(Program& p, Vector3 cameraPosition) {
+    gl.Uniform1i(U(p, "uFogMode"), FogModeIndex());
     gl.Uniform3f(U(p, "uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance,
                  RenderSettings::fogEndDistance);
     const Color f = RenderSettings::fogColor;

@@ -32,14 +32,18 @@ class RenderContext {
 
     // A uniform's location, looked up once per program.
     GLint U(Program& p, const char* name);
-    // Compiles and links a program; false with the driver's message.
-    bool Link(Program& p, const char* vertex, const char* fragment, std::string* error);
+    // Compiles and links a program; false with the driver's message. `defines` ("#define NAME VALUE"
+    // lines) go between the version line and the bodies.
+    bool Link(Program& p, const char* vertex, const char* fragment, std::string* error,
+              const std::string& defines = {});
     void DeleteProgram(Program& p);
     // Grows a stream buffer to at least `bytes` and fills it.
     void Stream(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
     // The texture of a UI sprite (assets/ui/<name>.png), read on first use; not ok (and logged once)
     // when the file cannot be read.
     Texture& SpriteTexture(const std::string& name);
+    // RenderSettings' fog as the shaders number it: 0 off, 1 linear, 2 exponential, 3 squared.
+    [[nodiscard]] static int FogModeIndex();
     // Fog from RenderSettings, and the eye it is measured from.
     void SetFog(Program& p, Vector3 cameraPosition);
     // Deletes the sprite textures.
@@ -56,7 +60,7 @@ class RenderContext {
     }
 
    private:
-    GLuint Compile(GLenum kind, const char* body, std::string* error);
+    GLuint Compile(GLenum kind, const char* body, const std::string& defines, std::string* error);
 
     std::unordered_map<std::string, Texture> sprites_;
 };

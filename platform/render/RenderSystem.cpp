@@ -80,8 +80,13 @@ struct RenderSystem::State {
         shadows.BeginFrame();
         if (camera) {
             sun = MeshPass::FindSun();
-            meshes.Prepare(*camera, camera->transform()->position());
-            if (ShadowFrustum::Wanted(sun) && !meshes.empty()) shadows.Draw(*camera, *sun, meshes);
+            const Matrix4x4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
+            const bool wantShadows = ShadowFrustum::Wanted(sun);
+            const Matrix4x4* casterViewProj =
+                wantShadows ? &shadows.Fit(*camera, *sun).viewProjection : nullptr;
+            meshes.Prepare(*camera, camera->transform()->position(), viewProj, casterViewProj);
+            // Without casters in its reach the map would be empty: everything is lit.
+            if (wantShadows && !meshes.noCasters()) shadows.Draw(meshes);
         }
 
         gl.BindFramebuffer(GL_FRAMEBUFFER, scaled ? fbo : 0);

@@ -39,6 +39,7 @@ class RenderSystem final : public FrameSystem {
     // What the last Render drew.
     struct Stats {
         int meshInstances = 0;
+        int meshesCulled = 0;  // renderers left out of the main view (outside it, or only casting there)
         int meshDrawCalls = 0;
         int shadowCasters = 0;  // instances drawn into the shadow map (0: no shadows this frame)
         int shadowDrawCalls = 0;

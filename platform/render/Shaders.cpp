@@ -6,18 +6,26 @@ const char* Header(bool gles) {
     return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
-// Fog as RenderSettings::FogFactor computes it.
+// Fog as RenderSettings::FogFactor computes it. A program compiled with VELKOR_FOG_MODE defined has
+// that mode built in and ignores uFogMode: software rasterisers run both sides of every branch, so
+// the modes not taken would otherwise cost every pixel.
 #define VELKOR_FOG_GLSL                                                                             \
     "uniform int uFogMode;\n"                                                                       \
     "uniform vec3 uFogParams;\n"                                                                    \
     "uniform vec3 uFogColor;\n"                                                                     \
+    "#ifdef VELKOR_FOG_MODE\n"                                                                      \
+    "const int kFogMode = VELKOR_FOG_MODE;\n"                                                       \
+    "#define FOG_MODE kFogMode\n"                                                                   \
+    "#else\n"                                                                                       \
+    "#define FOG_MODE uFogMode\n"                                                                   \
+    "#endif\n"                                                                                      \
     "float FogFactor(float d) {\n"                                                                  \
-    "    if (uFogMode == 1) {\n"                                                                    \
+    "    if (FOG_MODE == 1) {\n"                                                                    \
     "        if (uFogParams.z <= uFogParams.y) return d < uFogParams.y ? 1.0 : 0.0;\n"              \
     "        return clamp((uFogParams.z - d) / (uFogParams.z - uFogParams.y), 0.0, 1.0);\n"         \
     "    }\n"                                                                                       \
-    "    if (uFogMode == 2) return clamp(exp(-uFogParams.x * d), 0.0, 1.0);\n"                      \
-    "    if (uFogMode == 3) { float e = uFogParams.x * d; return clamp(exp(-e * e), 0.0, 1.0); }\n" \
+    "    if (FOG_MODE == 2) return clamp(exp(-uFogParams.x * d), 0.0, 1.0);\n"                      \
+    "    if (FOG_MODE == 3) { float e = uFogParams.x * d; return clamp(exp(-e * e), 0.0, 1.0); }\n" \
     "    return 1.0;\n"                                                                             \
     "}\n"
 
@@ -67,12 +75,24 @@ uniform mat4 uShadowViewProj;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uShadowParams;      // one texel in map units, normal offset in world units, depth bias
 layout(location = 0) out vec4 fragColor;
+#ifdef VELKOR_SHADOWS
+const int kShadowOn = VELKOR_SHADOWS;
+#define SHADOW_ON kShadowOn
+#else
+#define SHADOW_ON uShadowOn
+#endif
+#ifdef VELKOR_POINT_LIGHTS
+const int kPointCount = VELKOR_POINT_LIGHTS;
+#define POINT_COUNT kPointCount
+#else
+#define POINT_COUNT uPointCount
+#endif
 )" VELKOR_FOG_GLSL R"(
 // How much of the directional light reaches this point: four comparisons half a texel either side,
 // each filtered between four texels by the sampler, so edges are soft rather than stepped (a 3x3
 // texel footprint for four lookups: the software rasterisers the tests run on pay per lookup).
 float SunVisibility(vec3 n, float facing) {
-    if (uShadowOn == 0 || vEmission.a < 0.5) return 1.0;
+    if (SHADOW_ON == 0 || vEmission.a < 0.5) return 1.0;
     // Pushed off the surface along its normal, more where the light grazes it (acne lives there).
     vec3 p = vWorld + n * (uShadowParams.y * (1.0 - 0.5 * facing));
     vec4 clip = uShadowViewProj * vec4(p, 1.0);
@@ -96,7 +116,7 @@ void main() {
     vec3 halfway = normalize(uLightDir + toEye);
     vec3 highlight = uLightColor * (pow(max(dot(n, halfway), 0.0), 32.0) * 0.2 * step(0.0, diffuse) * sun);
     for (int i = 0; i < 8; ++i) {
-        if (i >= uPointCount) break;
+        if (i >= POINT_COUNT) break;
         vec3 toLight = uPointPosRange[i].xyz - vWorld;
         float d = length(toLight);
         float r = max(uPointPosRange[i].w, 1e-3);

@@ -20,7 +20,9 @@ const char* Header(bool gles);
 // (2-5), the normal matrix's columns (6-8), colour (9) and emission (10; its fourth value is 1 when
 // the surface receives shadows). One directional light, shadowed through uShadowMap (a depth texture
 // with comparison on, at unit 1) when uShadowOn is 1; up to kMaxPointLights point or spot lights,
-// hemisphere ambient, fog.
+// hemisphere ambient, fog. Compiled with VELKOR_SHADOWS (0 or 1), VELKOR_POINT_LIGHTS (0 to
+// kMaxPointLights) and VELKOR_FOG_MODE (0 to 3) defined, the program has these built in and ignores
+// uShadowOn, uPointCount and uFogMode (MeshPass keeps one such variant per combination in use).
 extern const char* kLitVertex;
 extern const char* kLitFragment;
 constexpr int kMaxPointLights = 8;

@@ -53,11 +53,15 @@ bool ShadowPass::EnsureMap(int size) {
     return fboOk_;
 }
 
-void ShadowPass::Draw(const Camera& camera, Light& sun, MeshPass& meshes) {
+const ShadowFrustum& ShadowPass::Fit(const Camera& camera, const Light& sun) {
+    frustum_ = ShadowFrustum::Fit(camera, sun.transform()->forward(), QualitySettings::shadowDistance(),
+                                  QualitySettings::shadowResolution());
+    return frustum_;
+}
+
+void ShadowPass::Draw(MeshPass& meshes) {
     const int size = QualitySettings::shadowResolution();
     if (!EnsureMap(size)) return;
-    frustum_ =
-        ShadowFrustum::Fit(camera, sun.transform()->forward(), QualitySettings::shadowDistance(), size);
     gl.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
     gl.Viewport(0, 0, size, size);
     gl.DepthMask(GL_TRUE);

@@ -28,9 +28,12 @@ class ShadowPass {
 
     // Starts a frame without shadows.
     void BeginFrame() { on_ = false; }
-    // Renders the casters' depths as the sun sees them over the camera's view. Leaves the default
-    // framebuffer bound; the caller sets its own target and viewport afterwards.
-    void Draw(const Camera& camera, Light& sun, MeshPass& meshes);
+    // Places this frame's map over the camera's view as the sun sees it (before the casters are
+    // collected, which keeps those that reach it).
+    const ShadowFrustum& Fit(const Camera& camera, const Light& sun);
+    // Renders the casters' depths into the map placed by Fit. Leaves the default framebuffer
+    // bound; the caller sets its own target and viewport afterwards.
+    void Draw(MeshPass& meshes);
 
     // This frame's meshes are shadowed.
     [[nodiscard]] bool on() const { return on_; }

@@ -332,6 +332,130 @@ TEST_F(WindowedFrame, TheSunsShadowFallsBehindACube) {
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
 }
 
+// What the camera does not see may still reach the picture: a roof above the view shades the
+// floor, a lamp below the view's edge lights it; the sky fills only what no mesh covers and shows
+// through glass in front of it; and each fog mode fogs by its own formula.
+TEST_F(WindowedFrame, WhatIsLeftOutOfTheViewLeavesThePictureAlone) {
+    if (!HasDisplay()) {
+        std::string reason;
+        if (!RunUnderXvfb(&reason)) GTEST_SKIP() << reason;
+        return;
+    }
+    std::string error;
+    std::unique_ptr<Window> window = OpenTestWindow("velkor culling test", &error);
+    ASSERT_TRUE(window) << error;
+    Runtime rt;
+    RenderSystem* renderer = RenderSystem::Install(rt, *window, &error);
+    ASSERT_TRUE(renderer) << error;
+    QualitySettings::SetQualityLevel(2);
+
+    // Looking down at 45 degrees: the view's top edge runs 15 degrees below the horizon.
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->set_tag("MainCamera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = kBackground;
+    camera->clearFlags = CameraClearFlags::Skybox;
+    cam->transform()->set_position({0.0f, 6.0f, -6.0f});
+    cam->transform()->set_eulerAngles({45.0f, 0.0f, 0.0f});
+    GameObject* sunObject = GameObject::Create("Sun");
+    auto* sun = sunObject->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->shadows = true;
+    sunObject->transform()->set_eulerAngles({90.0f, 0.0f, 0.0f});  // straight down
+    GameObject* floor = GameObject::Create("Floor");
+    floor->AddComponent<MeshFilter>()->mesh = "plane";
+    floor->AddComponent<MeshRenderer>()->material().color = {0.6f, 0.6f, 0.6f, 1.0f};
+    // A roof over the middle of the floor, above the camera and so out of its view.
+    GameObject* roof = GameObject::Create("Roof");
+    roof->AddComponent<MeshFilter>()->mesh = "cube";
+    roof->AddComponent<MeshRenderer>();
+    roof->transform()->set_position({0.0f, 12.0f, 0.0f});
+    roof->transform()->set_localScale({4.0f, 1.0f, 4.0f});
+    // A lamp under the view's bottom edge whose reach takes in the nearest floor in the picture.
+    GameObject* lampObject = GameObject::Create("Lamp");
+    auto* lamp = lampObject->AddComponent<Light>();
+    lamp->type = LightType::Point;
+    lamp->color = {1.0f, 0.6f, 0.2f, 1.0f};
+    lamp->intensity = 4.0f;
+    lamp->range = 8.0f;
+    lampObject->transform()->set_position({0.0f, 1.0f, -9.0f});
+
+    auto render = [&] {
+        window->PumpEvents();
+        rt.StepHeadless();
+        ImagePixels img;
+        EXPECT_TRUE(renderer->Capture(img));
+        return img;
+    };
+    // The pixel a world point lands on.
+    auto at = [&](const ImagePixels& img, Vector3 world) {
+        const Vector3 sp = camera->WorldToScreenPoint(world);
+        const int x = static_cast<int>(sp.x), y = img.height - 1 - static_cast<int>(sp.y);
+        EXPECT_TRUE(x >= 0 && x < img.width && y >= 0 && y < img.height) << x << "," << y;
+        return PixelAt(img, std::clamp(x, 0, img.width - 1), std::clamp(y, 0, img.height - 1));
+    };
+    auto sum = [](Rgb p) { return p.r + p.g + p.b; };
+    ASSERT_LT(camera->WorldToViewportPoint(lampObject->transform()->position()).y, 0.0f);
+    // The floor's nearest edge in the picture, within the lamp's reach.
+    const Vector3 nearFloor{0.0f, 0.0f, -4.0f};
+    ASSERT_GT(camera->WorldToViewportPoint(nearFloor).y, 0.0f);
+
+    // The roof casts while the camera leaves it out; the lamp lights the bottom of the picture.
+    ImagePixels img = render();
+    EXPECT_GE(renderer->stats().meshesCulled, 1);
+    EXPECT_EQ(renderer->stats().meshInstances, 1);
+    EXPECT_GE(renderer->stats().shadowCasters, 1);
+    const Rgb roofed = at(img, Vector3{}), lampLit = at(img, nearFloor);
+    roof->SetActive(false);
+    lamp->set_enabled(false);
+    img = render();
+    const Rgb open = at(img, Vector3{}), lampOff = at(img, nearFloor);
+    EXPECT_LT(sum(roofed) * 10, sum(open) * 7) << "roofed " << sum(roofed) << ", open " << sum(open);
+    EXPECT_GT(lampLit.r, lampOff.r + 20) << lampLit.r << " with the lamp, " << lampOff.r << " without";
+
+    // The top rows see no mesh: the sky's lower half there, the horizon colour darkened.
+    const Color horizon = Color::Lerp(kBackground, Color::white(), 0.35f) * 0.6f;
+    const Rgb sky = PixelAt(img, kWidth / 2, 2);
+    EXPECT_NEAR(sky.r, static_cast<int>(horizon.r * 255.0f), 3);
+    EXPECT_NEAR(sky.g, static_cast<int>(horizon.g * 255.0f), 3);
+    EXPECT_NEAR(sky.b, static_cast<int>(horizon.b * 255.0f), 3);
+    // Red glass up there, with nothing behind it but the sky, tints it rather than hiding it.
+    GameObject* glass = GameObject::Create("Glass");
+    glass->AddComponent<MeshFilter>()->mesh = "sphere";
+    glass->AddComponent<MeshRenderer>()->material().color = {1.0f, 0.0f, 0.0f, 0.5f};
+    const Vector3 ahead = camera->ViewportToWorldPoint({0.5f, 0.95f, 4.0f});
+    glass->transform()->set_position(ahead);
+    const Rgb tinted = at(render(), ahead);
+    EXPECT_GT(tinted.r, sky.r + 30);
+    EXPECT_GT(tinted.b, sky.b / 3) << "the sky shows through";
+    glass->SetActive(false);
+
+    // Fog: the floor under the origin fogged by each mode's own amount (a quarter, a half, three
+    // quarters of its colour left).
+    const Rgb clear = at(render(), Vector3{});
+    const float distance = Vector3::Distance(cam->transform()->position(), Vector3{});
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    struct FogCase {
+        FogMode mode;
+        float density, end;
+    };
+    for (const FogCase& f :
+         {FogCase{FogMode::Linear, 0.0f, distance / 0.75f},
+          FogCase{FogMode::Exponential, std::log(2.0f) / distance, 300.0f},
+          FogCase{FogMode::ExponentialSquared, std::sqrt(-std::log(0.75f)) / distance, 300.0f}}) {
+        SCOPED_TRACE(static_cast<int>(f.mode));
+        RenderSettings::fogMode = f.mode;
+        RenderSettings::fogDensity = f.density;
+        RenderSettings::fogStartDistance = 0.0f;
+        RenderSettings::fogEndDistance = f.end;
+        const float left = RenderSettings::FogFactor(distance);
+        const Rgb fogged = at(render(), Vector3{});
+        EXPECT_NEAR(fogged.r, static_cast<float>(clear.r) * left, 5.0f);
+        EXPECT_NEAR(fogged.b, static_cast<float>(clear.b) * left + 255.0f * (1.0f - left), 5.0f);
+    }
+}
+
 // F11 fills the display (the virtual one is 1280x720) and the picture follows: the screen size the
 // canvases and cameras read, the canvas scale, the camera's aspect. Alt+Enter brings the window back
 // at the size and place it had, and that is what it would remember.
