@@ -30,8 +30,7 @@ REFUSED = [1.0, 0.45, 0.4, 1]
 SHOP_MAX_SCALE = 1.5
 ACHIEVEMENTS_MAX_SCALE = 1.5
 HEADER = 90  # the header's height: the Home button, the title and the counters, 20 units from the top
-BODY_TOP = -126  # where the panels under the header start, from the top
-BLOCK = 1240  # the panels' width, centred
+BLOCK = 1240  # the panels' width, centred; they hang from the middle, so a taller canvas centres them
 BUTTON_COLOURS = {
     "normalColor": [1, 1, 1, 1],
     "pressedColor": [0.65, 0.65, 0.7, 1],
@@ -167,8 +166,9 @@ def cost(name, pos, sprite, colour, icon=48, box=(120, 50)):
 def shop():
     # At 1280x720 units: the header (20..110 from the top), the shown bow's panel (744 units, with
     # the model on its left and its upgrades or its price on its right) and the abilities (480) side
-    # by side under it, and the row of nine bows along the bottom.
+    # by side under it, and the row of nine bows along the bottom (16..168 from the bottom).
     body_h = 412
+    body_y = 360 - 126 - body_h / 2  # the panels' centre above the middle: at 720 units, 126 from the top
     models = []
     for i, name in enumerate(BOW_NAMES):
         models.append(obj(str(i), [rt([0.5, 0.5], [0, 30], [280, 280], [0.5, 0.5]),
@@ -201,7 +201,7 @@ def shop():
     ], active=False)
 
     bows_panel = obj("Bows", [
-        rt([0.5, 1], [-BLOCK / 2, BODY_TOP], [744, body_h], [0, 1]), image(CARD),
+        rt([0.5, 0.5], [-BLOCK / 2, body_y], [744, body_h], [0, 0.5]), image(CARD),
         {"type": "BowLevelManager",
          "bowModelsParent": "/Shop/Bows/Models",
          "levelsPanel": "/Shop/Bows/Levels",
@@ -256,7 +256,7 @@ def shop():
             obj(key + "Cost", [rt([1, 1], [-190, y], [170, 40], [0, 0.5])],
                 cost(key + "Cost", [0, 0], "icon_rudra", GOLD, icon=40, box=(120, 40))),
             obj(key + "Track", [rt([0, 1], [20, y - 50], [264, 44], [0, 0.5])], pips(key + "Pips", [0, 0], AMBER)),
-            button(key + "Button", [1, 1], [-110, y - 50], [180, 60], "Upgrade", ACTION),
+            button(key + "Button", [1, 1], [-105, y - 50], [180, 60], "Upgrade", ACTION),
             label(key + "Note", "", 28, [0, 1], [20, y - 88], [260, 30], REFUSED, "MiddleLeft", [0, 0.5]),
         ]
     manager = {"type": "AbilityLevelManager", "upgradeCost": 50}
@@ -265,7 +265,7 @@ def shop():
         manager[field + "Btn"] = "/Shop/Abilities/%sButton:Button" % key
         manager[field + "CostText"] = "/Shop/Abilities/%sCost/%sCostText:Text" % (key, key)
         manager[field + "NoteText"] = "/Shop/Abilities/%sNote:Text" % key
-    abilities = obj("Abilities", [rt([0.5, 1], [BLOCK / 2, BODY_TOP], [480, body_h], [1, 1]), image(CARD), manager],
+    abilities = obj("Abilities", [rt([0.5, 0.5], [BLOCK / 2, body_y], [480, body_h], [1, 0.5]), image(CARD), manager],
                     [label("Title", "Abilities", 40, [0.5, 1], [0, -24], [440, 44], TITLE, "MiddleCenter",
                            [0.5, 0.5])] + ability_rows)
 
@@ -291,6 +291,7 @@ def achievements():
     # At 1280x720 units: the header, then the medals (300 units) and the nine rows (924) side by side,
     # the rows 58 units high at a pitch of 62.
     body_h = 556
+    body_y = 360 - 126 - body_h / 2
     rows_w, row_h, row_pitch = 924, 58, 62
     rows = []
     for n, (name, caption, kind, goal, per_run, rudra, medal) in enumerate(ACHIEVEMENTS):
@@ -300,16 +301,16 @@ def achievements():
         if medal is not None:
             a["medal"] = "/Achievements/Medals/MedalList/Medal%d:Button" % medal
         rows.append(obj(name, [rt([0, 1], [0, -n * row_pitch], [rows_w, row_h], [0, 1]), image(CARD), a], [
-            label("Title", caption, 28, [0, 0.5], [16, 0], [430, 52], WHITE, "MiddleLeft", [0, 0.5]),
-            label("ProgressText", "0/0", 28, [0, 0.5], [450, 0], [156, 52], MUTED, "MiddleCenter", [0, 0.5]),
-            obj("MedalHolder", [rt([0, 0.5], [612, 0], [48, 48], [0, 0.5]), image([1, 1, 1, 1], aspect=True)]),
-            obj("RudraIcon", [rt([0, 0.5], [668, 0], [36, 36], [0, 0.5]), image([1, 1, 1, 1], "icon_rudra", aspect=True)]),
-            label("RudraText", str(rudra), 28, [0, 0.5], [708, 0], [58, 52], GOLD, "MiddleLeft", [0, 0.5]),
+            label("Title", caption, 28, [0, 0.5], [16, 0], [446, 52], WHITE, "MiddleLeft", [0, 0.5]),
+            label("ProgressText", "0/0", 28, [0, 0.5], [466, 0], [148, 52], MUTED, "MiddleCenter", [0, 0.5]),
+            obj("MedalHolder", [rt([0, 0.5], [618, 0], [48, 48], [0, 0.5]), image([1, 1, 1, 1], aspect=True)]),
+            obj("RudraIcon", [rt([0, 0.5], [672, 0], [36, 36], [0, 0.5]), image([1, 1, 1, 1], "icon_rudra", aspect=True)]),
+            label("RudraText", str(rudra), 28, [0, 0.5], [712, 0], [58, 52], GOLD, "MiddleLeft", [0, 0.5]),
             # Collect plays the click itself.
-            button("CollectButton", [1, 0.5], [-82, 0], [148, 48], "Collect", ACTION, sound=False, font=28),
-            label("CollectedText", "Collected", 28, [1, 0.5], [-82, 0], [148, 48], AMBER, "MiddleCenter",
+            button("CollectButton", [1, 0.5], [-78, 0], [140, 48], "Collect", ACTION, sound=False, font=28),
+            label("CollectedText", "Collected", 28, [1, 0.5], [-78, 0], [140, 48], AMBER, "MiddleCenter",
                   [0.5, 0.5]),
-            obj("FloatIcon", [rt([0, 0.5], [668, 0], [44, 44], [0, 0.5]), image([1, 1, 1, 1], "icon_rudra", aspect=True)],
+            obj("FloatIcon", [rt([0, 0.5], [672, 0], [44, 44], [0, 0.5]), image([1, 1, 1, 1], "icon_rudra", aspect=True)],
                 active=False),
         ]))
     for r in rows:
@@ -336,14 +337,14 @@ def achievements():
             label("Label", "Rudra", 32, [0, 0.5], [100, 0], [140, 60], GOLD, "MiddleLeft"),
             swatched(label("RudraText", "0", 44, [1, 0.5], [-20, 0], [160, 70], GOLD, "MiddleRight"), "Rudra"),
         ]),
-        obj("Medals", [rt([0.5, 1], [-BLOCK / 2, BODY_TOP], [300, body_h], [0, 1]), image(CARD)], [
+        obj("Medals", [rt([0.5, 0.5], [-BLOCK / 2, body_y], [300, body_h], [0, 0.5]), image(CARD)], [
             label("BestLabel", "Best medal", 36, [0.5, 1], [0, -30], [280, 44], WHITE, "MiddleCenter", [0.5, 0.5]),
             obj("BestMedal", [rt([0.5, 1], [0, -58], [146, 146], [0.5, 1]), image([1, 1, 1, 1], "medal_0", aspect=True),
                               {"type": "CurrentMedal", "medalList": "/Achievements/Medals/MedalList"}]),
             label("ListLabel", "Medals", 32, [0.5, 1], [0, -230], [280, 44], MUTED, "MiddleCenter", [0.5, 0.5]),
             obj("MedalList", [rt([0.5, 1], [0, -262], [194, 280], [0.5, 1])], medals),
         ]),
-        obj("Rows", [rt([0.5, 1], [BLOCK / 2, BODY_TOP], [rows_w, body_h], [1, 1])], rows),
+        obj("Rows", [rt([0.5, 0.5], [BLOCK / 2, body_y], [rows_w, body_h], [1, 0.5])], rows),
     ], active=False)
     return root
 

@@ -18,9 +18,9 @@ sed -e "s|SHOP_BUY_FILE|$buy|" -e "s|SHOP_FILE|$shop|" -e "s|ACHIEVEMENTS_FILE|$
 rm -f "$shop" "$buy" "$achievements"
 screenshot_play "$script"
 status=0
-"$check" "$shop" --text-in 0.03,0.05,0.14,0.12 --text-in 0.06,0.66,0.28,0.72 --colour-present 175,25,20 \
-  --colour-in 0.05,0.81,0.13,0.84,26,31,46 || status=1
-"$check" "$buy" --text-in 0.33,0.3,0.6,0.45 --colour-present 255,190,40 || status=1
-"$check" "$achievements" --text-in 0.03,0.05,0.14,0.12 --text-in 0.26,0.2,0.6,0.25 \
+"$check" "$shop" --text-in 0.03,0.05,0.14,0.12 --text-in 0.19,0.59,0.34,0.63 --colour-present 175,25,20 \
+  --colour-in 0.19,0.926,0.245,0.935,26,31,46 || status=1
+"$check" "$buy" --text-in 0.34,0.37,0.56,0.5 --colour-present 255,190,40 || status=1
+"$check" "$achievements" --text-in 0.03,0.05,0.14,0.12 --text-in 0.34,0.29,0.6,0.335 \
   --colour-present 196,120,64 || status=1
 exit "$status"
