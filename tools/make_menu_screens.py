@@ -23,10 +23,14 @@ GOLD = [1.0, 0.8, 0.25, 1]
 TEAL = [0.25, 0.85, 0.8, 1]
 AMBER = [1.0, 0.7, 0.2, 1]
 REFUSED = [1.0, 0.45, 0.4, 1]
-# The most of the player's interface scale each screen takes (UiScaleLimit): as much as leaves every
-# element clear of the others at 1280x720 units (tests/game/content/UiScaleLayoutTest.cpp).
-SHOP_MAX_SCALE = 1.0
-ACHIEVEMENTS_MAX_SCALE = 1.0
+# The most of the player's interface scale each screen takes (UiScaleLimit). Both screens are laid out
+# for 1280x720 units (what 150 % leaves of any 16:9 window): the header along the top, anchored to its
+# corners, and the panels in a block 1240 units wide at the top middle, so a larger canvas only
+# spreads them apart (tests/game/content/UiScaleLayoutTest.cpp checks it).
+SHOP_MAX_SCALE = 1.5
+ACHIEVEMENTS_MAX_SCALE = 1.5
+HEADER = 90  # the header's height: the Home button, the title and the counters, 20 units from the top
+BLOCK = 1240  # the panels' width, centred; they hang from the middle, so a taller canvas centres them
 BUTTON_COLOURS = {
     "normalColor": [1, 1, 1, 1],
     "pressedColor": [0.65, 0.65, 0.7, 1],
@@ -120,7 +124,7 @@ def button(name, anchor, pos, size, caption, colour=BUTTON, bindings=None, sound
 
 
 def counter(name, pos, icon, caption, colour, text_name):
-    return obj(name, [rt([1, 1], pos, [380, 100]), image(PANEL)], [
+    return obj(name, [rt([1, 1], pos, [380, HEADER]), image(PANEL)], [
         obj("Icon", [rt([0, 0.5], [16, 0], [72, 72]), image([1, 1, 1, 1], icon, aspect=True)]),
         label("Label", caption, 32, [0, 0.5], [100, 0], [140, 60], colour, "MiddleLeft"),
         swatched(label(text_name, "0", 44, [1, 0.5], [-20, 0], [160, 70], colour, "MiddleRight"),
@@ -136,60 +140,68 @@ def swatched(o, role):
 
 def home_button():
     # Its bindings (click sound, back home) are set by the scene, which knows both objects.
-    return button("HomeButton", [0, 1], [160, -90], [240, 100], "Home", sound=False)
+    return button("HomeButton", [0, 1], [130, -20 - HEADER / 2], [220, HEADER], "Home", sound=False)
 
 
-def pips(name, pos, colour):
+def pips(name, pos, colour, pitch=44):
     slot = [0.25, 0.27, 0.33, 1]
     def row(prefix, c):
-        return [obj("%s%d" % (prefix, i + 1), [rt([0, 0.5], [i * 44, 0], [34, 34], [0, 0.5]), image(c)])
+        return [obj("%s%d" % (prefix, i + 1), [rt([0, 0.5], [i * pitch, 0], [34, 34], [0, 0.5]), image(c)])
                 for i in range(6)]
+    width = 5 * pitch + 34
     return [
-        obj(name + "Slots", [rt([0, 0.5], pos, [260, 40], [0, 0.5])], row("Slot", slot)),
-        obj(name, [rt([0, 0.5], pos, [260, 40], [0, 0.5])], row("Pip", colour)),
+        obj(name + "Slots", [rt([0, 0.5], pos, [width, 40], [0, 0.5])], row("Slot", slot)),
+        obj(name, [rt([0, 0.5], pos, [width, 40], [0, 0.5])], row("Pip", colour)),
     ]
 
 
-def cost(name, pos, sprite, colour):
+def cost(name, pos, sprite, colour, icon=48, box=(120, 50)):
     return [
-        obj(name + "Icon", [rt([0, 0.5], pos, [48, 48], [0, 0.5]), image([1, 1, 1, 1], sprite, aspect=True)]),
-        label(name + "Text", "50", 34, [0, 0.5], [pos[0] + 56, pos[1]], [120, 50], colour, "MiddleLeft",
+        obj(name + "Icon", [rt([0, 0.5], pos, [icon, icon], [0, 0.5]), image([1, 1, 1, 1], sprite, aspect=True)]),
+        label(name + "Text", "50", 34, [0, 0.5], [pos[0] + icon + 8, pos[1]], list(box), colour, "MiddleLeft",
               [0, 0.5]),
     ]
 
 
 def shop():
+    # At 1280x720 units: the header (20..110 from the top), the shown bow's panel (744 units, with
+    # the model on its left and its upgrades or its price on its right) and the abilities (480) side
+    # by side under it, and the row of nine bows along the bottom (16..168 from the bottom).
+    body_h = 412
+    body_y = 360 - 126 - body_h / 2  # the panels' centre above the middle: at 720 units, 126 from the top
     models = []
     for i, name in enumerate(BOW_NAMES):
-        models.append(obj(str(i), [rt([0.5, 0.5], [0, 20], [470, 470], [0.5, 0.5]),
+        models.append(obj(str(i), [rt([0.5, 0.5], [0, 30], [280, 280], [0.5, 0.5]),
                                    image([1, 1, 1, 1], "bow_%d" % i, aspect=True)],
-                          [label("Name", name, 40, [0.5, 0], [0, -40], [520, 60], WHITE, "MiddleCenter",
+                          [label("Name", name, 32, [0.5, 0], [0, -36], [300, 50], WHITE, "MiddleCenter",
                                  [0.5, 0.5])], active=(i == 0)))
 
     def track(key, caption, y, field):
+        # The caption and its Upgrade button on one line, the pips and the cost under them, then the
+        # note saying why the button is greyed out.
         return [
-            label(key + "Label", caption, 34, [0, 1], [30, y], [260, 50], WHITE, "MiddleLeft", [0, 0.5]),
-            *pips(key + "Pips", [300, 0], AMBER)[:0],
+            label(key + "Label", caption, 34, [0, 1], [16, y], [230, 44], WHITE, "MiddleLeft", [0, 0.5]),
         ] + [
-            obj(key + "Track", [rt([0, 1], [30, y - 56], [700, 44], [0, 0.5])],
-                pips(key + "Pips", [0, 0], AMBER) + cost(key + "Cost", [300, 0], "icon_rudra", WHITE)),
-            button(key + "Button", [0, 1], [580, y - 56], [220, 76], "Upgrade", ACTION),
-            label(key + "Note", "", 28, [0, 1], [30, y - 106], [560, 40], REFUSED, "MiddleLeft", [0, 0.5]),
+            obj(key + "Track", [rt([0, 1], [16, y - 60], [372, 44], [0, 0.5])],
+                pips(key + "Pips", [0, 0], AMBER, pitch=40) + cost(key + "Cost", [246, 0], "icon_rudra", WHITE,
+                                                                   icon=40, box=(78, 44))),
+            button(key + "Button", [0, 1], [326, y], [144, 60], "Upgrade", ACTION, font=30),
+            label(key + "Note", "", 28, [0, 1], [16, y - 100], [372, 32], REFUSED, "MiddleLeft", [0, 0.5]),
         ]
 
-    levels = obj("Levels", [rt([0, 1], [560, -20], [720, 560], [0, 1])],
-                 [label("Equipped", "Equipped", 36, [0, 1], [30, -40], [400, 50], GOLD, "MiddleLeft", [0, 0.5])]
-                 + track("Power", "Power", -120, "power") + track("AttackSpeed", "Attack speed", -300, "attackSpeed"),
+    levels = obj("Levels", [rt([0, 1], [324, -16], [404, 380], [0, 1])],
+                 [label("Equipped", "Equipped", 36, [0, 1], [16, -22], [372, 40], GOLD, "MiddleLeft", [0, 0.5])]
+                 + track("Power", "Power", -76, "power") + track("AttackSpeed", "Attack speed", -244, "attackSpeed"),
                  active=False)
-    buy = obj("Buy", [rt([0, 1], [560, -20], [720, 560], [0, 1])], [
-        label("PriceLabel", "Price", 36, [0, 1], [30, -120], [200, 50], WHITE, "MiddleLeft", [0, 0.5]),
-        obj("Price", [rt([0, 1], [230, -120], [300, 50], [0, 0.5])], cost("Cost", [0, 0], "icon_rudra", WHITE)),
-        button("BuyButton", [0, 1], [150, -230], [240, 90], "Buy", ACTION),
-        label("Note", "", 28, [0, 1], [30, -300], [600, 40], REFUSED, "MiddleLeft", [0, 0.5]),
+    buy = obj("Buy", [rt([0, 1], [324, -16], [404, 380], [0, 1])], [
+        label("PriceLabel", "Price", 36, [0, 1], [16, -100], [130, 50], WHITE, "MiddleLeft", [0, 0.5]),
+        obj("Price", [rt([0, 1], [150, -100], [240, 50], [0, 0.5])], cost("Cost", [0, 0], "icon_rudra", WHITE)),
+        button("BuyButton", [0, 1], [136, -190], [240, 90], "Buy", ACTION),
+        label("Note", "", 28, [0, 1], [16, -262], [372, 40], REFUSED, "MiddleLeft", [0, 0.5]),
     ], active=False)
 
     bows_panel = obj("Bows", [
-        rt([0, 1], [40, -200], [1260, 580], [0, 1]), image(CARD),
+        rt([0.5, 0.5], [-BLOCK / 2, body_y], [744, body_h], [0, 0.5]), image(CARD),
         {"type": "BowLevelManager",
          "bowModelsParent": "/Shop/Bows/Models",
          "levelsPanel": "/Shop/Bows/Levels",
@@ -209,19 +221,21 @@ def shop():
          "powerLvlNoteText": "/Shop/Bows/Levels/PowerNote:Text",
          "attackSpeedNoteText": "/Shop/Bows/Levels/AttackSpeedNote:Text"},
     ], [
-        obj("Models", [rt([0, 1], [30, -30], [520, 520], [0, 1])], models),
+        obj("Models", [rt([0, 1], [16, -16], [300, 380], [0, 1])], models),
         levels,
         buy,
     ])
     # The attack-speed track shows its icon beside its own cost too.
     bows_panel["components"][2]["upgradeCostImage"] = "/Shop/Bows/Levels/PowerTrack/PowerCostIcon:Image"
 
+    # Nine cards of 128 units at a pitch of 136; a long price takes two lines.
+    card_w, card_h, pitch = 128, 152, 136
     row = []
     for i, (bid, price, upgrade, relic) in enumerate(BOWS):
         colour = TEAL if relic else GOLD
         price_text = "Free" if price == 0 else "%d %s" % (price, "Relics" if relic else "Rudra")
         row.append(obj("Bow%d" % bid, [
-            rt([0, 0.5], [i * 196, 0], [184, 180], [0, 0.5]),
+            rt([0, 0.5], [i * pitch, 0], [card_w, card_h], [0, 0.5]),
             {"type": "ButtonClickSound"},
             image(CARD, raycast=True),
             {"type": "Toggle", "isOn": False, "graphic": "/Shop/BowRow/Bow%d/Selected:Image" % bid,
@@ -230,19 +244,20 @@ def shop():
              "priceText": "/Shop/BowRow/Bow%d/Price:Text" % bid},
         ], [
             obj("Selected", [fill(), image([1.0, 0.8, 0.25, 0.35])]),
-            obj("Picture", [rt([0.5, 1], [0, -8], [130, 130], [0.5, 1]), image([1, 1, 1, 1], "bow_%d" % bid, aspect=True)]),
-            label("Price", price_text, 28, [0.5, 0], [0, 24], [184, 40], colour, "MiddleCenter", [0.5, 0.5]),
+            obj("Picture", [rt([0.5, 1], [0, -6], [80, 80], [0.5, 1]), image([1, 1, 1, 1], "bow_%d" % bid, aspect=True)]),
+            label("Price", price_text, 28, [0.5, 0], [0, 8], [124, 56], colour, "MiddleCenter", [0.5, 0]),
         ]))
 
     ability_rows = []
     for n, (key, caption, field) in enumerate(ABILITIES):
-        y = -110 - n * 150
+        y = -76 - n * 112
         ability_rows += [
-            label(key + "Label", caption, 34, [0, 1], [30, y], [300, 50], WHITE, "MiddleLeft", [0, 0.5]),
-            obj(key + "Cost", [rt([1, 1], [-210, y], [180, 50], [0, 0.5])], cost(key + "Cost", [0, 0], "icon_rudra", GOLD)),
-            obj(key + "Track", [rt([0, 1], [30, y - 56], [264, 44], [0, 0.5])], pips(key + "Pips", [0, 0], AMBER)),
-            button(key + "Button", [1, 1], [-130, y - 56], [200, 76], "Upgrade", ACTION),
-            label(key + "Note", "", 28, [0, 1], [30, y - 100], [420, 40], REFUSED, "MiddleLeft", [0, 0.5]),
+            label(key + "Label", caption, 34, [0, 1], [20, y], [260, 40], WHITE, "MiddleLeft", [0, 0.5]),
+            obj(key + "Cost", [rt([1, 1], [-190, y], [170, 40], [0, 0.5])],
+                cost(key + "Cost", [0, 0], "icon_rudra", GOLD, icon=40, box=(120, 40))),
+            obj(key + "Track", [rt([0, 1], [20, y - 50], [264, 44], [0, 0.5])], pips(key + "Pips", [0, 0], AMBER)),
+            button(key + "Button", [1, 1], [-105, y - 50], [180, 60], "Upgrade", ACTION),
+            label(key + "Note", "", 28, [0, 1], [20, y - 88], [260, 30], REFUSED, "MiddleLeft", [0, 0.5]),
         ]
     manager = {"type": "AbilityLevelManager", "upgradeCost": 50}
     for key, caption, field in ABILITIES:
@@ -250,8 +265,8 @@ def shop():
         manager[field + "Btn"] = "/Shop/Abilities/%sButton:Button" % key
         manager[field + "CostText"] = "/Shop/Abilities/%sCost/%sCostText:Text" % (key, key)
         manager[field + "NoteText"] = "/Shop/Abilities/%sNote:Text" % key
-    abilities = obj("Abilities", [rt([1, 1], [-40, -200], [560, 580], [1, 1]), image(CARD), manager],
-                    [label("Title", "Abilities", 40, [0.5, 1], [0, -40], [500, 60], TITLE, "MiddleCenter",
+    abilities = obj("Abilities", [rt([0.5, 0.5], [BLOCK / 2, body_y], [480, body_h], [1, 0.5]), image(CARD), manager],
+                    [label("Title", "Abilities", 40, [0.5, 1], [0, -24], [440, 44], TITLE, "MiddleCenter",
                            [0.5, 0.5])] + ability_rows)
 
     root = obj("Shop", [
@@ -259,19 +274,25 @@ def shop():
         {"type": "ShopRudraCount", "rudraText": "/Shop/RudraCounter/RudraText:Text"},
         {"type": "ShopRelicCount", "relicText": "/Shop/RelicCounter/RelicText:Text"},
     ], [
-        label("Title", "Shop", 72, [0.5, 1], [0, -80], [1000, 110], TITLE, "MiddleCenter", [0.5, 1]),
+        # Beside the Home button: the two counters take the rest of the header at 1280 units.
+        label("Title", "Shop", 72, [0, 1], [260, -20], [220, HEADER], TITLE, "MiddleLeft", [0, 1]),
         home_button(),
-        counter("RudraCounter", [-40, -40], "icon_rudra", "Rudra", GOLD, "RudraText"),
-        counter("RelicCounter", [-440, -40], "icon_relic", "Relics", TEAL, "RelicText"),
+        counter("RudraCounter", [-20, -20], "icon_rudra", "Rudra", GOLD, "RudraText"),
+        counter("RelicCounter", [-404, -20], "icon_relic", "Relics", TEAL, "RelicText"),
         bows_panel,
         abilities,
-        obj("BowRow", [rt([0.5, 0], [0, 40], [9 * 196 - 12, 180], [0.5, 0]),
+        obj("BowRow", [rt([0.5, 0], [0, 16], [9 * pitch - (pitch - card_w), card_h], [0.5, 0]),
                        {"type": "ToggleGroup", "allowSwitchOff": False}], row),
     ], active=False)
     return root
 
 
 def achievements():
+    # At 1280x720 units: the header, then the medals (300 units) and the nine rows (924) side by side,
+    # the rows 58 units high at a pitch of 62.
+    body_h = 556
+    body_y = 360 - 126 - body_h / 2
+    rows_w, row_h, row_pitch = 924, 58, 62
     rows = []
     for n, (name, caption, kind, goal, per_run, rudra, medal) in enumerate(ACHIEVEMENTS):
         a = {"type": "Achievement", "rudraAmount": rudra, "neededCount": goal, kind: True}
@@ -279,50 +300,51 @@ def achievements():
             a["perMatch"] = True
         if medal is not None:
             a["medal"] = "/Achievements/Medals/MedalList/Medal%d:Button" % medal
-        rows.append(obj(name, [rt([0, 1], [0, -n * 94], [1380, 84], [0, 1]), image(CARD), a], [
-            label("Title", caption, 32, [0, 0.5], [24, 0], [640, 60], WHITE, "MiddleLeft", [0, 0.5]),
-            label("ProgressText", "0/0", 30, [0, 0.5], [680, 0], [190, 60], MUTED, "MiddleCenter", [0, 0.5]),
-            obj("MedalHolder", [rt([0, 0.5], [880, 0], [64, 64], [0, 0.5]), image([1, 1, 1, 1], aspect=True)]),
-            obj("RudraIcon", [rt([0, 0.5], [960, 0], [48, 48], [0, 0.5]), image([1, 1, 1, 1], "icon_rudra", aspect=True)]),
-            label("RudraText", str(rudra), 32, [0, 0.5], [1016, 0], [110, 60], GOLD, "MiddleLeft", [0, 0.5]),
+        rows.append(obj(name, [rt([0, 1], [0, -n * row_pitch], [rows_w, row_h], [0, 1]), image(CARD), a], [
+            label("Title", caption, 28, [0, 0.5], [16, 0], [446, 52], WHITE, "MiddleLeft", [0, 0.5]),
+            label("ProgressText", "0/0", 28, [0, 0.5], [466, 0], [148, 52], MUTED, "MiddleCenter", [0, 0.5]),
+            obj("MedalHolder", [rt([0, 0.5], [618, 0], [48, 48], [0, 0.5]), image([1, 1, 1, 1], aspect=True)]),
+            obj("RudraIcon", [rt([0, 0.5], [672, 0], [36, 36], [0, 0.5]), image([1, 1, 1, 1], "icon_rudra", aspect=True)]),
+            label("RudraText", str(rudra), 28, [0, 0.5], [712, 0], [58, 52], GOLD, "MiddleLeft", [0, 0.5]),
             # Collect plays the click itself.
-            button("CollectButton", [1, 0.5], [-110, 0], [200, 68], "Collect", ACTION, sound=False, font=30),
-            label("CollectedText", "Collected", 30, [1, 0.5], [-110, 0], [200, 68], AMBER, "MiddleCenter",
+            button("CollectButton", [1, 0.5], [-78, 0], [140, 48], "Collect", ACTION, sound=False, font=28),
+            label("CollectedText", "Collected", 28, [1, 0.5], [-78, 0], [140, 48], AMBER, "MiddleCenter",
                   [0.5, 0.5]),
-            obj("FloatIcon", [rt([0, 0.5], [960, 0], [56, 56], [0, 0.5]), image([1, 1, 1, 1], "icon_rudra", aspect=True)],
+            obj("FloatIcon", [rt([0, 0.5], [672, 0], [44, 44], [0, 0.5]), image([1, 1, 1, 1], "icon_rudra", aspect=True)],
                 active=False),
         ]))
     for r in rows:
         r["children"][6]["active"] = False
 
+    # Two columns of medals, 130 units apart.
     medals = []
     for i, name in enumerate(MEDALS):
         medals.append(obj("Medal%d" % i, [
-            rt([0, 1], [(i % 3) * 120, -(i // 3) * 175], [104, 104], [0, 1]),
+            rt([0, 1], [(i % 2) * 130, -(i // 2) * 98], [64, 64], [0, 1]),
             image([1, 1, 1, 1], "medal_%d" % i, raycast=True, aspect=True),
             {"type": "Button", "colors": {"normalColor": [1, 1, 1, 1], "pressedColor": [1, 1, 1, 1],
                                           "disabledColor": [0.3, 0.3, 0.35, 0.55]}},
-        ], [label("Name", name, 28, [0.5, 0], [0, -22], [120, 40], MUTED, "MiddleCenter", [0.5, 0.5])]))
+        ], [label("Name", name, 28, [0.5, 0], [0, -16], [128, 32], MUTED, "MiddleCenter", [0.5, 0.5])]))
 
     root = obj("Achievements", [fill(), image(PANEL, raycast=True),
                                 {"type": "UiScaleLimit", "maxScale": ACHIEVEMENTS_MAX_SCALE}], [
-        label("Title", "Achievements", 72, [0.5, 1], [0, -80], [1000, 110], TITLE, "MiddleCenter", [0.5, 1]),
+        label("Title", "Achievements", 64, [0.5, 1], [0, -20], [460, HEADER], TITLE, "MiddleCenter", [0.5, 1]),
         home_button(),
-        obj("RudraCounter", [rt([1, 1], [-40, -40], [380, 100]), image(PANEL),
+        obj("RudraCounter", [rt([1, 1], [-20, -20], [380, HEADER]), image(PANEL),
                              {"type": "AchievementRudraCount", "icon": "/Achievements/RudraCounter/Icon",
                               "rudraText": "/Achievements/RudraCounter/RudraText:Text"}], [
             obj("Icon", [rt([0, 0.5], [16, 0], [72, 72]), image([1, 1, 1, 1], "icon_rudra", aspect=True)]),
             label("Label", "Rudra", 32, [0, 0.5], [100, 0], [140, 60], GOLD, "MiddleLeft"),
             swatched(label("RudraText", "0", 44, [1, 0.5], [-20, 0], [160, 70], GOLD, "MiddleRight"), "Rudra"),
         ]),
-        obj("Medals", [rt([0, 1], [40, -200], [400, 840], [0, 1]), image(CARD)], [
-            label("BestLabel", "Best medal", 36, [0.5, 1], [0, -40], [360, 50], WHITE, "MiddleCenter", [0.5, 0.5]),
-            obj("BestMedal", [rt([0.5, 1], [0, -80], [200, 200], [0.5, 1]), image([1, 1, 1, 1], "medal_0", aspect=True),
+        obj("Medals", [rt([0.5, 0.5], [-BLOCK / 2, body_y], [300, body_h], [0, 0.5]), image(CARD)], [
+            label("BestLabel", "Best medal", 36, [0.5, 1], [0, -30], [280, 44], WHITE, "MiddleCenter", [0.5, 0.5]),
+            obj("BestMedal", [rt([0.5, 1], [0, -58], [146, 146], [0.5, 1]), image([1, 1, 1, 1], "medal_0", aspect=True),
                               {"type": "CurrentMedal", "medalList": "/Achievements/Medals/MedalList"}]),
-            label("ListLabel", "Medals", 32, [0.5, 1], [0, -330], [360, 50], MUTED, "MiddleCenter", [0.5, 0.5]),
-            obj("MedalList", [rt([0.5, 1], [0, -380], [344, 300], [0.5, 1])], medals),
+            label("ListLabel", "Medals", 32, [0.5, 1], [0, -230], [280, 44], MUTED, "MiddleCenter", [0.5, 0.5]),
+            obj("MedalList", [rt([0.5, 1], [0, -262], [194, 280], [0.5, 1])], medals),
         ]),
-        obj("Rows", [rt([0, 1], [480, -200], [1380, 840], [0, 1])], rows),
+        obj("Rows", [rt([0.5, 0.5], [BLOCK / 2, body_y], [rows_w, body_h], [1, 0.5])], rows),
     ], active=False)
     return root
 

@@ -20,7 +20,7 @@ from make_menu_screens import (ACTION, AMBER, BUTTON, BUTTON_COLOURS, CARD, GOLD
 ASSETS = os.path.join(os.path.dirname(__file__), "..", "assets")
 # The most of the player's interface scale the training canvas takes (Canvas.maxUserScale): as much
 # as leaves every element clear of the others at 1280x720 units (tests/game/content/UiScaleLayoutTest.cpp).
-TRAINING_MAX_SCALE = 1.4
+TRAINING_MAX_SCALE = 1.5
 MAIN_MAP = os.path.join(ASSETS, "scenes", "into_the_dark.json")
 OUT = os.path.join(ASSETS, "scenes", "training.json")
 TASK_PANEL = "prefabs/task_panel"
@@ -140,26 +140,29 @@ def click_sound():
 
 def training_overlay():
     """The drill card, the opening and closing cards, "well done" and the Skip button."""
-    prompt = obj("Prompt", [rt([0.5, 1], [0, -20], [1160, 164], [0.5, 1]), image(PANEL)], [
+    # At 1280x720 units the cards keep 980 units wide, between the play screen's counters (top left)
+    # and its pause button (top right), and clear of the Skip button under the pause button, above
+    # the item column.
+    prompt = obj("Prompt", [rt([0.5, 1], [0, -20], [980, 164], [0.5, 1]), image(PANEL)], [
         label("StepText", "Drill 1 of 6", 28, [0, 1], [28, -8], [400, 40], AMBER, "MiddleLeft", [0, 1]),
         label("ProgressText", "", 30, [1, 1], [-28, -8], [400, 40], GOLD, "MiddleRight", [1, 1]),
-        label("PromptText", "", 46, [0.5, 1], [0, -44], [1120, 62], WHITE, "MiddleCenter", [0.5, 1]),
-        label("ControlText", "", 30, [0.5, 0], [0, 10], [1120, 46], MUTED, "MiddleCenter", [0.5, 0]),
+        label("PromptText", "", 46, [0.5, 1], [0, -44], [940, 62], WHITE, "MiddleCenter", [0.5, 1]),
+        label("ControlText", "", 30, [0.5, 0], [0, 10], [940, 46], MUTED, "MiddleCenter", [0.5, 0]),
     ], active=False)
-    briefing = obj("Briefing", [rt([0.5, 0.5], [0, 120], [1100, 260], [0.5, 0.5]), image(PANEL)], [
-        label("Title", "Training Ground", 72, [0.5, 1], [0, -24], [1000, 100], TITLE, "MiddleCenter", [0.5, 1]),
-        label("Line", "Six short drills. Each ends when you have done it.", 36, [0.5, 0], [0, 36], [1060, 60],
+    briefing = obj("Briefing", [rt([0.5, 0.5], [0, 0], [980, 260], [0.5, 0.5]), image(PANEL)], [
+        label("Title", "Training Ground", 72, [0.5, 1], [0, -24], [940, 100], TITLE, "MiddleCenter", [0.5, 1]),
+        label("Line", "Six short drills. Each ends when you have done it.", 36, [0.5, 0], [0, 36], [940, 60],
               WHITE, "MiddleCenter", [0.5, 0]),
     ])
-    well_done = obj("WellDone", [rt([0.5, 1], [0, -250], [600, 90], [0.5, 1]), image(CARD)], [
+    well_done = obj("WellDone", [rt([0.5, 1], [0, -200], [600, 90], [0.5, 1]), image(CARD)], [
         obj("Label", [fill(), text("Well done!", 48, GREEN)]),
     ], active=False)
-    complete = obj("Complete", [rt([0.5, 0.5], [0, 80], [1100, 300], [0.5, 0.5]), image(PANEL)], [
-        label("Title", "Tutorial complete!", 72, [0.5, 1], [0, -30], [1000, 100], GOLD, "MiddleCenter", [0.5, 1]),
-        label("Line", "You are ready for IntoTheDark. Back to the map...", 36, [0.5, 0], [0, 50], [1060, 60],
+    complete = obj("Complete", [rt([0.5, 0.5], [0, 0], [980, 300], [0.5, 0.5]), image(PANEL)], [
+        label("Title", "Tutorial complete!", 72, [0.5, 1], [0, -30], [940, 100], GOLD, "MiddleCenter", [0.5, 1]),
+        label("Line", "You are ready for IntoTheDark. Back to the map...", 36, [0.5, 0], [0, 50], [940, 60],
               WHITE, "MiddleCenter", [0.5, 0]),
     ], active=False)
-    skip = click_button("SkipButton", [1, 1], [-250, -70], [190, 110], "Skip", BUTTON,
+    skip = click_button("SkipButton", [1, 1], [-75, -172], [130, 80], "Skip", BUTTON,
                         [click_sound(), {"target": "/TrainingGround:TrainingCourse", "method": "Skip"}])
     return obj("Training", [fill()], [prompt, briefing, well_done, complete, skip])
 
@@ -173,7 +176,7 @@ def pause_screen():
                                 {"type": "SceneButton", "sceneIndex": HOME_INDEX}],
                 [obj("Label", [fill(), text("Leave training", 34)])])
     return obj("Pause", [fill(), image([0.02, 0.03, 0.05, 0.6], raycast=True)], [
-        label("Title", "Paused", 72, [0.5, 1], [0, -140], [800, 110], TITLE, "MiddleCenter", [0.5, 1]),
+        label("Title", "Paused", 72, [0.5, 1], [0, -60], [800, 110], TITLE, "MiddleCenter", [0.5, 1]),
         click_button("ResumeButton", [0.5, 0.5], [0, 60], [360, 110], "Resume", ACTION,
                      [click_sound(), {"target": "/UIManager:UIManager", "method": "Resume"}]),
         leave,

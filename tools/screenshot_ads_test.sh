@@ -29,11 +29,11 @@ status=0
   --text-in 0.86,0.04,0.96,0.1 || status=1
 # The settings: the Ultra toggle on (gold), Low off (slate), both sliders full, the Back label.
 "$check" "$settings" --tolerance 24 \
-  --colour-in 0.61,0.25,0.74,0.32,222,168,52 \
-  --colour-in 0.26,0.25,0.39,0.32,40,44,62 \
-  --colour-in 0.4,0.47,0.7,0.49,240,180,58 \
-  --colour-in 0.4,0.57,0.7,0.59,240,180,58 \
-  --text-in 0.53,0.81,0.7,0.89 || status=1
+  --colour-in 0.61,0.2,0.74,0.26,222,168,52 \
+  --colour-in 0.26,0.2,0.39,0.26,40,44,62 \
+  --colour-in 0.4,0.482,0.7,0.5,240,180,58 \
+  --colour-in 0.4,0.565,0.7,0.583,240,180,58 \
+  --text-in 0.53,0.88,0.7,0.95 || status=1
 # The revive screen: the message, the countdown's gold (the right side of its ring, full a second
 # in), the two buttons' labels.
 "$check" "$revive" --tolerance 24 \

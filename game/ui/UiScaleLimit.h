@@ -5,8 +5,8 @@
 // keeps covering its parent: its box is made larger by the missing factor in canvas units and its
 // Transform's scale shrinks it back, so anchored children keep to the screen's edges.
 //
-// A limit on an element inside another limited one still counts from the canvas: the Settings panel
-// with maxScale 1.3 inside a home screen held to 1.0 would still be laid out at 130 %.
+// A limit on an element inside another limited one still counts from the canvas: a panel
+// with maxScale 1.3 inside a screen held to 1.0 would still be laid out at 130 %.
 //
 // Applied when the element is switched on and every frame after the scripts' updates, so a changed
 // setting or window size shows from the next frame.
