@@ -48,6 +48,7 @@ Vector3 RandomFloorPoint() {
 
 void Crowd(benchmark::State& state) {
     size_t liveArrows = 0;
+    size_t pooled = 0;
     const int enemies = static_cast<int>(state.range(0));
     const int arrows = 2 * enemies;
     const int frames = smoke ? 5 : 300;
@@ -117,6 +118,7 @@ void Crowd(benchmark::State& state) {
         // Arrows left after the last frame (before its refill), so a workload that drifts from 2N
         // shows beside the figure.
         liveArrows = FindObjectsOfType<VelkorProject::Arrow>().size();
+        pooled = rt.PooledCopyCount();
         Application::targetFrameRate = -1;
     }
     rusage usage{};
@@ -125,6 +127,7 @@ void Crowd(benchmark::State& state) {
     state.counters["enemies"] = enemies;
     state.counters["arrows"] = arrows;
     state.counters["live_arrows"] = static_cast<double>(liveArrows);
+    state.counters["pooled_copies"] = static_cast<double>(pooled);
 }
 
 }  // namespace

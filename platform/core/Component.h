@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,14 @@ class Component : public Object {
         auto c = std::make_unique<T>();
         c->hooks_ = hooks::OverriddenBy<T>();
         return c;
+    }
+
+    // Builds a fresh T, as Make<T> makes it, in the storage of a component of type T whose object
+    // was destroyed in place (a pooled copy being reused, see ObjectPool).
+    template <typename T>
+    static void RebuildAs(Component* storage) {
+        T* fresh = ::new (static_cast<void*>(static_cast<T*>(storage))) T();
+        fresh->hooks_ = hooks::OverriddenBy<T>();
     }
 
     // Hooks.

@@ -1,6 +1,7 @@
 #pragma once
 // An object of a scene: a name, tag, layer, active switch, a Transform and its components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,9 @@ class GameObject final : public Object {
     bool isAsset_ = false;    // a prefab template: never receives hooks, never found by searches
     std::string assetPath_;   // on template roots
     bool destroyed_ = false;
+    // On the root of a copy of a pooled template: the template and its shelf (see ObjectPool).
+    const GameObject* copiedFrom_ = nullptr;
+    std::uint64_t shelfSerial_ = 0;
 };
 
 }  // namespace velkor

@@ -355,8 +355,14 @@ GameObject* Runtime::CloneDetached(const GameObject* original) {
     std::vector<std::pair<const Component*, Component*>> pairs;
     pairs.reserve(8);
     GameObject* root = CloneTree(original, map, pairs);
-    // Fields after the whole tree exists, so inner references find their copies.
-    for (auto& pair : pairs) {
+    CopyFields(pairs, map);
+    return root;
+}
+
+// Fields after the whole tree exists, so inner references find their copies.
+void Runtime::CopyFields(const std::vector<std::pair<const Component*, Component*>>& pairs,
+                         const std::unordered_map<const Object*, Object*>& map) {
+    for (const auto& pair : pairs) {
         const Component* src = pair.first;
         Component* dst = pair.second;
         const TypeInfo* info = TypeRegistry::Of(src);
@@ -364,13 +370,19 @@ GameObject* Runtime::CloneDetached(const GameObject* original) {
             if (m.copy) m.copy(*dst, *src, map);
         });
     }
-    return root;
 }
 
 GameObject* Runtime::Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
                                  Transform* parent) {
     if (!original) return nullptr;
-    GameObject* root = CloneDetached(original);
+    GameObject* root = original->isAsset_ ? TakeShelvedCopy(original) : nullptr;
+    if (!root) {
+        root = CloneDetached(original);
+        if (original->isAsset_ && PoolsCopiesOf(original)) {
+            root->copiedFrom_ = original;
+            root->shelfSerial_ = pool_.Find(original)->serial;
+        }
+    }
     root->set_name(original->name() + "(Clone)");
     Scene* scene = parent ? parent->gameObject()->scene() : activeScene_;
     if (!scene) scene = activeScene_;
@@ -489,9 +501,162 @@ void Runtime::DestroyObjectNow(GameObject* go) {
     } else if (go->scene_) {
         EraseOne(go->scene_->roots, go);
     }
-    if (go->isAsset_)
+    if (go->isAsset_) {
         templates_.erase(std::remove(templates_.begin(), templates_.end(), go), templates_.end());
+        for (GameObject* copy : pool_.Drop(go)) FreeShelvedCopy(copy, go);
+    }
+    if (go->copiedFrom_ && ShelveCopy(go, tree)) return;
     // Free deepest first.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) objects_.erase(*it);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pooling
+
+bool Runtime::PoolsCopiesOf(const GameObject* templ) {
+    ObjectPool& pool = pool_;
+    if (const ObjectPool::Shelf* shelf = pool.Find(templ)) return shelf->pooled;
+    // Pooled when the root carries a pooled type and every component of the tree can be made again.
+    bool rootPooled = false;
+    for (const auto& c : templ->components_) {
+        const TypeInfo* info = TypeRegistry::Of(c.get());
+        if (info && info->pooled) rootPooled = true;
+    }
+    bool rebuildable = rootPooled;
+    std::vector<GameObject*> tree;
+    if (rebuildable) CollectSubtree(const_cast<GameObject*>(templ), tree);
+    for (const GameObject* g : tree) {
+        for (const auto& c : g->components_) {
+            if (c.get() == g->transform_) continue;
+            const TypeInfo* info = TypeRegistry::Of(c.get());
+            if (c->destroyed_ || !info || !info->create) rebuildable = false;
+        }
+        for (const Transform* k : g->transform_->children_)
+            if (k->gameObject()->destroyed_) rebuildable = false;
+    }
+    return pool.Judge(templ, rebuildable).pooled;
+}
+
+namespace {
+// Whether a copy still has its template's shape: the same component types in the same order on
+// each object and the same number of children, all the way down.
+bool SameShape(const GameObject* copy, const GameObject* src) {
+    const auto& cc = copy->components();
+    const auto& sc = src->components();
+    if (cc.size() != sc.size() || cc.empty() || cc[0].get() != copy->transform()) return false;
+    for (size_t i = 1; i < cc.size(); ++i)
+        if (typeid(*cc[i]) != typeid(*sc[i])) return false;
+    const auto& ck = copy->transform()->children();
+    const auto& sk = src->transform()->children();
+    if (ck.size() != sk.size()) return false;
+    for (size_t i = 0; i < ck.size(); ++i)
+        if (!SameShape(ck[i]->gameObject(), sk[i]->gameObject())) return false;
+    return true;
+}
+}  // namespace
+
+// Called at the end of DestroyObjectNow, once every hook has run and the root has left its scene.
+bool Runtime::ShelveCopy(GameObject* root, const std::vector<GameObject*>& tree) {
+    if (shuttingDown_) return false;
+    ObjectPool::Shelf* shelf = pool_.Accepting(root->copiedFrom_, root->shelfSerial_);
+    if (!shelf || !SameShape(root, root->copiedFrom_)) return false;
+    for (GameObject* g : tree) {
+        g->Orphan();
+        g->scene_ = nullptr;
+        for (auto& c : g->components_) {
+            if (c.get() == g->transform_) {
+                c->Orphan();
+            } else if (TypeRegistry::Of(c.get())->rebuild) {
+                c->~Component();  // its storage waits for RebuildCopy
+            } else {
+                c.reset();  // made again by RebuildCopy
+            }
+        }
+    }
+    shelf->copies.push_back(root);
+    return true;
+}
+
+GameObject* Runtime::TakeShelvedCopy(const GameObject* templ) {
+    ObjectPool::Shelf* shelf = pool_.Find(templ);
+    if (!shelf || shelf->copies.empty()) return nullptr;
+    GameObject* root = shelf->copies.back();
+    shelf->copies.pop_back();
+    std::unordered_map<const Object*, Object*> map;
+    map.reserve(32);
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    pairs.reserve(8);
+    RebuildCopy(root, templ, map, pairs);
+    CopyFields(pairs, map);
+    return root;
+}
+
+// CloneTree over an emptied copy: the same steps in the same order (instance ids, attachment,
+// hook lists), without allocating.
+void Runtime::RebuildCopy(GameObject* go, const GameObject* src,
+                          std::unordered_map<const Object*, Object*>& map,
+                          std::vector<std::pair<const Component*, Component*>>& pairs) {
+    go->Renew();
+    go->set_name(src->name());
+    go->tag_ = src->tag_;
+    go->layer_ = src->layer_;
+    go->activeSelf_ = src->activeSelf_;
+    go->destroyed_ = false;
+    go->scene_ = nullptr;
+    map[src] = go;
+    Transform* t = go->transform_;
+    t->Renew();
+    t->enabled_ = true;
+    t->awoken_ = false;
+    t->started_ = false;
+    t->enabledCalled_ = false;
+    t->destroyed_ = false;
+    OnComponentAttached(t);
+    t->localPosition_ = src->transform_->localPosition_;
+    t->localRotation_ = src->transform_->localRotation_;
+    t->localScale_ = src->transform_->localScale_;
+    map[src->transform_] = t;
+    for (size_t i = 1; i < src->components_.size(); ++i) {
+        const Component* sc = src->components_[i].get();
+        const TypeInfo* info = TypeRegistry::Of(sc);
+        Component* c = go->components_[i].get();
+        if (c) {
+            info->rebuild(c);
+        } else {
+            go->components_[i] = info->create();
+            c = go->components_[i].get();
+        }
+        c->gameObject_ = go;
+        c->enabled_ = sc->enabled_;
+        OnComponentAttached(c);
+        map[sc] = c;
+        pairs.emplace_back(sc, c);
+    }
+    const auto& kids = go->transform_->children_;
+    for (size_t i = 0; i < kids.size(); ++i)
+        RebuildCopy(kids[i]->gameObject(), src->transform_->children_[i]->gameObject(), map, pairs);
+}
+
+// An emptied copy whose shelf is going: components destroyed in place are rebuilt (unattached) so
+// they can be freed.
+void Runtime::FreeShelvedCopy(GameObject* root, const GameObject* templ) {
+    std::vector<GameObject*> tree;
+    std::vector<const GameObject*> sources;
+    auto walk = [&](auto&& self, GameObject* g, const GameObject* s) -> void {
+        tree.push_back(g);
+        sources.push_back(s);
+        for (size_t i = 0; i < g->transform_->children_.size(); ++i)
+            self(self, g->transform_->children_[i]->gameObject(), s->transform_->children_[i]->gameObject());
+    };
+    walk(walk, root, templ);
+    for (size_t k = 0; k < tree.size(); ++k)
+        for (size_t i = 1; i < sources[k]->components_.size(); ++i) {
+            Component* c = tree[k]->components_[i].get();
+            if (!c) continue;
+            TypeRegistry::Of(sources[k]->components_[i].get())->rebuild(c);
+            c->gameObject_ = tree[k];
+            c->destroyed_ = true;
+        }
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) objects_.erase(*it);
 }
 
