@@ -114,7 +114,7 @@ class Component : public Object {
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
-    std::uint8_t hooks_ = hooks::kAll;
+    std::uint8_t hooks_ = hooks::kEvery;
     size_t slot_ = 0;  // index in the runtime's component list (ComponentIndex)
     // Indices in the runtime's per-hook lists (meaningful only for the hooks in hooks_).
     size_t updateSlot_ = 0;
