@@ -80,6 +80,7 @@ class GameObject final : public Object {
     friend class Runtime;
     friend class Transform;
     friend class Component;
+    friend class Scene;
     GameObject();
     void Attach(std::unique_ptr<Component> c);
     static bool IsGone(const Component* c);
@@ -95,6 +96,7 @@ class GameObject final : public Object {
     int layer_ = 0;
     bool activeSelf_ = true;
     Scene* scene_ = nullptr;  // the scene whose root list holds this object's root
+    size_t rootSlot_ = 0;     // where in it, when this is a root (see Scene)
     bool isAsset_ = false;    // a prefab template: never receives hooks, never found by searches
     std::string assetPath_;   // on template roots
     bool destroyed_ = false;

@@ -259,7 +259,7 @@ GameObject* Runtime::CreateGameObject(std::string_view name, Scene* scene) {
     objects_.emplace(go, std::move(owned));
     Scene* target = scene ? scene : activeScene_;
     go->scene_ = target;
-    target->roots.push_back(go);
+    target->AddRoot(go);
     auto t = Component::Make<Transform>();
     go->transform_ = t.get();
     go->Attach(std::move(t));
@@ -284,7 +284,7 @@ void Runtime::LinkChild(GameObject* parent, GameObject* child) {
 
 void Runtime::PlaceInScene(GameObject* root, Scene* scene) {
     root->scene_ = scene ? scene : activeScene_;
-    root->scene_->roots.push_back(root);
+    root->scene_->AddRoot(root);
 }
 
 void Runtime::MakeTemplate(GameObject* root, std::string assetPath) {
@@ -392,7 +392,7 @@ GameObject* Runtime::Instantiate(const GameObject* original, Vector3 position, Q
         parent->children_.push_back(root->transform_);
     } else {
         root->scene_ = scene;
-        scene->roots.push_back(root);
+        scene->AddRoot(root);
     }
     // Mark the tree as placed (the scene pointer lives on the root).
     root->transform_->set_position(position);
@@ -499,7 +499,7 @@ void Runtime::DestroyObjectNow(GameObject* go) {
         EraseOne(parent->children_, go->transform_);
         go->transform_->parent_ = nullptr;
     } else if (go->scene_) {
-        EraseOne(go->scene_->roots, go);
+        go->scene_->RemoveRoot(go);
     }
     if (go->isAsset_) {
         templates_.erase(std::remove(templates_.begin(), templates_.end(), go), templates_.end());
@@ -700,18 +700,13 @@ void Runtime::DontDestroyOnLoad(GameObject* go) {
     GameObject* root = go->transform_->root()->gameObject();
     Scene* target = PersistentScene();
     if (root->scene_ == target) return;
-    auto& roots = root->scene_->roots;
-    roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
+    root->scene_->RemoveRoot(root);
     root->scene_ = target;
-    target->roots.push_back(root);
+    target->AddRoot(root);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Hierarchy
-
-std::vector<GameObject*>& Runtime::RootsOf(GameObject* go) {
-    return go->scene_->roots;
-}
 
 void Runtime::Reparent(GameObject* child, GameObject* newParent) {
     const bool was = child->activeInHierarchy();
@@ -721,8 +716,7 @@ void Runtime::Reparent(GameObject* child, GameObject* newParent) {
         auto& kids = t->parent_->children_;
         kids.erase(std::remove(kids.begin(), kids.end(), t), kids.end());
     } else if (child->scene_) {
-        auto& roots = child->scene_->roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), child), roots.end());
+        child->scene_->RemoveRoot(child);
     }
     child->scene_ = nullptr;
     if (newParent) {
@@ -732,24 +726,20 @@ void Runtime::Reparent(GameObject* child, GameObject* newParent) {
         t->parent_ = nullptr;
         Scene* target = scene ? scene : activeScene_;
         child->scene_ = target;
-        target->roots.push_back(child);
+        target->AddRoot(child);
     }
     OnActiveChanged(child, was);
 }
 
 int Runtime::RootIndexOf(const GameObject* go) const {
     if (!go->scene_) return 0;
-    const auto& roots = go->scene_->roots;
-    auto it = std::find(roots.begin(), roots.end(), go);
-    return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+    return std::max(go->scene_->IndexOf(go), 0);
 }
 
 void Runtime::SetRootIndex(GameObject* go, int index) {
     if (!go->scene_) return;
-    auto& roots = go->scene_->roots;
-    roots.erase(std::find(roots.begin(), roots.end(), go));
-    index = std::clamp(index, 0, static_cast<int>(roots.size()));
-    roots.insert(roots.begin() + index, go);
+    go->scene_->RemoveRoot(go);
+    go->scene_->InsertRoot(go, index);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -773,7 +763,7 @@ GameObject* Runtime::Find(std::string_view pathOrName) const {
         size_t slash = rest.find('/');
         std::string_view rootName = rest.substr(0, slash);
         for (Scene* s : scenes) {
-            for (GameObject* r : s->roots) {
+            for (GameObject* r : s->Roots()) {
                 if (r->name() != rootName || r->IsDestroyScheduled()) continue;
                 if (slash == std::string_view::npos) return r;
                 if (Transform* t = r->transform_->Find(rest.substr(slash + 1))) return t->gameObject();
@@ -791,7 +781,7 @@ GameObject* Runtime::Find(std::string_view pathOrName) const {
         return nullptr;
     }
     for (Scene* s : scenes)
-        for (GameObject* r : s->roots)
+        for (GameObject* r : s->Roots())
             if (GameObject* f = FindInTree(r, pathOrName)) return f;
     return nullptr;
 }
@@ -833,7 +823,7 @@ std::vector<GameObject*> Runtime::AllObjects(bool includeInactive) const {
         for (Transform* k : go->transform()->children()) walk(k->gameObject());
     };
     for (Scene* s : scenes)
-        for (GameObject* r : s->roots) walk(r);
+        for (GameObject* r : s->Roots()) walk(r);
     return out;
 }
 
@@ -871,9 +861,9 @@ Scene* Runtime::PersistentScene() {
 
 void Runtime::UnloadSceneNow(Scene* scene) {
     if (!scene) return;
-    std::vector<GameObject*> roots = scene->roots;
+    std::vector<GameObject*> roots = scene->Roots();
     for (GameObject* r : roots) DestroyObjectNow(r);
-    scene->roots.clear();
+    scene->ClearRoots();
     scene->isLoaded = false;
     for (FrameSystem* s : systems_) s->OnSceneUnloaded(scene);
     if (scene == persistentScene_) persistentScene_ = nullptr;
@@ -897,7 +887,7 @@ void Runtime::UnloadSceneNow(Scene* scene) {
 }
 
 void Runtime::ActivateScene(Scene* scene) {
-    std::vector<GameObject*> roots = scene->roots;
+    std::vector<GameObject*> roots = scene->Roots();
     for (GameObject* r : roots)
         if (r->activeInHierarchy()) Activate(r);
 }

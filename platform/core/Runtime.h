@@ -149,7 +149,6 @@ class Runtime {
                     const std::unordered_map<const Object*, Object*>& map);
     void ForgetComponent(Component* c);
     static void RunHook(const std::vector<Component*>& list, void (Component::*hook)());
-    std::vector<GameObject*>& RootsOf(GameObject* go);
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<Scene>> scenes_;
