@@ -81,11 +81,11 @@ class Component : public Object {
         return c;
     }
 
-    // Builds a fresh T, as Make<T> makes it, in the storage of a component of type T whose object
-    // was destroyed in place (a pooled copy being reused, see ObjectPool).
+    // Builds a fresh T, as Make<T> makes it, in `storage`: where a T destroyed in place began (a
+    // pooled copy being reused, see ObjectPool).
     template <typename T>
-    static void RebuildAs(Component* storage) {
-        T* fresh = ::new (static_cast<void*>(static_cast<T*>(storage))) T();
+    static void RebuildAs(void* storage) {
+        T* fresh = ::new (storage) T();
         fresh->hooks_ = hooks::OverriddenBy<T>();
     }
 

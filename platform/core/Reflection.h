@@ -52,8 +52,8 @@ class TypeInfo {
     const TypeInfo* base = nullptr;
     std::type_index cppType = typeid(void);
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
-    // Builds a fresh component of this type in the storage of one destroyed in place (set with create).
-    std::function<void(Component*)> rebuild;
+    // Builds a fresh component of this type where one destroyed in place began (set with create).
+    std::function<void(void*)> rebuild;
     // Copies of a prefab whose root carries a component of this type are kept for reuse once
     // destroyed (ObjectPool), instead of being freed.
     bool pooled = false;
@@ -237,7 +237,7 @@ class TypeRegistry {
         if constexpr (std::is_base_of_v<Component, C>) {
             if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>) {
                 info->create = [] { return std::unique_ptr<Component>(Component::Make<C>()); };
-                info->rebuild = [](Component* storage) { Component::RebuildAs<C>(storage); };
+                info->rebuild = [](void* storage) { Component::RebuildAs<C>(storage); };
             }
             info->isInstance = [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; };
         } else {

@@ -69,9 +69,18 @@ long long Runtime::FrameCount() const {
 
 // One pass of a per-frame hook. Components attached during the pass wait for the next one (they
 // have not started yet anyway); those destroyed during it read as null and are skipped.
+// The components lie wherever they were allocated, so the pass asks for the memory of the ones a
+// few places ahead while it runs the current hook (the start of each and its lifecycle flags).
 void Runtime::RunHook(const std::vector<Component*>& list, void (Component::*hook)()) {
+    constexpr size_t kAhead = 8;
     const size_t n = list.size();
     for (size_t i = 0; i < n && i < list.size(); ++i) {
+        if (i + kAhead < list.size()) {
+            if (const Component* next = list[i + kAhead]) {
+                __builtin_prefetch(next);
+                __builtin_prefetch(&next->enabledCalled_);
+            }
+        }
         Component* c = list[i];
         if (c && c->started_ && c->enabledCalled_) (c->*hook)();
     }
@@ -538,6 +547,14 @@ bool Runtime::PoolsCopiesOf(const GameObject* templ) {
 }
 
 namespace {
+// Where the storage of `c`, a component destroyed in place, begins: the same distance from its
+// Component part as in `like`, a live component of the same type.
+void* StorageOf(Component* c, const Component* like) {
+    const std::ptrdiff_t offset =
+        static_cast<const char*>(dynamic_cast<const void*>(like)) - reinterpret_cast<const char*>(like);
+    return reinterpret_cast<char*>(c) + offset;
+}
+
 // Whether a copy still has its template's shape: the same component types in the same order on
 // each object and the same number of children, all the way down.
 bool SameShape(const GameObject* copy, const GameObject* src) {
@@ -621,7 +638,7 @@ void Runtime::RebuildCopy(GameObject* go, const GameObject* src,
         const TypeInfo* info = TypeRegistry::Of(sc);
         Component* c = go->components_[i].get();
         if (c) {
-            info->rebuild(c);
+            info->rebuild(StorageOf(c, sc));
         } else {
             go->components_[i] = info->create();
             c = go->components_[i].get();
@@ -653,7 +670,8 @@ void Runtime::FreeShelvedCopy(GameObject* root, const GameObject* templ) {
         for (size_t i = 1; i < sources[k]->components_.size(); ++i) {
             Component* c = tree[k]->components_[i].get();
             if (!c) continue;
-            TypeRegistry::Of(sources[k]->components_[i].get())->rebuild(c);
+            const Component* like = sources[k]->components_[i].get();
+            TypeRegistry::Of(like)->rebuild(StorageOf(c, like));
             c->gameObject_ = tree[k];
             c->destroyed_ = true;
         }
