@@ -561,8 +561,11 @@ bool SameShape(const GameObject* copy, const GameObject* src) {
     const auto& cc = copy->components();
     const auto& sc = src->components();
     if (cc.size() != sc.size() || cc.empty() || cc[0].get() != copy->transform()) return false;
-    for (size_t i = 1; i < cc.size(); ++i)
-        if (typeid(*cc[i]) != typeid(*sc[i])) return false;
+    for (size_t i = 1; i < cc.size(); ++i) {
+        const Component& a = *cc[i];
+        const Component& b = *sc[i];
+        if (typeid(a) != typeid(b)) return false;
+    }
     const auto& ck = copy->transform()->children();
     const auto& sk = src->transform()->children();
     if (ck.size() != sk.size()) return false;
