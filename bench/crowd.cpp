@@ -3,7 +3,9 @@
 // while 2N of the game's arrows fly at random level headings (speed 35, damage 0) and are replaced at
 // a new random place whenever one hits something or runs out of range. The hero is moved every frame
 // to (10 sin(0.02 f), 1, 10 cos(0.02 f)). Figure: wall milliseconds per frame over 300 frames at a
-// fixed 1/30 s (physics at 50 Hz) after 30 warm-up frames, one thread.
+// fixed 1/30 s (physics at 50 Hz) after 30 warm-up frames, one thread; N = 10, 200, 500, 1000.
+// Counters beside it: the thread's CPU time per frame, the wall time per enemy (flat when nothing
+// grows faster than the crowd), arrows alive and pooled copies waiting at the end.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -42,12 +45,21 @@ GameObject* Block(const char* name, Vector3 position, Vector3 scale, const char*
     return go;
 }
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 Vector3 RandomFloorPoint() {
     return {Random::Range(-19.0f, 19.0f), 0.0f, Random::Range(-19.0f, 19.0f)};
 }
 
 void Crowd(benchmark::State& state) {
     size_t liveArrows = 0;
+    size_t pooled = 0;
+    double cpuMsPerFrame = 0.0;
+    double wallMsPerFrame = 0.0;
     const int enemies = static_cast<int>(state.range(0));
     const int arrows = 2 * enemies;
     const int frames = smoke ? 5 : 300;
@@ -109,14 +121,18 @@ void Crowd(benchmark::State& state) {
             rt.StepHeadless();
         };
         for (int i = 0; i < warmup; ++i) frame();
+        const double cpuStart = ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < frames; ++i) frame();
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds / frames);
+        wallMsPerFrame = seconds * 1000.0 / frames;
+        cpuMsPerFrame = (ThreadCpuSeconds() - cpuStart) * 1000.0 / frames;
         // Arrows left after the last frame (before its refill), so a workload that drifts from 2N
         // shows beside the figure.
         liveArrows = FindObjectsOfType<VelkorProject::Arrow>().size();
+        pooled = rt.PooledCopyCount();
         Application::targetFrameRate = -1;
     }
     rusage usage{};
@@ -125,6 +141,10 @@ void Crowd(benchmark::State& state) {
     state.counters["enemies"] = enemies;
     state.counters["arrows"] = arrows;
     state.counters["live_arrows"] = static_cast<double>(liveArrows);
+    state.counters["pooled_copies"] = static_cast<double>(pooled);
+    // The thread's CPU time per frame beside the wall figure: on a shared machine it moves less.
+    state.counters["cpu_ms_per_frame"] = cpuMsPerFrame;
+    state.counters["wall_ms_per_agent"] = wallMsPerFrame / enemies;
 }
 
 }  // namespace
@@ -137,7 +157,7 @@ int main(int argc, char** argv) {
         if (smoke) {
             b->Arg(3)->Iterations(1);
         } else {
-            b->Arg(10)->Arg(200)->Arg(500)->Iterations(1);
+            b->Arg(10)->Arg(200)->Arg(500)->Arg(1000)->Iterations(1);
         }
     });
 }

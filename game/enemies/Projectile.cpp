@@ -18,7 +18,8 @@ void Projectile::Reflect(TypeBuilder<Projectile>& t) {
         .Field("ImpactParticle", &Projectile::ImpactParticle)
         .Field("impactForce", &Projectile::impactForce)
         .Field("damage", &Projectile::damage)
-        .Method("Launch", &Projectile::Launch);
+        .Method("Launch", &Projectile::Launch)
+        .Pooled();
 }
 
 namespace {

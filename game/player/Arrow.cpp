@@ -28,7 +28,8 @@ void Arrow::Reflect(TypeBuilder<Arrow>& t) {
         .Field("damage", &Arrow::damage)
         .Field("Range", &Arrow::Range)
         .Field("skinWidth", &Arrow::skinWidth)
-        .Method("SetParameters", &Arrow::SetParameters);
+        .Method("SetParameters", &Arrow::SetParameters)
+        .Pooled();
 }
 
 void Arrow::SetParameters(float newSpeed, int newDamage, float newRange) {

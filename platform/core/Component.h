@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,14 @@ class Component : public Object {
         return c;
     }
 
+    // Builds a fresh T, as Make<T> makes it, in `storage`: where a T destroyed in place began (a
+    // pooled copy being reused, see ObjectPool).
+    template <typename T>
+    static void RebuildAs(void* storage) {
+        T* fresh = ::new (storage) T();
+        fresh->hooks_ = hooks::OverriddenBy<T>();
+    }
+
     // Hooks.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -105,7 +114,7 @@ class Component : public Object {
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
-    std::uint8_t hooks_ = hooks::kAll;
+    std::uint8_t hooks_ = hooks::kEvery;
     size_t slot_ = 0;  // index in the runtime's component list (ComponentIndex)
     // Indices in the runtime's per-hook lists (meaningful only for the hooks in hooks_).
     size_t updateSlot_ = 0;

@@ -16,7 +16,7 @@ void ComponentIndex::Add(Component* c) {
     components_.push_back(c);
     const std::type_info* type = &typeid(*c);
     auto [at, isNew] = groupOfType_.try_emplace(type, static_cast<std::uint32_t>(typeGroups_.size()));
-    if (isNew) typeGroups_.push_back(TypeGroup{type, {}, false});
+    if (isNew) typeGroups_.push_back(TypeGroup{type, {}, 0, false});
     TypeGroup& group = typeGroups_[at->second];
     c->typeGroup_ = at->second;
     c->typeSlot_ = group.members.size();
@@ -28,32 +28,45 @@ void ComponentIndex::Forget(Component* c) {
     if (c->typeGroup_ < typeGroups_.size()) {
         TypeGroup& group = typeGroups_[c->typeGroup_];
         ClearSlot(group.members, c->typeSlot_, c);
+        ++group.holes;
         if (!group.dirty) {
             group.dirty = true;
             dirtyGroups_.push_back(c->typeGroup_);
         }
     }
-    dirty_ = true;
+    ++holes_;
 }
 
-bool ComponentIndex::Compact() {
-    if (!dirty_) return false;
-    dirty_ = false;
-    auto compact = [](std::vector<Component*>& list, size_t Component::*slot) {
-        size_t out = 0;
-        for (Component* c : list) {
-            if (!c) continue;
-            c->*slot = out;
-            list[out++] = c;
-        }
-        list.resize(out);
-    };
-    compact(components_, &Component::slot_);
-    for (std::uint32_t g : dirtyGroups_) {
-        typeGroups_[g].dirty = false;
-        compact(typeGroups_[g].members, &Component::typeSlot_);
+namespace {
+// A list is closed up once a good share of it is gaps, so a frame that removes a few components
+// does not walk every list (the cost stays in proportion to the removals).
+bool WorthClosing(size_t holes, size_t size) {
+    return holes > 0 && holes * 8 >= size;
+}
+
+void Close(std::vector<Component*>& list, size_t Component::*slot) {
+    size_t out = 0;
+    for (Component* c : list) {
+        if (!c) continue;
+        c->*slot = out;
+        list[out++] = c;
     }
-    dirtyGroups_.clear();
+    list.resize(out);
+}
+}  // namespace
+
+bool ComponentIndex::Compact() {
+    std::erase_if(dirtyGroups_, [this](std::uint32_t g) {
+        TypeGroup& group = typeGroups_[g];
+        if (!WorthClosing(group.holes, group.members.size())) return false;
+        Close(group.members, &Component::typeSlot_);
+        group.holes = 0;
+        group.dirty = false;
+        return true;
+    });
+    if (!WorthClosing(holes_, components_.size())) return false;
+    Close(components_, &Component::slot_);
+    holes_ = 0;
     return true;
 }
 

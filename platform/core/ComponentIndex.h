@@ -4,8 +4,8 @@
 // component. Its answers are those of a walk over all components in creation order: the same
 // members, the same order across several matching types.
 //
-// Removal leaves a null behind (lists being walked stay valid); Compact() closes the gaps at the
-// end of the frame.
+// Removal leaves a null behind (lists being walked stay valid); Compact() at the end of the frame
+// closes the gaps of the lists where they have piled up.
 
 #include <algorithm>
 #include <cstdint>
@@ -22,10 +22,11 @@ class ComponentIndex {
    public:
     void Add(Component* c);
     void Forget(Component* c);
-    // Drops the gaps left by Forget; false (and nothing done) when there were none.
+    // Drops the gaps left by Forget from the lists where they have piled up (an eighth of the list or
+    // more); true when the list of every component was among them.
     bool Compact();
 
-    // Every component in creation order; null = gone since the last Compact.
+    // Every component in creation order; null = gone, not yet compacted away.
     [[nodiscard]] const std::vector<Component*>& all() const { return components_; }
 
     // The first `T` in creation order that `passes`; nullptr if none.
@@ -39,7 +40,8 @@ class ComponentIndex {
     struct TypeGroup {
         const std::type_info* type = nullptr;
         std::vector<Component*> members;
-        bool dirty = false;
+        size_t holes = 0;
+        bool dirty = false;  // listed in dirtyGroups_
     };
     // Per searched type: the groups known to match, those not yet judged (no member to ask while
     // they were empty), and how many groups it has seen.
@@ -62,7 +64,7 @@ class ComponentIndex {
     }
 
     std::vector<Component*> components_;
-    bool dirty_ = false;
+    size_t holes_ = 0;
     std::vector<TypeGroup> typeGroups_;
     std::unordered_map<const std::type_info*, std::uint32_t> groupOfType_;
     std::vector<std::uint32_t> dirtyGroups_;

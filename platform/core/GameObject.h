@@ -1,6 +1,7 @@
 #pragma once
 // An object of a scene: a name, tag, layer, active switch, a Transform and its components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +80,7 @@ class GameObject final : public Object {
     friend class Runtime;
     friend class Transform;
     friend class Component;
+    friend class Scene;
     GameObject();
     void Attach(std::unique_ptr<Component> c);
     static bool IsGone(const Component* c);
@@ -94,9 +96,13 @@ class GameObject final : public Object {
     int layer_ = 0;
     bool activeSelf_ = true;
     Scene* scene_ = nullptr;  // the scene whose root list holds this object's root
+    size_t rootSlot_ = 0;     // where in it, when this is a root (see Scene)
     bool isAsset_ = false;    // a prefab template: never receives hooks, never found by searches
     std::string assetPath_;   // on template roots
     bool destroyed_ = false;
+    // On the root of a copy of a pooled template: the template and its shelf (see ObjectPool).
+    const GameObject* copiedFrom_ = nullptr;
+    std::uint64_t shelfSerial_ = 0;
 };
 
 }  // namespace velkor

@@ -14,4 +14,15 @@ Object::~Object() {
     control_->object = nullptr;
 }
 
+void Object::Orphan() {
+    control_->object = nullptr;
+    control_ = std::make_shared<ObjectControl>();
+    control_->object = this;
+}
+
+void Object::Renew() {
+    instanceId_ = gNextInstanceId++;
+    destroyScheduled_ = false;
+}
+
 }  // namespace velkor

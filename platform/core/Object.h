@@ -38,6 +38,11 @@ class Object {
 
    private:
     friend class Runtime;
+    // For a copy kept for reuse (see ObjectPool): Orphan lets every reference to it read as gone, as
+    // its destruction would; Renew gives it the next instance id, as a new object would get.
+    void Orphan();
+    void Renew();
+
     std::shared_ptr<ObjectControl> control_;
     std::int64_t instanceId_;
     bool destroyScheduled_ = false;

@@ -52,6 +52,11 @@ class TypeInfo {
     const TypeInfo* base = nullptr;
     std::type_index cppType = typeid(void);
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+    // Builds a fresh component of this type where one destroyed in place began (set with create).
+    std::function<void(void*)> rebuild;
+    // Copies of a prefab whose root carries a component of this type are kept for reuse once
+    // destroyed (ObjectPool), instead of being freed.
+    bool pooled = false;
     std::function<bool(const Component*)> isInstance;
 
     std::vector<Member> members;
@@ -203,6 +208,13 @@ class TypeBuilder {
         return *this;
     }
 
+    // Copies of prefabs whose root carries this component are reused after their destruction
+    // (things made and destroyed by the dozen every second: arrows, projectiles, effects).
+    TypeBuilder& Pooled() {
+        info_.pooled = true;
+        return *this;
+    }
+
    private:
     TypeInfo& info_;
 };
@@ -223,8 +235,10 @@ class TypeRegistry {
         info->cppType = typeid(C);
         if constexpr (!std::is_void_v<B>) info->base = FindByCpp(typeid(B));
         if constexpr (std::is_base_of_v<Component, C>) {
-            if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
+            if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>) {
                 info->create = [] { return std::unique_ptr<Component>(Component::Make<C>()); };
+                info->rebuild = [](void* storage) { Component::RebuildAs<C>(storage); };
+            }
             info->isInstance = [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; };
         } else {
             // A class of statics only (accessors over the save store): reachable as Type::name.

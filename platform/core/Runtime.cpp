@@ -69,9 +69,18 @@ long long Runtime::FrameCount() const {
 
 // One pass of a per-frame hook. Components attached during the pass wait for the next one (they
 // have not started yet anyway); those destroyed during it read as null and are skipped.
+// The components lie wherever they were allocated, so the pass asks for the memory of the ones a
+// few places ahead while it runs the current hook (the start of each and its lifecycle flags).
 void Runtime::RunHook(const std::vector<Component*>& list, void (Component::*hook)()) {
+    constexpr size_t kAhead = 8;
     const size_t n = list.size();
     for (size_t i = 0; i < n && i < list.size(); ++i) {
+        if (i + kAhead < list.size()) {
+            if (const Component* next = list[i + kAhead]) {
+                __builtin_prefetch(next);
+                __builtin_prefetch(&next->enabledCalled_);
+            }
+        }
         Component* c = list[i];
         if (c && c->started_ && c->enabledCalled_) (c->*hook)();
     }
@@ -259,7 +268,7 @@ GameObject* Runtime::CreateGameObject(std::string_view name, Scene* scene) {
     objects_.emplace(go, std::move(owned));
     Scene* target = scene ? scene : activeScene_;
     go->scene_ = target;
-    target->roots.push_back(go);
+    target->AddRoot(go);
     auto t = Component::Make<Transform>();
     go->transform_ = t.get();
     go->Attach(std::move(t));
@@ -284,7 +293,7 @@ void Runtime::LinkChild(GameObject* parent, GameObject* child) {
 
 void Runtime::PlaceInScene(GameObject* root, Scene* scene) {
     root->scene_ = scene ? scene : activeScene_;
-    root->scene_->roots.push_back(root);
+    root->scene_->AddRoot(root);
 }
 
 void Runtime::MakeTemplate(GameObject* root, std::string assetPath) {
@@ -355,8 +364,14 @@ GameObject* Runtime::CloneDetached(const GameObject* original) {
     std::vector<std::pair<const Component*, Component*>> pairs;
     pairs.reserve(8);
     GameObject* root = CloneTree(original, map, pairs);
-    // Fields after the whole tree exists, so inner references find their copies.
-    for (auto& pair : pairs) {
+    CopyFields(pairs, map);
+    return root;
+}
+
+// Fields after the whole tree exists, so inner references find their copies.
+void Runtime::CopyFields(const std::vector<std::pair<const Component*, Component*>>& pairs,
+                         const std::unordered_map<const Object*, Object*>& map) {
+    for (const auto& pair : pairs) {
         const Component* src = pair.first;
         Component* dst = pair.second;
         const TypeInfo* info = TypeRegistry::Of(src);
@@ -364,13 +379,19 @@ GameObject* Runtime::CloneDetached(const GameObject* original) {
             if (m.copy) m.copy(*dst, *src, map);
         });
     }
-    return root;
 }
 
 GameObject* Runtime::Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
                                  Transform* parent) {
     if (!original) return nullptr;
-    GameObject* root = CloneDetached(original);
+    GameObject* root = original->isAsset_ ? TakeShelvedCopy(original) : nullptr;
+    if (!root) {
+        root = CloneDetached(original);
+        if (original->isAsset_ && PoolsCopiesOf(original)) {
+            root->copiedFrom_ = original;
+            root->shelfSerial_ = pool_.Find(original)->serial;
+        }
+    }
     root->set_name(original->name() + "(Clone)");
     Scene* scene = parent ? parent->gameObject()->scene() : activeScene_;
     if (!scene) scene = activeScene_;
@@ -380,7 +401,7 @@ GameObject* Runtime::Instantiate(const GameObject* original, Vector3 position, Q
         parent->children_.push_back(root->transform_);
     } else {
         root->scene_ = scene;
-        scene->roots.push_back(root);
+        scene->AddRoot(root);
     }
     // Mark the tree as placed (the scene pointer lives on the root).
     root->transform_->set_position(position);
@@ -487,11 +508,176 @@ void Runtime::DestroyObjectNow(GameObject* go) {
         EraseOne(parent->children_, go->transform_);
         go->transform_->parent_ = nullptr;
     } else if (go->scene_) {
-        EraseOne(go->scene_->roots, go);
+        go->scene_->RemoveRoot(go);
     }
-    if (go->isAsset_)
+    if (go->isAsset_) {
         templates_.erase(std::remove(templates_.begin(), templates_.end(), go), templates_.end());
+        for (GameObject* copy : pool_.Drop(go)) FreeShelvedCopy(copy, go);
+    }
+    if (go->copiedFrom_ && ShelveCopy(go, tree)) return;
     // Free deepest first.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) objects_.erase(*it);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pooling
+
+bool Runtime::PoolsCopiesOf(const GameObject* templ) {
+    ObjectPool& pool = pool_;
+    if (const ObjectPool::Shelf* shelf = pool.Find(templ)) return shelf->pooled;
+    // Pooled when the root carries a pooled type and every component of the tree can be made again.
+    bool rootPooled = false;
+    for (const auto& c : templ->components_) {
+        const TypeInfo* info = TypeRegistry::Of(c.get());
+        if (info && info->pooled) rootPooled = true;
+    }
+    bool rebuildable = rootPooled;
+    std::vector<GameObject*> tree;
+    if (rebuildable) CollectSubtree(const_cast<GameObject*>(templ), tree);
+    for (const GameObject* g : tree) {
+        for (const auto& c : g->components_) {
+            if (c.get() == g->transform_) continue;
+            const TypeInfo* info = TypeRegistry::Of(c.get());
+            if (c->destroyed_ || !info || !info->create) rebuildable = false;
+        }
+        for (const Transform* k : g->transform_->children_)
+            if (k->gameObject()->destroyed_) rebuildable = false;
+    }
+    return pool.Judge(templ, rebuildable).pooled;
+}
+
+namespace {
+// Where the storage of `c`, a component destroyed in place, begins: the same distance from its
+// Component part as in `like`, a live component of the same type.
+void* StorageOf(Component* c, const Component* like) {
+    const std::ptrdiff_t offset =
+        static_cast<const char*>(dynamic_cast<const void*>(like)) - reinterpret_cast<const char*>(like);
+    return reinterpret_cast<char*>(c) + offset;
+}
+
+// Whether a copy still has its template's shape: the same component types in the same order on
+// each object and the same number of children, all the way down.
+bool SameShape(const GameObject* copy, const GameObject* src) {
+    const auto& cc = copy->components();
+    const auto& sc = src->components();
+    if (cc.size() != sc.size() || cc.empty() || cc[0].get() != copy->transform()) return false;
+    for (size_t i = 1; i < cc.size(); ++i) {
+        const Component& a = *cc[i];
+        const Component& b = *sc[i];
+        if (typeid(a) != typeid(b)) return false;
+    }
+    const auto& ck = copy->transform()->children();
+    const auto& sk = src->transform()->children();
+    if (ck.size() != sk.size()) return false;
+    for (size_t i = 0; i < ck.size(); ++i)
+        if (!SameShape(ck[i]->gameObject(), sk[i]->gameObject())) return false;
+    return true;
+}
+}  // namespace
+
+// Called at the end of DestroyObjectNow, once every hook has run and the root has left its scene.
+bool Runtime::ShelveCopy(GameObject* root, const std::vector<GameObject*>& tree) {
+    if (shuttingDown_) return false;
+    ObjectPool::Shelf* shelf = pool_.Accepting(root->copiedFrom_, root->shelfSerial_);
+    if (!shelf || !SameShape(root, root->copiedFrom_)) return false;
+    for (GameObject* g : tree) {
+        g->Orphan();
+        g->scene_ = nullptr;
+        for (auto& c : g->components_) {
+            if (c.get() == g->transform_) {
+                c->Orphan();
+            } else if (TypeRegistry::Of(c.get())->rebuild) {
+                c->~Component();  // its storage waits for RebuildCopy
+            } else {
+                c.reset();  // made again by RebuildCopy
+            }
+        }
+    }
+    shelf->copies.push_back(root);
+    return true;
+}
+
+GameObject* Runtime::TakeShelvedCopy(const GameObject* templ) {
+    ObjectPool::Shelf* shelf = pool_.Find(templ);
+    if (!shelf || shelf->copies.empty()) return nullptr;
+    GameObject* root = shelf->copies.back();
+    shelf->copies.pop_back();
+    std::unordered_map<const Object*, Object*> map;
+    map.reserve(32);
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    pairs.reserve(8);
+    RebuildCopy(root, templ, map, pairs);
+    CopyFields(pairs, map);
+    return root;
+}
+
+// CloneTree over an emptied copy: the same steps in the same order (instance ids, attachment,
+// hook lists), without allocating.
+void Runtime::RebuildCopy(GameObject* go, const GameObject* src,
+                          std::unordered_map<const Object*, Object*>& map,
+                          std::vector<std::pair<const Component*, Component*>>& pairs) {
+    go->Renew();
+    go->set_name(src->name());
+    go->tag_ = src->tag_;
+    go->layer_ = src->layer_;
+    go->activeSelf_ = src->activeSelf_;
+    go->destroyed_ = false;
+    go->scene_ = nullptr;
+    map[src] = go;
+    Transform* t = go->transform_;
+    t->Renew();
+    t->enabled_ = true;
+    t->awoken_ = false;
+    t->started_ = false;
+    t->enabledCalled_ = false;
+    t->destroyed_ = false;
+    OnComponentAttached(t);
+    t->localPosition_ = src->transform_->localPosition_;
+    t->localRotation_ = src->transform_->localRotation_;
+    t->localScale_ = src->transform_->localScale_;
+    map[src->transform_] = t;
+    for (size_t i = 1; i < src->components_.size(); ++i) {
+        const Component* sc = src->components_[i].get();
+        const TypeInfo* info = TypeRegistry::Of(sc);
+        Component* c = go->components_[i].get();
+        if (c) {
+            info->rebuild(StorageOf(c, sc));
+        } else {
+            go->components_[i] = info->create();
+            c = go->components_[i].get();
+        }
+        c->gameObject_ = go;
+        c->enabled_ = sc->enabled_;
+        OnComponentAttached(c);
+        map[sc] = c;
+        pairs.emplace_back(sc, c);
+    }
+    const auto& kids = go->transform_->children_;
+    for (size_t i = 0; i < kids.size(); ++i)
+        RebuildCopy(kids[i]->gameObject(), src->transform_->children_[i]->gameObject(), map, pairs);
+}
+
+// An emptied copy whose shelf is going: components destroyed in place are rebuilt (unattached) so
+// they can be freed.
+void Runtime::FreeShelvedCopy(GameObject* root, const GameObject* templ) {
+    std::vector<GameObject*> tree;
+    std::vector<const GameObject*> sources;
+    auto walk = [&](auto&& self, GameObject* g, const GameObject* s) -> void {
+        tree.push_back(g);
+        sources.push_back(s);
+        for (size_t i = 0; i < g->transform_->children_.size(); ++i)
+            self(self, g->transform_->children_[i]->gameObject(), s->transform_->children_[i]->gameObject());
+    };
+    walk(walk, root, templ);
+    for (size_t k = 0; k < tree.size(); ++k)
+        for (size_t i = 1; i < sources[k]->components_.size(); ++i) {
+            Component* c = tree[k]->components_[i].get();
+            if (!c) continue;
+            const Component* like = sources[k]->components_[i].get();
+            TypeRegistry::Of(like)->rebuild(StorageOf(c, like));
+            c->gameObject_ = tree[k];
+            c->destroyed_ = true;
+        }
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) objects_.erase(*it);
 }
 
@@ -535,18 +721,13 @@ void Runtime::DontDestroyOnLoad(GameObject* go) {
     GameObject* root = go->transform_->root()->gameObject();
     Scene* target = PersistentScene();
     if (root->scene_ == target) return;
-    auto& roots = root->scene_->roots;
-    roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
+    root->scene_->RemoveRoot(root);
     root->scene_ = target;
-    target->roots.push_back(root);
+    target->AddRoot(root);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Hierarchy
-
-std::vector<GameObject*>& Runtime::RootsOf(GameObject* go) {
-    return go->scene_->roots;
-}
 
 void Runtime::Reparent(GameObject* child, GameObject* newParent) {
     const bool was = child->activeInHierarchy();
@@ -556,8 +737,7 @@ void Runtime::Reparent(GameObject* child, GameObject* newParent) {
         auto& kids = t->parent_->children_;
         kids.erase(std::remove(kids.begin(), kids.end(), t), kids.end());
     } else if (child->scene_) {
-        auto& roots = child->scene_->roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), child), roots.end());
+        child->scene_->RemoveRoot(child);
     }
     child->scene_ = nullptr;
     if (newParent) {
@@ -567,24 +747,20 @@ void Runtime::Reparent(GameObject* child, GameObject* newParent) {
         t->parent_ = nullptr;
         Scene* target = scene ? scene : activeScene_;
         child->scene_ = target;
-        target->roots.push_back(child);
+        target->AddRoot(child);
     }
     OnActiveChanged(child, was);
 }
 
 int Runtime::RootIndexOf(const GameObject* go) const {
     if (!go->scene_) return 0;
-    const auto& roots = go->scene_->roots;
-    auto it = std::find(roots.begin(), roots.end(), go);
-    return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+    return std::max(go->scene_->IndexOf(go), 0);
 }
 
 void Runtime::SetRootIndex(GameObject* go, int index) {
     if (!go->scene_) return;
-    auto& roots = go->scene_->roots;
-    roots.erase(std::find(roots.begin(), roots.end(), go));
-    index = std::clamp(index, 0, static_cast<int>(roots.size()));
-    roots.insert(roots.begin() + index, go);
+    go->scene_->RemoveRoot(go);
+    go->scene_->InsertRoot(go, index);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -608,7 +784,7 @@ GameObject* Runtime::Find(std::string_view pathOrName) const {
         size_t slash = rest.find('/');
         std::string_view rootName = rest.substr(0, slash);
         for (Scene* s : scenes) {
-            for (GameObject* r : s->roots) {
+            for (GameObject* r : s->Roots()) {
                 if (r->name() != rootName || r->IsDestroyScheduled()) continue;
                 if (slash == std::string_view::npos) return r;
                 if (Transform* t = r->transform_->Find(rest.substr(slash + 1))) return t->gameObject();
@@ -626,7 +802,7 @@ GameObject* Runtime::Find(std::string_view pathOrName) const {
         return nullptr;
     }
     for (Scene* s : scenes)
-        for (GameObject* r : s->roots)
+        for (GameObject* r : s->Roots())
             if (GameObject* f = FindInTree(r, pathOrName)) return f;
     return nullptr;
 }
@@ -668,7 +844,7 @@ std::vector<GameObject*> Runtime::AllObjects(bool includeInactive) const {
         for (Transform* k : go->transform()->children()) walk(k->gameObject());
     };
     for (Scene* s : scenes)
-        for (GameObject* r : s->roots) walk(r);
+        for (GameObject* r : s->Roots()) walk(r);
     return out;
 }
 
@@ -706,9 +882,9 @@ Scene* Runtime::PersistentScene() {
 
 void Runtime::UnloadSceneNow(Scene* scene) {
     if (!scene) return;
-    std::vector<GameObject*> roots = scene->roots;
+    std::vector<GameObject*> roots = scene->Roots();
     for (GameObject* r : roots) DestroyObjectNow(r);
-    scene->roots.clear();
+    scene->ClearRoots();
     scene->isLoaded = false;
     for (FrameSystem* s : systems_) s->OnSceneUnloaded(scene);
     if (scene == persistentScene_) persistentScene_ = nullptr;
@@ -732,7 +908,7 @@ void Runtime::UnloadSceneNow(Scene* scene) {
 }
 
 void Runtime::ActivateScene(Scene* scene) {
-    std::vector<GameObject*> roots = scene->roots;
+    std::vector<GameObject*> roots = scene->Roots();
     for (GameObject* r : roots)
         if (r->activeInHierarchy()) Activate(r);
 }

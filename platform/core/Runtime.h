@@ -21,6 +21,7 @@
 #include "platform/core/ComponentIndex.h"
 #include "platform/core/DestroyQueue.h"
 #include "platform/core/InvokeScheduler.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -124,6 +125,8 @@ class Runtime {
     void DestroyComponentNow(Component* c);
 
     [[nodiscard]] long long FrameCount() const;
+    // Emptied copies of pooled templates waiting for reuse (see ObjectPool).
+    [[nodiscard]] size_t PooledCopyCount() const { return pool_.ShelvedCount(); }
 
    private:
     void Activate(GameObject* go);
@@ -135,9 +138,17 @@ class Runtime {
     GameObject* CloneTree(const GameObject* src, std::unordered_map<const Object*, Object*>& map,
                           std::vector<std::pair<const Component*, Component*>>& pairs);
     void CompactComponents();
+    // Pooling (see ObjectPool).
+    bool PoolsCopiesOf(const GameObject* templ);
+    bool ShelveCopy(GameObject* root, const std::vector<GameObject*>& tree);
+    GameObject* TakeShelvedCopy(const GameObject* templ);
+    void RebuildCopy(GameObject* go, const GameObject* src, std::unordered_map<const Object*, Object*>& map,
+                     std::vector<std::pair<const Component*, Component*>>& pairs);
+    void FreeShelvedCopy(GameObject* root, const GameObject* templ);
+    void CopyFields(const std::vector<std::pair<const Component*, Component*>>& pairs,
+                    const std::unordered_map<const Object*, Object*>& map);
     void ForgetComponent(Component* c);
     static void RunHook(const std::vector<Component*>& list, void (Component::*hook)());
-    std::vector<GameObject*>& RootsOf(GameObject* go);
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<Scene>> scenes_;
@@ -153,6 +164,7 @@ class Runtime {
     std::vector<Component*> pendingStart_;
 
     DestroyQueue destroyQueue_;
+    ObjectPool pool_;
     std::vector<std::function<void()>> endOfFrame_;
     std::vector<FrameSystem*> systems_;
     std::vector<std::unique_ptr<FrameSystem>> ownedSystems_;

@@ -288,17 +288,31 @@ struct PhysicsSystem::State {
         }
     }
 
-    // Calls fn on every enabled component of the collider's object and of its rigidbody's object (when
-    // that is another one). Stops when `self` or the other collider (if there was one) is destroyed.
+    // Calls fn on every enabled component overriding `hook` on the collider's object and on its rigidbody's
+    // object (when that is another one). Stops when `self` or the other collider (if there was one) is
+    // destroyed.
     template <typename Fn>
-    void Deliver(Collider* self, Collider* other, Fn&& fn) {
+    void Deliver(Collider* self, Collider* other, std::uint8_t hook, Fn&& fn) {
         GameObject* go = self->gameObject();
         Rigidbody* rb = self->body_ ? self->body_->rigidbody : NearestRigidbody(go);
+        GameObject* bodyObject = rb && rb->gameObject() != go ? rb->gameObject() : nullptr;
+        // Only components whose type overrides the hook can do anything with the event (the others
+        // would run Component's empty hook), so most events reach nobody and cost no list.
+        auto listens = [hook](const std::unique_ptr<Component>& comp) {
+            return (comp->overriddenHooks() & hook) != 0;
+        };
+        size_t listeners = 0;
+        for (const auto& comp : go->components()) listeners += listens(comp) ? 1 : 0;
+        if (bodyObject)
+            for (const auto& comp : bodyObject->components()) listeners += listens(comp) ? 1 : 0;
+        if (listeners == 0) return;
         std::vector<Ref<Component>> receivers;
-        receivers.reserve(go->components().size() + 2);
-        for (const auto& comp : go->components()) receivers.emplace_back(comp.get());
-        if (rb && rb->gameObject() != go)
-            for (const auto& comp : rb->gameObject()->components()) receivers.emplace_back(comp.get());
+        receivers.reserve(listeners);
+        for (const auto& comp : go->components())
+            if (listens(comp)) receivers.emplace_back(comp.get());
+        if (bodyObject)
+            for (const auto& comp : bodyObject->components())
+                if (listens(comp)) receivers.emplace_back(comp.get());
         const Ref<Collider> selfRef(self);
         const Ref<Collider> otherRef(other);
         for (const Ref<Component>& r : receivers) {
@@ -309,7 +323,10 @@ struct PhysicsSystem::State {
     }
 
     void SendTrigger(Collider* self, Collider* other, TriggerHook hook) {
-        Deliver(self, other, [&](Component* comp) {
+        const std::uint8_t bit = hook == TriggerHook::Enter  ? hooks::kTriggerEnter
+                                 : hook == TriggerHook::Stay ? hooks::kTriggerStay
+                                                             : hooks::kTriggerExit;
+        Deliver(self, other, bit, [&](Component* comp) {
             switch (hook) {
                 case TriggerHook::Enter:
                     comp->OnTriggerEnter(other);
@@ -338,7 +355,8 @@ struct PhysicsSystem::State {
         point.thisCollider_ = self;
         point.otherCollider_ = other;
         collision.contacts_.push_back(point);
-        Deliver(self, other, [&](Component* comp) { comp->OnCollisionEnter(collision); });
+        Deliver(self, other, hooks::kCollisionEnter,
+                [&](Component* comp) { comp->OnCollisionEnter(collision); });
     }
 
     void Dispatch() {

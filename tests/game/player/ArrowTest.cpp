@@ -205,4 +205,43 @@ TEST_F(ArrowFlight, WithoutASoundManagerTheArrowStillFlies) {
     EXPECT_NEAR(a->transform()->position().z, 2.0f, 1e-3f);
 }
 
+// Arrows are pooled: the second shot below reuses the first one's storage and must fly, hit and
+// expire exactly as the first did.
+TEST_F(ArrowFlight, AnArrowTakenFromThePoolFliesAndHitsAsTheFirstDid) {
+    HitRecorder* target = Target("Target", {0, 0, 9.9f});
+    struct Shot {
+        long long framesToHit;
+        Vector3 point;
+        int damage;
+    };
+    auto shoot = [&](int damage) {
+        const size_t before = target->hits.size();
+        Ref<Arrow> a = Fire({0, 0, 0}, 30.0f, damage, 30.0f);
+        EXPECT_EQ(a->state(), Arrow::State::Created);
+        const long long created = Time::frameCount;
+        Frames(1);
+        EXPECT_TRUE(Flying(a));
+        for (int i = 0; i < 20 && target->hits.size() == before; ++i) Frames(1);
+        EXPECT_FALSE(a);
+        if (target->hits.size() != before + 1) return Shot{-1, {}, 0};
+        const Hit& h = target->hits.back();
+        return Shot{h.frame - created, h.point, h.damage};
+    };
+    const Shot first = shoot(7);
+    ASSERT_EQ(Runtime::Current().PooledCopyCount(), 1u);
+    const Shot second = shoot(4);
+    EXPECT_EQ(first.framesToHit, 8);
+    EXPECT_EQ(second.framesToHit, first.framesToHit);
+    EXPECT_LT(Vector3::Distance(second.point, first.point), 1e-5f);
+    EXPECT_EQ(second.damage, 4);
+
+    // A reused arrow fixes its own removal time: the earlier life's is gone with it.
+    Ref<Arrow> far = Fire({0, 5, 0}, 30.0f, 1, 30.0f);  // 1 s, nothing in the way
+    EXPECT_EQ(Runtime::Current().PooledCopyCount(), 0u);
+    Frames(29);
+    EXPECT_TRUE(Flying(far));
+    Frames(3);
+    EXPECT_FALSE(far);
+}
+
 }  // namespace
