@@ -43,8 +43,9 @@ namespace {
 bool WorthClosing(size_t holes, size_t size) {
     return holes > 0 && holes * 8 >= size;
 }
+}  // namespace
 
-void Close(std::vector<Component*>& list, size_t Component::*slot) {
+void ComponentIndex::CloseGaps(std::vector<Component*>& list, size_t Component::*slot) {
     size_t out = 0;
     for (Component* c : list) {
         if (!c) continue;
@@ -53,19 +54,18 @@ void Close(std::vector<Component*>& list, size_t Component::*slot) {
     }
     list.resize(out);
 }
-}  // namespace
 
 bool ComponentIndex::Compact() {
     std::erase_if(dirtyGroups_, [this](std::uint32_t g) {
         TypeGroup& group = typeGroups_[g];
         if (!WorthClosing(group.holes, group.members.size())) return false;
-        Close(group.members, &Component::typeSlot_);
+        CloseGaps(group.members, &Component::typeSlot_);
         group.holes = 0;
         group.dirty = false;
         return true;
     });
     if (!WorthClosing(holes_, components_.size())) return false;
-    Close(components_, &Component::slot_);
+    CloseGaps(components_, &Component::slot_);
     holes_ = 0;
     return true;
 }

@@ -25,6 +25,9 @@ class ComponentIndex {
     // Drops the gaps left by Forget from the lists where they have piled up (an eighth of the list or
     // more); true when the list of every component was among them.
     bool Compact();
+    // Drops the null entries of a list of components, keeping the order, and tells each component its
+    // new index through `slot`.
+    static void CloseGaps(std::vector<Component*>& list, size_t Component::*slot);
 
     // Every component in creation order; null = gone, not yet compacted away.
     [[nodiscard]] const std::vector<Component*>& all() const { return components_; }

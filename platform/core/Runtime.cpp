@@ -686,17 +686,6 @@ namespace {
 void ClearSlot(std::vector<Component*>& list, size_t slot, const Component* c) {
     if (slot < list.size() && list[slot] == c) list[slot] = nullptr;
 }
-
-// Drops the null entries, keeping the order, and tells each component its new index.
-void Compact(std::vector<Component*>& list, size_t Component::*slot) {
-    size_t out = 0;
-    for (Component* c : list) {
-        if (!c) continue;
-        c->*slot = out;
-        list[out++] = c;
-    }
-    list.resize(out);
-}
 }  // namespace
 
 void Runtime::ForgetComponent(Component* c) {
@@ -710,9 +699,9 @@ void Runtime::ForgetComponent(Component* c) {
 
 void Runtime::CompactComponents() {
     if (!components_.Compact()) return;
-    Compact(updaters_, &Component::updateSlot_);
-    Compact(lateUpdaters_, &Component::lateUpdateSlot_);
-    Compact(fixedUpdaters_, &Component::fixedUpdateSlot_);
+    ComponentIndex::CloseGaps(updaters_, &Component::updateSlot_);
+    ComponentIndex::CloseGaps(lateUpdaters_, &Component::lateUpdateSlot_);
+    ComponentIndex::CloseGaps(fixedUpdaters_, &Component::fixedUpdateSlot_);
     std::erase(pendingStart_, nullptr);
 }
 
